@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up and builds the program, then starts it in a program folder
+# (default: ~/Pelko, created with a demo practice on first run).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$ROOT/scripts/setup.sh"
+BUILD="$ROOT/build/release"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target pelko
+FOLDER="${1:-$HOME/Pelko}"
+mkdir -p "$FOLDER"
+cd "$FOLDER"
+exec "$BUILD/src/app/pelko"

@@ -1,0 +1,6 @@
+#include "patients/schema.h"
+#include "platform/schema/schema.h"
+
+namespace patients {
+void declareSchema() {}
+}  // namespace patients

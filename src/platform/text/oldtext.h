@@ -1,0 +1,37 @@
+#pragma once
+// The old language's text rules that the database layer and the rules share:
+// Val, IsNumeric, the Like operator, Croatian case-insensitive comparison and
+// the reading of dates, with Croatian conventions fixed in the code.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+namespace oldtext {
+
+// Val: reads the longest leading number, skipping blanks and tabs ("2a" gives 2,
+// " 1 2" gives 12, "abc" gives 0, "-3.5e2" gives -350). A decimal point, not a comma.
+double val(QStringView s);
+// IsNumeric: the whole text (blanks around allowed) is a number; a decimal point
+// or a decimal comma; empty text is not numeric.
+bool isNumeric(QStringView s);
+
+// The Like operator of the old engine, case-insensitive with Croatian letters:
+// "*" any run, "?" one character, "#" one digit, "[a-z]" a class, "[!x]" a negated
+// class; "%" also stands for any run. A pattern matches the whole text.
+bool like(QStringView text, QStringView pattern);
+
+// Croatian case-insensitive order: č and ć after c, đ after d, š after s, ž after z;
+// other accented letters sort with their base letter. Returns <0, 0, >0.
+int compare(QStringView a, QStringView b);
+inline bool equalsCi(QStringView a, QStringView b) { return compare(a, b) == 0; }
+
+// Two-digit years: 00-29 are 2000-2029, 30-99 are 1930-1999.
+int fullYear(int year);
+// Reads a date as the Parts' tables and users write it: ISO "yyyy-MM-dd" (with an
+// optional time), "dd.MM.yy", "dd.MM.yyyy", "d.M.yy" with or without a trailing
+// point, "ddMMyy" and "ddMMyyyy". Invalid date when none fits.
+QDate parseDate(QStringView s);
+QDateTime parseDateTime(QStringView s);
+
+}  // namespace oldtext

@@ -1,0 +1,5 @@
+#pragma once
+namespace reception {
+// Declares the tables that this subsystem writes.
+void declareSchema();
+}  // namespace reception

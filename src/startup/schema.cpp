@@ -1,0 +1,6 @@
+#include "startup/schema.h"
+#include "platform/schema/schema.h"
+
+namespace startup {
+void declareSchema() {}
+}  // namespace startup

@@ -1,0 +1,5 @@
+#pragma once
+namespace startup {
+// Declares the tables that this subsystem writes.
+void declareSchema();
+}  // namespace startup
