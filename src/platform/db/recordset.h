@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 
 #include <QHash>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -97,6 +98,7 @@ private:
     Database* db_;
     QString source_;
     Params params_;
+    Params sourceParams_;  // the query's own values, for a read-only query
     QString baseTable_;   // table edited through this recordset; empty when read-only
     QString tableSql_;    // table or temporary table holding the rows
     QString whereSql_, orderSql_;
@@ -111,6 +113,7 @@ private:
     Bookmark lastModified_ = 0;
     mutable bool rowLoaded_ = false;
     mutable std::vector<Value> row_;
+    mutable std::unique_ptr<Statement> rowStmt_;
     EditMode mode_ = EditMode::None;
     std::vector<Value> pending_;
     std::vector<bool> changed_;
