@@ -337,6 +337,8 @@ Value Statement::column(int i) const
     }
 }
 
+qint64 Statement::columnInt64(int i) const { return sqlite3_column_int64(st_, i); }
+
 std::vector<Value> Statement::row() const
 {
     std::vector<Value> r;

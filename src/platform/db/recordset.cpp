@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <unordered_set>
 
 namespace db {
@@ -72,9 +73,9 @@ void Recordset::open()
     sql += " ORDER BY " + (orderSql_.isEmpty() ? QString("rowid") : orderSql_);
     Statement st(*db_, sql);
     st.bindAll(params_);
-    while (st.step()) keys_.push_back(st.column(0).toInt());
-    posOfKey_.reserve(qsizetype(keys_.size()));
-    for (size_t i = 0; i < keys_.size(); ++i) posOfKey_.insert(keys_[i], int(i));
+    while (st.step()) keys_.push_back(st.columnInt64(0));
+    keysRise_ = orderIsRowid_;
+    mapValid_ = false;
     pos_ = 0;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -141,13 +142,28 @@ Bookmark Recordset::bookmark() const
     return keys_[size_t(pos_)];
 }
 
-bool Recordset::hasBookmark(Bookmark b) const { return posOfKey_.contains(b); }
+int Recordset::positionOf(qint64 key) const
+{
+    if (keysRise_) {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+        return it != keys_.end() && *it == key ? int(it - keys_.begin()) : -1;
+    }
+    if (!mapValid_) {
+        posOfKey_.clear();
+        posOfKey_.reserve(qsizetype(keys_.size()));
+        for (size_t i = 0; i < keys_.size(); ++i) posOfKey_.insert(keys_[i], int(i));
+        mapValid_ = true;
+    }
+    return posOfKey_.value(key, -1);
+}
+
+bool Recordset::hasBookmark(Bookmark b) const { return positionOf(b) >= 0; }
 
 void Recordset::setBookmark(Bookmark b)
 {
-    auto it = posOfKey_.constFind(b);
-    if (it == posOfKey_.constEnd()) throw Error(3159, "Neispravna oznaka zapisa.");
-    pos_ = it.value();
+    int p = positionOf(b);
+    if (p < 0) throw Error(3159, "Neispravna oznaka zapisa.");
+    pos_ = p;
     onDeleted_ = false;
     rowLoaded_ = false;
 }
@@ -223,8 +239,8 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
             st.bindAll(all);
             if (!st.step()) return std::nullopt;
             qint64 key = st.column(0).toInt();
-            auto it = posOfKey_.constFind(key);
-            if (it != posOfKey_.constEnd()) return it.value();
+            int p = positionOf(key);
+            if (p >= 0) return p;
             // A row added by another workstation after the open is not part of this recordset.
             all.back() = step > 0 ? key + 1 : key - 1;
         }
@@ -324,8 +340,9 @@ void Recordset::update()
         else sql += " (" + cols.join(',') + ") VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
         db_->exec(sql, vals);
         qint64 key = db_->lastInsertRowId();
+        if (!keys_.empty() && key <= keys_.back()) keysRise_ = false;
         keys_.push_back(key);
-        posOfKey_.insert(key, int(keys_.size()) - 1);
+        mapValid_ = false;
         lastModified_ = key;
     } else {
         qint64 key = keys_[size_t(pos_)];
@@ -355,8 +372,7 @@ void Recordset::deleteRow()
     qint64 key = keys_[size_t(pos_)];
     db_->exec("DELETE FROM " + tableSql_ + " WHERE rowid = ?", {key});
     keys_.erase(keys_.begin() + pos_);
-    posOfKey_.remove(key);
-    for (size_t i = size_t(pos_); i < keys_.size(); ++i) posOfKey_[keys_[i]] = int(i);
+    mapValid_ = false;
     onDeleted_ = true;
     rowLoaded_ = false;
 }
@@ -374,7 +390,10 @@ void Recordset::requery()
         db_->exec("INSERT INTO temp." + tempTable_ + ' ' + q, sourceParams_);
     }
     open();
-    if (current && posOfKey_.contains(*current)) pos_ = posOfKey_.value(*current);
+    if (current) {
+        int p = positionOf(*current);
+        if (p >= 0) pos_ = p;
+    }
 }
 
 QString Recordset::selectCurrent() const { return "SELECT * FROM " + tableSql_ + " WHERE rowid = ?"; }

@@ -106,7 +106,12 @@ private:
     QString tempTable_;   // set when the query was read into a temporary table
     std::vector<QString> names_;
     std::vector<qint64> keys_;
-    QHash<qint64, int> posOfKey_;
+    // Position of a key: by binary search while the keys rise (a table in its stored
+    // order), otherwise through a map built when first needed.
+    int positionOf(qint64 key) const;
+    bool keysRise_ = true;
+    mutable bool mapValid_ = false;
+    mutable QHash<qint64, int> posOfKey_;
     int pos_ = -1;        // -1 BOF, size() EOF
     bool onDeleted_ = false;
     bool noMatch_ = false;
