@@ -1,0 +1,138 @@
+#include "reception/visitstore.h"
+
+#include "platform/text/oldtext.h"
+
+#include <QStringList>
+
+namespace reception {
+
+namespace {
+QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+// Column names come from the program, never from the user; they are still quoted.
+QString setList(const FieldValues& fields, db::Params& params)
+{
+    QStringList sets;
+    for (const auto& [name, value] : fields) {
+        sets << quoted(name) + " = ?";
+        params.push_back(value);
+    }
+    return sets.join(", ");
+}
+
+bool hasWildcard(const QString& s)
+{
+    for (QChar c : s)
+        if (c == '*' || c == '?' || c == '#' || c == '[' || c == '%') return true;
+    return false;
+}
+}  // namespace
+
+void appendEmptyVisitRows(db::Database& d, int count)
+{
+    db::Statement st(d, "INSERT INTO Pelko DEFAULT VALUES");
+    for (int i = 0; i < count; ++i) {
+        st.reset();
+        st.step();
+    }
+}
+
+qint64 allocateVisitRows(db::Database& d, int count)
+{
+    db::Transaction tx(d);
+    appendEmptyVisitRows(d, count);
+    const qint64 last = d.lastInsertRowId();
+    tx.commit();
+    return last - count + 1;
+}
+
+std::optional<qint64> firstFreeVisit(db::Database& d)
+{
+    // Two narrow look-ups through the surname index instead of one scan of the rows.
+    const db::Value a = d.scalar("SELECT min(Br) FROM Pelko WHERE Prezime IS NULL");
+    const db::Value b = d.scalar("SELECT min(Br) FROM Pelko WHERE Prezime = ''");
+    if (a.isNull() && b.isNull()) return std::nullopt;
+    if (a.isNull()) return b.toInt();
+    if (b.isNull()) return a.toInt();
+    return std::min(a.toInt(), b.toInt());
+}
+
+bool isFreeVisit(db::Database& d, qint64 br)
+{
+    return !d.scalar("SELECT 1 FROM Pelko WHERE Br = ? AND " + freeVisitCriterion(), {br}).isNull();
+}
+
+bool claimVisitRow(db::Database& d, qint64 br, const FieldValues& fields)
+{
+    if (fields.empty()) return false;
+    db::Params params;
+    const QString sets = setList(fields, params);
+    params.push_back(br);
+    d.exec("UPDATE Pelko SET " + sets + " WHERE Br = ? AND " + freeVisitCriterion(), params);
+    return d.changes() == 1;
+}
+
+void writeVisitFields(db::Database& d, qint64 br, const FieldValues& fields)
+{
+    if (fields.empty()) return;
+    db::Params params;
+    const QString sets = setList(fields, params);
+    params.push_back(br);
+    d.exec("UPDATE Pelko SET " + sets + " WHERE Br = ?", params);
+}
+
+bool blankVisitRow(db::Database& d, qint64 br)
+{
+    // The row's own columns as the table has them now (an upgrade may have added
+    // some), each back to its default.
+    QStringList sets;
+    for (const db::ColumnInfo& c : d.columns("Pelko")) {
+        if (c.name.compare("Br", Qt::CaseInsensitive) == 0) continue;
+        sets << quoted(c.name) + " = " + (c.defaultSql.isEmpty() ? QStringLiteral("NULL") : c.defaultSql);
+    }
+    d.exec("UPDATE Pelko SET " + sets.join(", ") +
+               " WHERE Br = ? AND (CezihKrajPregleda IS NULL OR CezihKrajPregleda = 0)",
+           {br});
+    return d.changes() == 1;
+}
+
+std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, std::optional<qint64> below)
+{
+    if (typed.isEmpty()) return std::nullopt;
+    const QString pattern = typed + '*';
+    if (hasWildcard(typed)) {
+        // A pattern of the user's own: every surname is tried.
+        QString sql = "SELECT max(Br) FROM Pelko WHERE Prezime LIKE ?";
+        db::Params params{pattern};
+        if (below) {
+            sql += " AND Br < ?";
+            params.push_back(*below);
+        }
+        const db::Value v = d.scalar(sql, params);
+        if (v.isNull()) return std::nullopt;
+        return v.toInt();
+    }
+    // A plain beginning: in the surname order of the index, the surnames that begin
+    // with it follow one another from the typed text on, so the walk stops at the
+    // first surname that does not.
+    db::Statement st(d, "SELECT Prezime, Br FROM Pelko WHERE Prezime >= ? ORDER BY Prezime");
+    st.bind(1, typed);
+    std::optional<qint64> best;
+    while (st.step()) {
+        if (!oldtext::like(st.column(0).toString(), pattern)) break;
+        const qint64 br = st.columnInt64(1);
+        if (below && br >= *below) continue;
+        if (!best || br > *best) best = br;
+    }
+    return best;
+}
+
+QString visitDateRule(const QString& text)
+{
+    if (text.size() != 6) return text;
+    for (QChar c : text)
+        if (c < '0' || c > '9') return text;
+    return text.left(2) + '.' + text.mid(2, 2) + '.' + text.right(2);
+}
+
+}  // namespace reception
