@@ -1,0 +1,222 @@
+// The main window: its start, keys, procedure slots and the current patient.
+#include "reception/prijem.h"
+
+#include "core/loaders/catalogue_loader.h"
+#include "core/state/sharedstate.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+#include "reception/patientload.h"
+#include "reception/visitstore.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace reception {
+
+PELKO_REGISTER_WINDOW(prijem);
+
+prijem::prijem() : ui::Window(QStringLiteral("prijem"))
+{
+    setEscRunsBack(false);
+    buildForm();
+    buildMenus();
+    core::setCurrentVisitSlots(this);
+    core::windowHooks().labelProcedureLinks = [this](const std::vector<core::ProcedureLink>& links) {
+        for (int i = 0; i < al1.count() && i < int(links.size()); ++i) {
+            al1[i]->setText(links[size_t(i)].caption);
+            al1[i]->setToolTip(links[size_t(i)].hint);
+        }
+    };
+    resize(1100, 720);
+}
+
+prijem::~prijem()
+{
+    if (core::currentVisitSlots() == this) core::setCurrentVisitSlots(nullptr);
+    core::windowHooks().labelProcedureLinks = nullptr;
+}
+
+void prijem::guarded(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        ui::msg(QStringLiteral("Greška u radu s bazom podataka:\n") + e.message(), {}, ui::Icon::Critical);
+    }
+}
+
+void prijem::onLoad()
+{
+    if (ui::Window* start = ui::loadedWindow(QStringLiteral("start"))) start->hide();
+    guarded([] {
+        core::loadProcedureButtons();
+        core::loadCustomisation();
+        core::loadDtpTable();
+    });
+    guarded([this] {
+        Data1->refresh();
+        bindFields();
+        layoutVisitGrid();
+        novpos_Click();
+    });
+}
+
+bool prijem::onKeyPreview(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        hideGrids();
+        return false;
+    case Qt::Key_F5:
+        guarded([this] { novpos_Click(); });
+        return true;
+    case Qt::Key_F7:
+        guarded([this] { jumpBack(); });
+        return true;
+    case Qt::Key_F8:
+        guarded([this] { jumpForward(); });
+        return true;
+    case Qt::Key_PageUp:
+        Command1[0]->click();
+        return true;
+    case Qt::Key_PageDown:
+        Command1[1]->click();
+        return true;
+    case Qt::Key_F11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool prijem::onCloseRequest()
+{
+    // Closing the main window ends the program; the visit being edited is kept.
+    guarded([this] { Data1->updateRecord(); });
+    QCoreApplication::quit();
+    return false;
+}
+
+bool prijem::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Text7) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                guarded([this] { surnameEnter(); });
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            Text7->clear();
+            return true;
+        }
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+qint64 prijem::currentBr() const
+{
+    if (!Data1->isOpen() || !Data1->hasRow()) return 0;
+    return Data1->value(0).toInt();
+}
+
+// ---- procedure slots ----
+
+QString prijem::slotCode(int k) const { return Lb1Bound[k]->text(); }
+QString prijem::slotQuantity(int k) const { return Lb1Bound[16 + k]->text(); }
+QString prijem::slotDiagnosis(int k) const { return Lb2[k]->text(); }
+QString prijem::slotTooth(int k) const { return Lb2[16 + k]->text(); }
+void prijem::setSlotCode(int k, const QString& v) { Lb1Bound[k]->setText(v); }
+void prijem::setSlotQuantity(int k, const QString& v) { Lb1Bound[16 + k]->setText(v); }
+void prijem::setSlotDiagnosis(int k, const QString& v) { Lb2[k]->setText(v); }
+void prijem::setSlotTooth(int k, const QString& v) { Lb2[16 + k]->setText(v); }
+
+void prijem::upisznacdtp()
+{
+    const core::DtpTable& table = core::state().dtpTable;
+    for (int k = 0; k < 16; ++k) {
+        const core::DtpSlotLabel label = core::dtpSlotLabel(table, Lb1Bound[k]->text());
+        QLabel* category = Lb1Shown[32 + k];
+        category->setText(label.category);
+        if (label.colour.isValid()) {
+            QPalette pal = category->palette();
+            pal.setColor(QPalette::WindowText, label.colour);
+            category->setPalette(pal);
+        }
+        Lb1Shown[48 + k]->setText(label.name);
+    }
+}
+
+// ---- the current patient ----
+
+void prijem::ucitpodpac()
+{
+    if (Label2[0]->text().isEmpty()) return;
+    loadPatientData(Data1->database(), Label2[3]->text(), core::state().patientData);
+}
+
+void prijem::dtpButton()
+{
+    if (Label2[0]->text().isEmpty()) {
+        ui::msg(QStringLiteral("Molim najprije izaberite pacijenta!"));
+        return;
+    }
+    if (!Data1->updateRecord()) return;
+    if (Check2->isChecked()) {
+        ui::msg(QStringLiteral(
+            "Ne možete mijenjati postupke jer je posjeta već zaključena i podaci su poslani na Cezih!"));
+        return;
+    }
+    ucitpodpac();
+    if (ui::Window* picker = ui::windowByName(QStringLiteral("dtpizbor"))) ui::openFrom(this, picker);
+}
+
+void prijem::dateTextChanged(const QString& text)
+{
+    const QString dated = visitDateRule(text);
+    if (dated != text) Text4[0]->setText(dated);
+}
+
+// ---- the claim of a free row ----
+
+void prijem::visitValueChanged(int field)
+{
+    if (field < 0) {
+        // A row was read: remember whether it is free as stored.
+        prezimeField_ = Data1->fieldIndex(QStringLiteral("Prezime"));
+        rowFree_ = Data1->hasRow() && prezimeField_ >= 0 && !Data1->isChanged(prezimeField_) &&
+                   Data1->value(prezimeField_).toString().isEmpty();
+        return;
+    }
+    if (field == prezimeField_ && rowFree_ && !claiming_ && !Data1->value(field).toString().isEmpty())
+        guarded([this] { claimCurrentRow(); });
+}
+
+void prijem::claimCurrentRow()
+{
+    // The patient is being written into a free row: the row is taken at once, and
+    // only if no other workstation took it in the meantime. Otherwise the visit
+    // moves to the next free row with everything written so far.
+    claiming_ = true;
+    FieldValues fields;
+    for (int i = 0; i < Data1->fieldCount(); ++i)
+        if (Data1->isChanged(i)) fields.emplace_back(Data1->fieldName(i), Data1->value(i));
+    db::Database& d = Data1->database();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (claimVisitRow(d, currentBr(), fields)) {
+            rowFree_ = false;
+            break;
+        }
+        Data1->cancelChanges();
+        std::optional<qint64> next = firstFreeVisit(d);
+        if (!next) {
+            allocateVisitRows();
+            next = firstFreeVisit(d);
+        }
+        if (!next || !goToVisit(*next)) break;
+        for (const auto& [name, value] : fields) Data1->setValue(name, value);
+    }
+    claiming_ = false;
+}
+
+}  // namespace reception

@@ -1,0 +1,116 @@
+#pragma once
+// The main window: the visit register on table Pelko and the current visit, shown
+// and edited through controls bound to the current row. Other windows read and
+// write those controls by name ("Label2(0)", "Lb1(3)", "Text4(0)") and call the
+// public procedures below.
+#include "core/visitslots/visitslots.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/linklabel.h"
+#include "platform/ui/window.h"
+#include "reception/captionbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+namespace reception {
+
+class prijem : public ui::Window, public core::VisitSlots {
+    Q_OBJECT
+public:
+    prijem();
+    ~prijem() override;
+
+    // Makes the first free visit row the current visit; appends a block of empty
+    // rows first when there is none.
+    void novpos_Click();
+    // Loads the current visit's patient into patientData.
+    void ucitpodpac();
+    // Refreshes the names and categories shown beside the sixteen procedure slots.
+    void upisznacdtp();
+
+    ui::DataControl* data() const { return Data1; }
+    // The visit number of the current row; 0 with no row.
+    qint64 currentBr() const;
+
+    // The procedure slots of the current visit (for addVisitProcedure).
+    QString slotCode(int k) const override;
+    QString slotQuantity(int k) const override;
+    QString slotDiagnosis(int k) const override;
+    QString slotTooth(int k) const override;
+    void setSlotCode(int k, const QString& v) override;
+    void setSlotQuantity(int k, const QString& v) override;
+    void setSlotDiagnosis(int k, const QString& v) override;
+    void setSlotTooth(int k, const QString& v) override;
+    void refreshSlotNames() override { upisznacdtp(); }
+
+    // The field names of slot k.
+    static QString codeField(int k);
+    static QString quantityField(int k);
+    static QString diagnosisField(int k);
+    static QString toothField(int k);
+
+protected:
+    void onLoad() override;
+    bool onKeyPreview(QKeyEvent* e) override;
+    bool onCloseRequest() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Building the window (prijem_form.cpp).
+    void buildForm();
+    void buildMenus();
+    void bindFields();
+    void layoutVisitGrid();
+
+    // The register (prijem_register.cpp).
+    void allocateVisitRows();
+    bool goToVisit(qint64 br);
+    void previousVisit();
+    void nextVisit();
+    void jumpBack();
+    void jumpForward();
+    void surnameChanged();
+    void surnameEnter();
+    void deleteVisit();
+    void toggleVisitGrid();
+    void hideGrids();
+
+    // The current visit (prijem.cpp).
+    void dtpButton();
+    void visitValueChanged(int field);
+    void claimCurrentRow();
+    void dateTextChanged(const QString& text);
+    // Runs a handler; a database failure is told to the user instead of ending the
+    // program.
+    void guarded(const std::function<void()>& f);
+
+    ui::DataControl* Data1 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    QLineEdit* Text3 = nullptr;  // find box
+    QLineEdit* Text6 = nullptr;  // diagnosis
+    QLineEdit* Text7 = nullptr;  // surname finder
+    ui::ControlArray<QLineEdit> Text4, Text5, Text8, Text1, Text2;
+    ui::ControlArray<CaptionBox> Label2, Lb1Bound, Lb2;
+    ui::ControlArray<QLabel> Lb1Shown;
+    QLabel* Label1_15 = nullptr;   // visit number
+    QLabel* Label1_21 = nullptr;   // the waiting notice of the row stock
+    CaptionBox* Label1_24 = nullptr;
+    CaptionBox* Label1_25 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    ui::ControlArray<QPushButton> Command1;
+    ui::ControlArray<ui::LinkLabel> al1;
+    QPushButton* pzrn = nullptr;
+
+    int prezimeField_ = -1;
+    bool rowFree_ = false;   // the current row as stored has no surname
+    bool claiming_ = false;
+};
+
+}  // namespace reception

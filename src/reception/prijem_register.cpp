@@ -1,0 +1,156 @@
+// Moving through the visit register: new visits on the stock of empty rows, the
+// previous and next visit, jumps of twenty rows, the surname finder, deletion and
+// the grid of visits.
+#include "platform/ui/dialogs.h"
+#include "reception/prijem.h"
+#include "reception/visitstore.h"
+
+namespace reception {
+
+void prijem::novpos_Click()
+{
+    db::Database& d = Data1->database();
+    std::optional<qint64> free = firstFreeVisit(d);
+    if (!free) {
+        allocateVisitRows();
+        free = firstFreeVisit(d);
+    }
+    if (free) goToVisit(*free);
+    Text3->clear();
+    upisznacdtp();
+}
+
+void prijem::allocateVisitRows()
+{
+    if (!isVisible()) show();
+    Label1_21->show();
+    Label1_21->repaint();
+    try {
+        reception::allocateVisitRows(Data1->database());
+    } catch (...) {
+        Label1_21->hide();
+        throw;
+    }
+    Label1_21->hide();
+}
+
+bool prijem::goToVisit(qint64 br)
+{
+    // A row that another workstation appended after the register was read.
+    if (!Data1->recordset().hasBookmark(br) && !Data1->refresh()) return false;
+    return Data1->setBookmark(br);
+}
+
+void prijem::previousVisit()
+{
+    Text3->clear();
+    if (!Data1->hasRow()) {
+        Data1->moveLast();
+    } else {
+        if (currentBr() == 1) return;
+        if (Data1->position() > 0) Data1->setPosition(Data1->position() - 1);
+    }
+    Text3->setFocus();
+    upisznacdtp();
+}
+
+void prijem::nextVisit()
+{
+    Text3->clear();
+    const int next = Data1->hasRow() ? Data1->position() + 1 : Data1->rowCount();
+    if (next >= Data1->rowCount() || Data1->rowAt(next).at(0).isNull()) {
+        // Past the last row: the stock of empty rows is replenished.
+        allocateVisitRows();
+        novpos_Click();
+        return;
+    }
+    Data1->setPosition(next);
+    Text3->setFocus();
+    upisznacdtp();
+}
+
+void prijem::jumpBack()
+{
+    if (currentBr() < 22) Data1->moveFirst();
+    else Data1->setPosition(std::max(0, Data1->position() - 20));
+    upisznacdtp();
+}
+
+void prijem::jumpForward()
+{
+    const int last = Data1->rowCount() - 1;
+    if (last < 0) return;
+    const qint64 br = currentBr();
+    const qint64 lastBr = Data1->rowAt(last).at(0).toInt();
+    if (lastBr > br + 20 && Data1->hasRow()) Data1->setPosition(std::min(last, Data1->position() + 20));
+    else Data1->setPosition(last);
+    upisznacdtp();
+}
+
+void prijem::surnameChanged()
+{
+    const QString typed = Text7->text();
+    if (typed.isEmpty()) {
+        novpos_Click();
+        return;
+    }
+    const std::optional<qint64> found = findVisitBySurname(Data1->database(), typed);
+    if (!found || !goToVisit(*found)) novpos_Click();
+    upisznacdtp();
+}
+
+void prijem::surnameEnter()
+{
+    const QString typed = Text7->text();
+    if (typed.isEmpty()) {
+        novpos_Click();
+        return;
+    }
+    db::Database& d = Data1->database();
+    std::optional<qint64> found = findVisitBySurname(d, typed, currentBr());
+    // After the oldest match the walk continues from the newest.
+    if (!found) found = findVisitBySurname(d, typed);
+    if (!found || !goToVisit(*found)) novpos_Click();
+    upisznacdtp();
+}
+
+void prijem::deleteVisit()
+{
+    if (!Data1->hasRow()) return;
+    const QString closedText =
+        QStringLiteral("Ne možete brisati posjetu jer je posjeta već zaključena i podaci su poslani na Cezih!");
+    if (Check2->isChecked()) {
+        ui::msg(closedText);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Želite li izbrisati posjetu broj ") + Label1_15->text(),
+                     QStringLiteral("Potvrda brisanja posjete")))
+        return;
+    // The whole row goes back to an empty row, counters and the private flag
+    // included, so that the next visit that takes it starts clean; Br stays.
+    Data1->cancelChanges();
+    const bool blanked = blankVisitRow(Data1->database(), currentBr());
+    Data1->reloadRow();
+    Text3->clear();
+    upisznacdtp();
+    // Another workstation closed the visit in the meantime.
+    if (!blanked) ui::msg(closedText);
+}
+
+void prijem::toggleVisitGrid()
+{
+    if (DBGrid1->isVisible()) {
+        DBGrid1->hide();
+        return;
+    }
+    DBGrid1->show();
+    if (QWidget* dg = ui::find<QWidget>(this, QStringLiteral("DBGrid2"))) dg->hide();
+}
+
+void prijem::hideGrids()
+{
+    DBGrid1->hide();
+    if (QWidget* dg = ui::find<QWidget>(this, QStringLiteral("DBGrid2"))) dg->hide();
+}
+
+}  // namespace reception
