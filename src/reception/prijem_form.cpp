@@ -155,6 +155,7 @@ void prijem::buildForm()
         s->addWidget(Lb1Shown[48 + k], row, 5);
     }
     s->setColumnStretch(5, 1);
+    s->setRowStretch(19, 1);  // the slots stay together at the top
     auto* amounts = new QHBoxLayout;
     pzrn = ui::make<QPushButton>(slotPanel, QStringLiteral("pzrn"), QStringLiteral("IZBOR I IZMJENA DTP"));
     Label1_24 = ui::make<CaptionBox>(slotPanel, QStringLiteral("Label1(24)"));

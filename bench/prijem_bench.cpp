@@ -1,0 +1,197 @@
+// The main window on a synthetic practice of 20,000 patients and 200,000 visits:
+// start-up of the window, a new visit, the previous and next visit, the jumps of
+// twenty rows, the surname finder, and the stock of 3,000 empty rows.
+//
+// The practice is made once in /tmp/pelko_bench_prijem (or $PELKO_BENCH_PRACTICE).
+#include "../tools/synthpractice/synthpractice.h"
+
+#include "core/state/sharedstate.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+#include "reception/visitstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+void ensurePractice()
+{
+    static bool ready = false;
+    if (ready) return;
+    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
+                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
+                               : QStringLiteral("/tmp/pelko_bench_prijem");
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    bool have = false;
+    if (QFile::exists("Pelko.mdb")) {
+        db::Database d("Pelko.mdb");
+        have = d.hasTable("Popis") && d.hasTable("Pelko") &&
+               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
+               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
+    }
+    if (!have) {
+        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
+        synth::Options o;
+        o.patients = kPatients;
+        o.visits = kVisits;
+        synth::generate(o);
+    } else {
+        app::declareAllTables();
+    }
+    // The stock of empty rows as a new practice has it: one block after the visits.
+    db::Database d("Pelko.mdb");
+    d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
+    d.exec("UPDATE Pelko SET Prezime = NULL WHERE Br > ?", {kVisits});
+    ready = true;
+}
+
+reception::prijem* mainWindow()
+{
+    ensurePractice();
+    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
+    auto* w = ui::window<reception::prijem>();
+    w->showWindow();
+    return w;
+}
+
+// A key pressed where the window's focus is, as the keyboard delivers it.
+void key(QWidget* target, Qt::Key k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+void key(reception::prijem* w, Qt::Key k) { key(w->focusWidget() ? static_cast<QWidget*>(w->focusWidget()) : w, k); }
+
+void BM_WindowStartUp(benchmark::State& state)
+{
+    ensurePractice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::destroyAllWindows();
+        core::resetState();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto* w = ui::window<reception::prijem>();
+        w->showWindow();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->currentBr());
+    }
+}
+BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_NewVisit(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->data()->setPosition(kVisits / 2);
+        state.ResumeTiming();
+        w->novpos_Click();
+        if (w->currentBr() != kVisits + 1) state.SkipWithError("not on the first free row");
+    }
+}
+BENCHMARK(BM_NewVisit)->Unit(benchmark::kMillisecond);
+
+void BM_PgUpPgDn(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    w->data()->setPosition(kVisits / 2);
+    int i = 0;
+    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp);
+}
+BENCHMARK(BM_PgUpPgDn)->Unit(benchmark::kMillisecond);
+
+void BM_F7F8(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    w->data()->setPosition(kVisits / 2);
+    int i = 0;
+    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_F8 : Qt::Key_F7);
+}
+BENCHMARK(BM_F7F8)->Unit(benchmark::kMillisecond);
+
+void surnameSearch(benchmark::State& state, const QString& typed)
+{
+    auto* w = mainWindow();
+    auto* box = w->ctl<QLineEdit>("Text7");
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->blockSignals(true);
+        box->clear();
+        box->blockSignals(false);
+        state.ResumeTiming();
+        box->setText(typed);
+    }
+}
+void BM_SurnameSearch_Hor(benchmark::State& s) { surnameSearch(s, "Hor"); }
+void BM_SurnameSearch_Zupan(benchmark::State& s) { surnameSearch(s, QString::fromUtf8("Župa")); }
+void BM_SurnameSearch_NoMatch(benchmark::State& s) { surnameSearch(s, "Qx"); }
+void BM_SurnameSearch_Pattern(benchmark::State& s) { surnameSearch(s, "H*ić"); }
+BENCHMARK(BM_SurnameSearch_Hor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameSearch_Zupan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameSearch_NoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameSearch_Pattern)->Unit(benchmark::kMillisecond);
+
+void BM_SurnameEnterWalk(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    auto* box = w->ctl<QLineEdit>("Text7");
+    box->setText("Hor");
+    box->setFocus();
+    for (auto _ : state) key(box, Qt::Key_Return);
+}
+BENCHMARK(BM_SurnameEnterWalk)->Unit(benchmark::kMillisecond);
+
+void BM_AllocateVisitRows(benchmark::State& state)
+{
+    ensurePractice();
+    db::Database d("Pelko.mdb");
+    for (auto _ : state) {
+        const qint64 first = reception::allocateVisitRows(d);
+        state.PauseTiming();
+        d.exec("DELETE FROM Pelko WHERE Br >= ?", {first});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AllocateVisitRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// NAPRIJED past the last row: the block is appended, the register read again and
+// the first free row taken.
+void BM_NextPastLastRow(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::Database d("Pelko.mdb");
+        d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
+        w->data()->refresh();
+        w->data()->moveLast();
+        state.ResumeTiming();
+        w->ctl<QPushButton>("Command1(1)")->click();
+    }
+}
+BENCHMARK(BM_NextPastLastRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ui::destroyAllWindows();
+    benchmark::Shutdown();
+    return 0;
+}
