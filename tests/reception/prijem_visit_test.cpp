@@ -183,4 +183,17 @@ TEST_F(PrijemVisit, ProceduresAddedByOtherWindowsGoIntoTheSlots)
     EXPECT_EQ(text("Lb1(63)"), "Privremeni ispun");  // slot 15 holds DM033
 }
 
+TEST_F(PrijemVisit, ProcedureLinksAreLabelledFromTheCataloguesAtStart)
+{
+    registerOf(0, 2);
+    pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Bod, Minute, Opis) VALUES ('01001', 2, 15, 'Pregled')");
+    pelko.exec("INSERT INTO DTPPostupci (Sifra, Bod, Minute, Opis) VALUES ('PZZ01', 1, 5, 'Savjet')");
+    open();
+    EXPECT_EQ(text("al1(0)"), "01001");
+    EXPECT_TRUE(w->ctl("al1(0)")->toolTip().contains("Pregled"));
+    EXPECT_EQ(text("al1(140)"), "PZZ01");
+    EXPECT_TRUE(text("al1(1)").isEmpty());
+    EXPECT_NO_THROW(w->ctl("al1(152)"));
+}
+
 }  // namespace

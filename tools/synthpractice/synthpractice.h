@@ -149,26 +149,6 @@ inline QString oib(Random& r)
 inline QString tooth(Random& r) { return QString::number((1 + r.below(4)) * 10 + 1 + r.below(8)); }
 inline QString amountText(double v) { return QString::number(v, 'f', 2).replace('.', ','); }
 
-// The register table of this build, or a table of the same positions when the
-// patient subsystem's declaration is not part of it.
-inline void ensureRegister(db::Database& d)
-{
-    if (d.hasTable("Popis")) return;
-    QStringList c{"ID INTEGER PRIMARY KEY AUTOINCREMENT"};
-    const char* named[] = {"Prezime", "Ime", "DatRodj", "Spol", "MB", "JMBG", "BrojOsigOsobe", "BrojObveze",
-                           "SifraIspostave", "KatOsig", "OsnovaOsiguranja", "Nositelj", "Ulica", "Grad", "Posta",
-                           "Telefon", "Fax", "Mobitel", "Mail", "IskaznicaVrijediDo", "OslobSudj", "SifraOslob",
-                           "BrojIskOsl", "IskOslVrijediDo", "Dopunsko", "BrojIskDop", "IskDopVrijediDo",
-                           "DrzavaKonvencije", "BrojKonvencije", "IndikatorKonvencije"};
-    for (const char* n : named) c << QString(n) + " TEXT COLLATE HR";
-    for (int i = 31; i <= 37; ++i) c << QStringLiteral("Slobodno%1 TEXT").arg(i);
-    c << "DonatorOrgana INTEGER DEFAULT 0" << "DDK INTEGER DEFAULT 0";
-    for (int i = 40; i <= 64; ++i) c << QStringLiteral("Slobodno%1 TEXT").arg(i);
-    c << "OIB TEXT COLLATE HR" << "PolicaAktivna INTEGER" << "IzabraniDr TEXT COLLATE HR" << "DatumProvjere DATE"
-      << "IzabraniDent TEXT COLLATE HR" << "FiksTel TEXT" << "MobTel TEXT" << "Izbrisan INTEGER DEFAULT 0";
-    d.exec("CREATE TABLE Popis (" + c.join(", ") + ")");
-}
-
 // An INSERT of the named columns that the table has; the others are left out.
 class Inserter {
 public:
@@ -226,7 +206,6 @@ inline void generate(const Options& o)
     if (catalogue.empty()) throw db::Error(0, "Tablica DTP u Lista.mdb je prazna.");
 
     db::Database d("Pelko.mdb");
-    ensureRegister(d);
     db::Transaction tx(d);
     d.exec("DELETE FROM Popis");
     d.exec("DELETE FROM Pelko");
