@@ -138,10 +138,14 @@ void BM_SurnameSearch_Hor(benchmark::State& s) { surnameSearch(s, "Hor"); }
 void BM_SurnameSearch_Zupan(benchmark::State& s) { surnameSearch(s, QString::fromUtf8("Župa")); }
 void BM_SurnameSearch_NoMatch(benchmark::State& s) { surnameSearch(s, "Qx"); }
 void BM_SurnameSearch_Pattern(benchmark::State& s) { surnameSearch(s, "H*ić"); }
+void BM_SurnameSearch_PatternNoMatch(benchmark::State& s) { surnameSearch(s, "Q*x"); }
+void BM_SurnameSearch_LeadingWildcard(benchmark::State& s) { surnameSearch(s, "*qx"); }
 BENCHMARK(BM_SurnameSearch_Hor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameSearch_Zupan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameSearch_NoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameSearch_Pattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameSearch_PatternNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameSearch_LeadingWildcard)->Unit(benchmark::kMillisecond);
 
 void BM_SurnameEnterWalk(benchmark::State& state)
 {

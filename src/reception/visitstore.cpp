@@ -100,9 +100,19 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
 {
     if (typed.isEmpty()) return std::nullopt;
     const QString pattern = typed + '*';
-    if (hasWildcard(typed)) {
-        // A pattern of the user's own: every surname is tried.
-        QString sql = "SELECT max(Br) FROM Pelko WHERE Prezime LIKE ?";
+    // The typed text up to its first wildcard: every matching surname begins with it.
+    qsizetype cut = 0;
+    while (cut < typed.size() && !hasWildcard(typed.mid(cut, 1))) ++cut;
+    const QString prefix = typed.left(cut);
+    std::optional<qint64> best;
+    auto consider = [&](const QString& surname, qint64 br) {
+        if (below && br >= *below) return;
+        if (best && br <= *best) return;
+        if (oldtext::like(surname, pattern)) best = br;
+    };
+    if (prefix.isEmpty()) {
+        // A pattern that begins with a wildcard: every surname of the narrow index.
+        QString sql = "SELECT max(Br) FROM Pelko INDEXED BY PelkoPrezime WHERE Prezime LIKE ?";
         db::Params params{pattern};
         if (below) {
             sql += " AND Br < ?";
@@ -112,17 +122,16 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
         if (v.isNull()) return std::nullopt;
         return v.toInt();
     }
-    // A plain beginning: in the surname order of the index, the surnames that begin
-    // with it follow one another from the typed text on, so the walk stops at the
-    // first surname that does not.
+    // In the surname order of the index the surnames that begin with the prefix
+    // follow one another from the prefix on, so the walk stops at the first one
+    // that does not.
+    const QString prefixPattern = prefix + '*';
     db::Statement st(d, "SELECT Prezime, Br FROM Pelko WHERE Prezime >= ? ORDER BY Prezime");
-    st.bind(1, typed);
-    std::optional<qint64> best;
+    st.bind(1, prefix);
     while (st.step()) {
-        if (!oldtext::like(st.column(0).toString(), pattern)) break;
-        const qint64 br = st.columnInt64(1);
-        if (below && br >= *below) continue;
-        if (!best || br > *best) best = br;
+        const QString surname = st.column(0).toString();
+        if (!oldtext::like(surname, prefixPattern)) break;
+        consider(surname, st.columnInt64(1));
     }
     return best;
 }

@@ -133,7 +133,8 @@ TEST_F(VisitStore, SurnameFinderTakesTheNewestAndWalksBack)
         {"Hor", {}, 8},  {"Hor", 8, 4},  {"Hor", 4, 3},     {"Hor", 3, 1},          {"Hor", 1, std::nullopt},
         {"hOR", {}, 8},  {"Horvati", {}, 3},                {"Hos", {}, std::nullopt},
         {"Čo", {}, 5},   {"Co", {}, 6},  {"O'B", {}, 7},    {"Horvat'; DELETE FROM Pelko; --", {}, std::nullopt},
-        {"H*ić", {}, 3}, {"?abi", {}, 2}, {"[bc]", {}, 6},
+        {"H*ić", {}, 3}, {"H*ić", 3, std::nullopt},         {"?abi", {}, 2},  {"?abi", 2, std::nullopt},
+        {"[bc]", {}, 6}, {"*ić", {}, 6},  {"*ić", 6, 5},   {"*ić", 5, 3},     {"*qx", {}, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(findVisitBySurname(pelko, QString::fromUtf8(c.typed), c.below), c.found) << c.typed;
