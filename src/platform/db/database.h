@@ -106,6 +106,7 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     Value column(int i) const;
+    qint64 columnInt64(int i) const;
     std::vector<Value> row() const;
     const QString& sql() const { return sql_; }
 

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 
 #include <QHash>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -97,6 +98,7 @@ private:
     Database* db_;
     QString source_;
     Params params_;
+    Params sourceParams_;  // the query's own values, for a read-only query
     QString baseTable_;   // table edited through this recordset; empty when read-only
     QString tableSql_;    // table or temporary table holding the rows
     QString whereSql_, orderSql_;
@@ -104,13 +106,19 @@ private:
     QString tempTable_;   // set when the query was read into a temporary table
     std::vector<QString> names_;
     std::vector<qint64> keys_;
-    QHash<qint64, int> posOfKey_;
+    // Position of a key: by binary search while the keys rise (a table in its stored
+    // order), otherwise through a map built when first needed.
+    int positionOf(qint64 key) const;
+    bool keysRise_ = true;
+    mutable bool mapValid_ = false;
+    mutable QHash<qint64, int> posOfKey_;
     int pos_ = -1;        // -1 BOF, size() EOF
     bool onDeleted_ = false;
     bool noMatch_ = false;
     Bookmark lastModified_ = 0;
     mutable bool rowLoaded_ = false;
     mutable std::vector<Value> row_;
+    mutable std::unique_ptr<Statement> rowStmt_;
     EditMode mode_ = EditMode::None;
     std::vector<Value> pending_;
     std::vector<bool> changed_;

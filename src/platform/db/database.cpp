@@ -1,0 +1,369 @@
+#include "platform/db/database.h"
+
+#include "platform/db/functions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+[[noreturn]] void fail(sqlite3* db, int rc, const QString& sql = {})
+{
+    QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw Error(rc, msg, sql);
+}
+
+QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+}  // namespace
+
+Database::Database(const QString& fileName, Mode mode) : fileName_(fileName)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::Existing: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    }
+    openFile(fileName, flags);
+}
+
+Database Database::memory()
+{
+    Database d;
+    d.fileName_ = ":memory:";
+    d.openFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return d;
+}
+
+void Database::openFile(const QString& path, int flags)
+{
+    QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(rc, msg + ": " + path);
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    setBusyTimeout(defaultBusyTimeoutMs);
+    installOldEngineFunctions(db_);
+}
+
+Database::~Database()
+{
+    if (db_) sqlite3_close_v2(db_);
+}
+
+Database::Database(Database&& o) noexcept : db_(o.db_), fileName_(std::move(o.fileName_)) { o.db_ = nullptr; }
+
+Database& Database::operator=(Database&& o) noexcept
+{
+    if (this != &o) {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = o.db_;
+        fileName_ = std::move(o.fileName_);
+        o.db_ = nullptr;
+    }
+    return *this;
+}
+
+void Database::exec(const QString& sql, const Params& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.step()) {}
+}
+
+void Database::execScript(const QString& sql)
+{
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw Error(rc, msg, sql);
+    }
+}
+
+Value Database::scalar(const QString& sql, const Params& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.step() ? st.column(0) : Value();
+}
+
+std::vector<std::vector<Value>> Database::rows(const QString& sql, const Params& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    std::vector<std::vector<Value>> out;
+    while (st.step()) out.push_back(st.row());
+    return out;
+}
+
+Statement Database::prepare(const QString& sql) { return Statement(*this, sql); }
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+int Database::changes() const { return sqlite3_changes(db_); }
+
+QStringList Database::tables() const
+{
+    QStringList out;
+    Statement st(const_cast<Database&>(*this),
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite[_]*' ORDER BY rowid");
+    while (st.step()) out << st.column(0).toString();
+    return out;
+}
+
+bool Database::hasTable(const QString& table) const
+{
+    Statement st(const_cast<Database&>(*this), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    st.bind(1, table);
+    return st.step();
+}
+
+std::vector<ColumnInfo> Database::columns(const QString& table) const
+{
+    std::vector<ColumnInfo> out;
+    Statement st(const_cast<Database&>(*this), "SELECT name, type, dflt_value, pk FROM pragma_table_info(?)");
+    st.bind(1, table);
+    while (st.step()) {
+        ColumnInfo c = columnInfoFromDeclared(st.column(0).toString(), st.column(1).toString(), st.column(2).toString());
+        if (st.column(3).toInt() == 1 && c.type == ColType::Long) {
+            // An integer primary key declared with AUTOINCREMENT is an autonumber.
+            Statement seq(const_cast<Database&>(*this), "SELECT sql FROM sqlite_master WHERE type='table' AND name = ?");
+            seq.bind(1, table);
+            if (seq.step() && seq.column(0).toString().contains("AUTOINCREMENT", Qt::CaseInsensitive)) c.type = ColType::Counter;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+void Database::addColumn(const QString& table, const ColumnInfo& column)
+{
+    QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column.name) + ' ' + sqlTypeOf(column);
+    if (!column.defaultSql.isEmpty()) sql += " DEFAULT " + column.defaultSql;
+    exec(sql);
+}
+
+void Database::attach(const QString& fileName, const QString& alias)
+{
+    if (!QFileInfo::exists(fileName)) throw Error(SQLITE_CANTOPEN, "unable to open database file: " + fileName);
+    exec("ATTACH DATABASE ? AS " + quoted(alias), {fileName});
+}
+
+void Database::detach(const QString& alias) { exec("DETACH DATABASE " + quoted(alias)); }
+
+void Database::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+void Database::compact(const QString& fileName)
+{
+    const QString tmp = fileName + ".compact";
+    QFile::remove(tmp);
+    try {
+        Database d(fileName, Mode::Existing);
+        d.exec("VACUUM INTO ?", {tmp});
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    // rename() replaces the old file in one step: a reader sees the old or the new file, never half.
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(tmp);
+        throw Error(SQLITE_IOERR, "compaction could not replace " + fileName);
+    }
+}
+
+QString sqlTypeOf(const ColumnInfo& c)
+{
+    switch (c.type) {
+    case ColType::Text: return (c.size > 0 ? QString("TEXT(%1)").arg(c.size) : QString("TEXT")) + " COLLATE HR";
+    case ColType::Memo: return "LONGTEXT COLLATE HR";
+    case ColType::Byte: return "TINYINT";
+    case ColType::Integer: return "SMALLINT";
+    case ColType::Long: return "INTEGER";
+    case ColType::Counter: return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case ColType::Single: return "FLOAT";
+    case ColType::Double: return "DOUBLE";
+    case ColType::Currency: return "CURRENCY";
+    case ColType::YesNo: return "YESNO";
+    case ColType::Date: return "DATE";
+    case ColType::DateTime: return "DATETIME";
+    }
+    return "TEXT";
+}
+
+ColumnInfo columnInfoFromDeclared(const QString& name, const QString& declaredType, const QString& dflt)
+{
+    ColumnInfo c;
+    c.name = name;
+    c.defaultSql = dflt;
+    const QString t = declaredType.toUpper();
+    static const QRegularExpression sized(R"(^TEXT\((\d+)\))");
+    if (auto m = sized.match(t); m.hasMatch()) {
+        c.type = ColType::Text;
+        c.size = m.captured(1).toInt();
+    } else if (t.startsWith("LONGTEXT")) c.type = ColType::Memo;
+    else if (t.startsWith("TEXT")) c.type = ColType::Text;
+    else if (t == "TINYINT") c.type = ColType::Byte;
+    else if (t == "SMALLINT") c.type = ColType::Integer;
+    else if (t.startsWith("INTEGER")) c.type = ColType::Long;
+    else if (t == "FLOAT") c.type = ColType::Single;
+    else if (t == "DOUBLE") c.type = ColType::Double;
+    else if (t == "CURRENCY") c.type = ColType::Currency;
+    else if (t == "YESNO") c.type = ColType::YesNo;
+    else if (t == "DATE") c.type = ColType::Date;
+    else if (t == "DATETIME") c.type = ColType::DateTime;
+    else if (t.contains("INT")) c.type = ColType::Long;
+    else if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")) c.type = ColType::Double;
+    else c.type = ColType::Text;
+    return c;
+}
+
+// ---- Statement ----
+
+namespace {
+// isnull, left and right are words of SQLite's own grammar; as functions of the old
+// engine they are called under other names. Text in quotes is left alone.
+QString rewriteOldFunctions(const QString& sql)
+{
+    static const char* names[] = {"isnull", "left", "right"};
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            QChar close = c == '[' ? QChar(']') : c;
+            qsizetype j = i + 1;
+            while (j < n && sql[j] != close) ++j;
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c.isLetter() || c == '_') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
+            QString word = sql.mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace()) ++k;
+            bool preceded = i > 0 && sql[i - 1] == '.';
+            if (!preceded && k < n && sql[k] == '(')
+                for (const char* name : names)
+                    if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) word = QLatin1String(name) + QString("_");
+            out += word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+}  // namespace
+
+Statement::Statement(Database& db, const QString& sql) : db_(&db), sql_(sql)
+{
+    QByteArray u = rewriteOldFunctions(sql).toUtf8();
+    int rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
+    if (rc != SQLITE_OK) fail(db.handle(), rc, sql);
+}
+
+Statement::~Statement()
+{
+    if (st_) sqlite3_finalize(st_);
+}
+
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std::move(o.sql_)) { o.st_ = nullptr; }
+
+void Statement::bind(int i, const Value& v)
+{
+    int rc = SQLITE_OK;
+    const auto& r = v.raw();
+    if (v.isNull()) rc = sqlite3_bind_null(st_, i);
+    else if (v.isInt()) rc = sqlite3_bind_int64(st_, i, std::get<qint64>(r));
+    else if (v.isReal()) rc = sqlite3_bind_double(st_, i, std::get<double>(r));
+    else {
+        QByteArray u = std::get<QString>(r).toUtf8();
+        rc = sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) fail(db_->handle(), rc, sql_);
+}
+
+void Statement::bindAll(const Params& params)
+{
+    int expected = sqlite3_bind_parameter_count(st_);
+    if (int(params.size()) != expected)
+        throw Error(SQLITE_RANGE, QString("%1 values given for %2 parameters").arg(params.size()).arg(expected), sql_);
+    for (size_t i = 0; i < params.size(); ++i) bind(int(i) + 1, params[i]);
+}
+
+bool Statement::step()
+{
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    int code = rc;
+    sqlite3_reset(st_);
+    fail(db_->handle(), code, sql_);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(st_); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
+
+Value Statement::column(int i) const
+{
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return Value(qint64(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st_, i));
+    case SQLITE_NULL: return Value();
+    default: {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return Value(QString::fromUtf8(p, sqlite3_column_bytes(st_, i)));
+    }
+    }
+}
+
+qint64 Statement::columnInt64(int i) const { return sqlite3_column_int64(st_, i); }
+
+std::vector<Value> Statement::row() const
+{
+    std::vector<Value> r;
+    const int n = columnCount();
+    r.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) r.push_back(column(i));
+    return r;
+}
+
+// ---- Transaction ----
+
+Transaction::Transaction(Database& db, Kind kind) : db_(db)
+{
+    db_.exec(kind == Kind::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    db_.exec("COMMIT");
+    done_ = true;
+}
+
+}  // namespace db

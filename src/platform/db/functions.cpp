@@ -1,0 +1,180 @@
+#include "platform/db/functions.h"
+
+#include "platform/text/collation.h"
+#include "platform/text/oldtext.h"
+
+#include <QString>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString textArg(sqlite3_value* v)
+{
+    auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value** argv, int upTo)
+{
+    for (int i = 0; i < argc && i < upTo; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+int collateHr(void*, int na, const void* a, int nb, const void* b)
+{
+    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
+}
+
+// "x LIKE p" calls like(p, x).
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, oldtext::like(textArg(argv[1]), textArg(argv[0])) ? 1 : 0);
+}
+
+void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+void fnLeft(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+    int n = std::max(0, sqlite3_value_int(argv[1]));
+    resultText(ctx, textArg(argv[0]).left(n));
+}
+
+void fnRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+    int n = std::max(0, sqlite3_value_int(argv[1]));
+    resultText(ctx, textArg(argv[0]).right(n));
+}
+
+void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv, argc)) return sqlite3_result_null(ctx);
+    QString s = textArg(argv[0]);
+    int start = std::max(1, sqlite3_value_int(argv[1]));
+    int len = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : -1;
+    resultText(ctx, s.mid(start - 1, len));
+}
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, int(textArg(argv[0]).size()));
+}
+
+void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (t == SQLITE_FLOAT) return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+    double d = oldtext::val(textArg(argv[0]));
+    if (d == std::floor(d) && std::fabs(d) < 9e15) sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else sqlite3_result_double(ctx, d);
+}
+
+void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+    double d = t == SQLITE_TEXT ? oldtext::val(textArg(argv[0])) : sqlite3_value_double(argv[0]);
+    sqlite3_result_int64(ctx, sqlite3_int64(std::floor(d)));
+}
+
+void fnUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void fnLcase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toLower());
+}
+
+QDate dateArg(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return {};
+    return oldtext::parseDate(textArg(v));
+}
+
+template <int Part>
+void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QDate d = dateArg(argv[0]);
+    if (!d.isValid()) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+}
+
+void fnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, dateArg(argv[0]).isValid() ? -1 : 0);
+}
+
+void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QDate d = dateArg(argv[0]);
+    if (!d.isValid()) return sqlite3_result_null(ctx);
+    resultText(ctx, d.toString("yyyy-MM-dd"));
+}
+
+// nz(x, y): y when x is Null.
+void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1) return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+void fnCstr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (t == SQLITE_FLOAT) {
+        double d = sqlite3_value_double(argv[0]);
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return resultText(ctx, QString::number(qint64(d)));
+        return resultText(ctx, QString::number(d, 'g', 15));
+    }
+    resultText(ctx, textArg(argv[0]));
+}
+
+struct Fn {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+
+}  // namespace
+
+void installOldEngineFunctions(sqlite3* db)
+{
+    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    static const Fn fns[] = {
+        {"like", 2, fnLike},       {"like", 3, fnLike},        {"isnull_", 1, fnIsNull},
+        {"left_", 2, fnLeft},      {"right_", 2, fnRight},      {"mid", 2, fnMid},
+        {"mid", 3, fnMid},         {"len", 1, fnLen},          {"val", 1, fnVal},
+        {"int", 1, fnInt},         {"ucase", 1, fnUcase},      {"lcase", 1, fnLcase},
+        {"year", 1, fnDatePart<0>}, {"month", 1, fnDatePart<1>}, {"day", 1, fnDatePart<2>},
+        {"isdate", 1, fnIsDate},   {"datevalue", 1, fnDateValue}, {"nz", 1, fnNz},
+        {"nz", 2, fnNz},           {"cstr", 1, fnCstr},
+    };
+    for (const Fn& f : fns) sqlite3_create_function(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr);
+}
+
+}  // namespace db

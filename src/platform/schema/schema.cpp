@@ -1,0 +1,135 @@
+#include "platform/schema/schema.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+
+namespace schema {
+
+namespace {
+std::vector<Table>& registry()
+{
+    static std::vector<Table> r;
+    return r;
+}
+
+QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+db::ColumnInfo info(const Column& c) { return {c.name, c.type, c.size, c.defaultSql}; }
+
+QString unescape(const QString& field, bool* isNull)
+{
+    *isNull = field == "\\N";
+    if (*isNull || !field.contains('\\')) return field;
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        QChar c = field[i];
+        if (c == '\\' && i + 1 < field.size()) {
+            QChar n = field[++i];
+            out += n == 't' ? QChar('\t') : n == 'n' ? QChar('\n') : n == 'r' ? QChar('\r') : n;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void declare(Table t)
+{
+    for (Table& existing : registry())
+        if (existing.database.compare(t.database, Qt::CaseInsensitive) == 0 &&
+            existing.name.compare(t.name, Qt::CaseInsensitive) == 0) {
+            existing = std::move(t);
+            return;
+        }
+    registry().push_back(std::move(t));
+}
+
+const std::vector<Table>& tables() { return registry(); }
+
+const Table* find(const QString& database, const QString& name)
+{
+    for (const Table& t : registry())
+        if (t.database.compare(database, Qt::CaseInsensitive) == 0 && t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList databases()
+{
+    QStringList out;
+    for (const Table& t : registry())
+        if (!out.contains(t.database, Qt::CaseInsensitive)) out << t.database;
+    return out;
+}
+
+void clear() { registry().clear(); }
+
+QString createSql(const Table& t)
+{
+    QStringList cols;
+    for (const Column& c : t.columns) {
+        QString def = quoted(c.name) + ' ' + db::sqlTypeOf(info(c));
+        if (!c.defaultSql.isEmpty()) def += " DEFAULT " + c.defaultSql;
+        cols << def;
+    }
+    return "CREATE TABLE " + quoted(t.name) + " (" + cols.join(", ") + ")";
+}
+
+void ensureDatabase(const QString& database)
+{
+    db::Database d(database, db::Database::Mode::Create);
+    for (const Table& t : registry()) {
+        if (t.database.compare(database, Qt::CaseInsensitive) != 0) continue;
+        if (!d.hasTable(t.name)) {
+            db::Transaction tx(d);
+            d.exec(createSql(t));
+            for (const QString& idx : t.indexSql) d.exec(idx);
+            if (t.seed) t.seed(d);
+            tx.commit();
+            continue;
+        }
+        // A table from an older installation gets the declared columns it lacks, at its end.
+        QSet<QString> have;
+        for (const db::ColumnInfo& c : d.columns(t.name)) have.insert(c.name.toLower());
+        for (const Column& c : t.columns)
+            if (!have.contains(c.name.toLower())) d.addColumn(t.name, info(c));
+    }
+}
+
+void ensureAll()
+{
+    for (const QString& database : databases()) ensureDatabase(database);
+}
+
+void loadRows(db::Database& d, const QString& table, const QString& dataFile)
+{
+    QFile f(dataFile);
+    if (!f.open(QIODevice::ReadOnly)) throw db::Error(14, "Nije moguće otvoriti datoteku podataka " + dataFile);
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    QString header = in.readLine();
+    if (header.endsWith('\r')) header.chop(1);
+    const QStringList cols = header.split('\t');
+    QStringList q;
+    for (const QString& c : cols) q << quoted(c);
+    db::Statement st(d, "INSERT INTO " + quoted(table) + " (" + q.join(',') + ") VALUES (" +
+                            QStringList(cols.size(), "?").join(',') + ")");
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split('\t');
+        st.reset();
+        for (int i = 0; i < cols.size(); ++i) {
+            bool isNull = i >= fields.size();
+            QString v = isNull ? QString() : unescape(fields[i], &isNull);
+            st.bind(i + 1, isNull ? db::Value() : db::Value(v));
+        }
+        st.step();
+    }
+}
+
+}  // namespace schema

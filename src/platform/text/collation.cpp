@@ -1,0 +1,89 @@
+#include "platform/text/collation.h"
+
+#include <QChar>
+#include <QString>
+#include <array>
+
+namespace collation {
+
+namespace {
+constexpr int kLetterBase = 1000;
+constexpr int kLetterStep = 4;
+constexpr int kTableSize = 0x250;  // Latin-1, Latin Extended-A and -B
+
+struct Table {
+    std::array<int, kTableSize> w{};
+    Table()
+    {
+        const QString order = QString::fromUtf8("abcčćdđefghijklmnopqrsštuvwxyzž");
+        for (int c = 0; c < kTableSize; ++c) w[c] = c;
+        auto letterWeight = [&](QChar lower) -> int {
+            int idx = int(order.indexOf(lower));
+            return idx < 0 ? -1 : kLetterBase + idx * kLetterStep;
+        };
+        for (int c = 0; c < kTableSize; ++c) {
+            QChar ch{char16_t(c)};
+            QChar lower = ch.toLower();
+            int lw = letterWeight(lower);
+            if (lw >= 0) { w[c] = lw; continue; }
+            // Other accented letters: right after their base letter.
+            QString nfd = QString(lower).normalized(QString::NormalizationForm_D);
+            if (!nfd.isEmpty() && nfd[0] != lower) {
+                int bw = letterWeight(nfd[0]);
+                if (bw >= 0) { w[c] = bw + 3; continue; }
+            }
+            if (c >= 'A' && c <= 'Z') w[c] = letterWeight(QChar(char16_t(c + 32)));
+            else if (ch.isLetter()) w[c] = 100000 + lower.unicode();
+        }
+    }
+};
+const Table& table()
+{
+    static const Table t;
+    return t;
+}
+
+inline int weightFast(char32_t c)
+{
+    if (c < kTableSize) return table().w[c];
+    return 100000 + int(QChar::toLower(c));
+}
+
+// Decodes one UTF-8 code point; malformed bytes are taken one by one.
+inline char32_t next(const unsigned char*& p, const unsigned char* end)
+{
+    unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3F >> extra);
+    for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+}  // namespace
+
+int weight(char16_t c) { return weightFast(c); }
+
+int compare(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        int wa = weightFast(a[i].unicode()), wb = weightFast(b[i].unicode());
+        if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareUtf8(const char* a, std::size_t na, const char* b, std::size_t nb)
+{
+    auto pa = reinterpret_cast<const unsigned char*>(a), ea = pa + na;
+    auto pb = reinterpret_cast<const unsigned char*>(b), eb = pb + nb;
+    while (pa < ea && pb < eb) {
+        int wa = weightFast(next(pa, ea)), wb = weightFast(next(pb, eb));
+        if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    if (pa < ea) return 1;
+    if (pb < eb) return -1;
+    return 0;
+}
+
+}  // namespace collation

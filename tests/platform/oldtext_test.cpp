@@ -1,0 +1,76 @@
+#include "platform/text/oldtext.h"
+
+#include <gtest/gtest.h>
+
+using namespace oldtext;
+
+TEST(OldText, ValReadsTheLeadingNumber)
+{
+    struct Case { const char* text; double expected; } cases[] = {
+        {"2a", 2}, {" 1 2", 12}, {"abc", 0}, {"", 0}, {"-3.5e2", -350}, {"12,5", 12},
+        {"007", 7}, {"&H1F", 31}, {"3.", 3}, {".5", 0.5}, {"1e", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(val(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(OldText, IsNumeric)
+{
+    EXPECT_TRUE(isNumeric(u"12"));
+    EXPECT_TRUE(isNumeric(u" -12,50 "));
+    EXPECT_TRUE(isNumeric(u"1.5e3"));
+    EXPECT_FALSE(isNumeric(u""));
+    EXPECT_FALSE(isNumeric(u"2a"));
+    EXPECT_FALSE(isNumeric(u"1.2.3"));
+}
+
+TEST(OldText, LikeUsesTheOldPatternsCaseInsensitively)
+{
+    struct Case { const char* text; const char* pattern; bool match; } cases[] = {
+        {"Horvat", "hor*", true},       {"horvat", "Hor*", true},     {"Čović", "čović", true},
+        {"Čović", "cović", false},      {"Horvat", "[!A]*", true},    {"Anić", "[!A]*", false},
+        {"A12", "A##", true},           {"A1x", "A##", false},        {"abc", "a?c", true},
+        {"ab", "a?c", false},           {"Đurđević", "đ*ić", true},   {"Šimić", "[r-t]*", true},
+        {"Šimić", "[s-s]*", false},     {"x*y", "x[*]y", true},       {"xzy", "x[*]y", false},
+        {"", "*", true},                {"abc", "*b*", true},         {"abc", "%c", true},
+        {"D'Ambrosio", "d'amb*", true}, {"Mark", "*ark*", true},      {"ab", "abc", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+        EXPECT_EQ(like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match);
+    }
+}
+
+TEST(OldText, CroatianOrder)
+{
+    const char* ordered[] = {"123", "Anić", "banić", "Cvitan", "čolak", "Ćosić", "dado", "Đurić", "Edo", "Sara", "šime", "Tomo", "Zec", "žaba"};
+    for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
+        SCOPED_TRACE(ordered[i]);
+        EXPECT_LT(compare(QString::fromUtf8(ordered[i]), QString::fromUtf8(ordered[i + 1])), 0);
+    }
+    EXPECT_EQ(compare(u"HORVAT", u"horvat"), 0);
+    EXPECT_EQ(compare(u"ČOVIĆ", u"čović"), 0);
+    EXPECT_NE(compare(u"Covic", u"Čović"), 0);
+    EXPECT_LT(compare(u"Hor", u"Horvat"), 0);
+}
+
+TEST(OldText, DatesAndTwoDigitYears)
+{
+    EXPECT_EQ(fullYear(0), 2000);
+    EXPECT_EQ(fullYear(29), 2029);
+    EXPECT_EQ(fullYear(30), 1930);
+    EXPECT_EQ(fullYear(99), 1999);
+    struct Case { const char* text; QDate date; } cases[] = {
+        {"07.03.17", {2017, 3, 7}},  {"7.3.2017", {2017, 3, 7}},   {"07.03.1917", {1917, 3, 7}},
+        {"2017-03-07", {2017, 3, 7}}, {"2017-03-07 12:00:00", {2017, 3, 7}}, {"070317", {2017, 3, 7}},
+        {"07031945", {1945, 3, 7}},  {"31.02.17", {}},             {"abc", {}},
+        {"01.01.30", {1930, 1, 1}},  {"07.03.2017.", {2017, 3, 7}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDate(QString::fromUtf8(c.text)), c.date);
+    }
+    EXPECT_EQ(parseDateTime(u"2017-08-30 12:05:09"), QDateTime(QDate(2017, 8, 30), QTime(12, 5, 9)));
+}
