@@ -123,7 +123,7 @@ TEST(RecordingPrinter, PositionsFollowTheScaleOrigin)
         QStringLiteral("text 30.75 %1 \"Arial CE\" 10 plain \"Grad\"").arg(33 + 2 * p.textHeight(), 0, 'f', 2),
         "line 40.75 103.00 80.75 103.00 1 #000000",
     };
-    EXPECT_EQ(p.lines(), expected);
+    EXPECT_EQ(p.lines().join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 TEST(RecordingPrinter, PositionStaysOnThePageWhenTheOriginMoves)
@@ -189,6 +189,6 @@ TEST(RecordingPrinter, RectanglesStylesPagesAndDocuments)
         "line 0.00 0.00 1.00 1.00 3 #ffffff",
         "end",
     };
-    EXPECT_EQ(p.lines(), expected);
+    EXPECT_EQ(p.lines().join('\n').toStdString(), expected.join('\n').toStdString());
     EXPECT_EQ(p.ops()[4].page, 2);
 }
