@@ -1,12 +1,16 @@
 // Counters and time identifiers: the values handed out, their text forms, the
 // failures, and several processes sharing one counter row.
+#include "app/allschemas.h"
 #include "core/counters/counters.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/schema/schema.h"
 #include "support/programfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/wait.h>
@@ -115,13 +119,38 @@ TEST_F(Counters, FailuresHandOutNothingAndKeepThePreviousResults)
     EXPECT_THROW(core::nextCounterValue(0), db::Error);
 }
 
+namespace {
+// A program folder in memory when the machine has one, so that the test measures
+// the locking between processes rather than the disk's flushes.
+class MemoryProgramFolder {
+public:
+    MemoryProgramFolder()
+        : dir_((QDir("/dev/shm").exists() ? QString("/dev/shm") : QDir::tempPath()) + "/pelko-XXXXXX"),
+          previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(dir_.path());
+        app::declareAllTables();
+        schema::ensureAll();
+    }
+    ~MemoryProgramFolder() { QDir::setCurrent(previous_); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+}  // namespace
+
 // Four workstations numbering messages at once: every number is handed out once.
-TEST_F(Counters, FourProcessesNeverShareANumber)
+TEST(CounterProcesses, FourProcessesNeverShareANumber)
 {
     constexpr int processes = 4;
     constexpr int calls = 1000;
-    setField(0, 500);
-    setField(14, 77);
+    MemoryProgramFolder folder;
+    {
+        db::Database d("Pelko.mdb");
+        d.exec("UPDATE Genbr SET Br0 = 500, Br14 = 77");
+    }
     core::resetState();  // no open connection is carried into the children
 
     std::vector<pid_t> children;
@@ -173,8 +202,9 @@ TEST_F(Counters, FourProcessesNeverShareANumber)
     EXPECT_EQ(kinds.size(), size_t(processes * calls));
     EXPECT_EQ(*globals.begin(), 501);
     EXPECT_EQ(*globals.rbegin(), 500 + processes * calls);
-    EXPECT_EQ(field(0), 500 + processes * calls);
-    EXPECT_EQ(field(14), 77 + processes * calls);
+    db::Database d("Pelko.mdb");
+    EXPECT_EQ(d.scalar("SELECT Br0 FROM Genbr").toInt(), 500 + processes * calls);
+    EXPECT_EQ(d.scalar("SELECT Br14 FROM Genbr").toInt(), 77 + processes * calls);
 }
 
 TEST(TimeIdentifier, SlashZeroThenElevenHexDigitsOfLocalTimeAndARandomPart)
