@@ -6,6 +6,7 @@
 #include "core/print/engine.h"
 #include "core/print/handover.h"
 #include "core/print/selection.h"
+#include "core/state/sharedstate.h"
 #include "platform/db/database.h"
 #include "platform/print/printerhub.h"
 #include "platform/print/recordingprinter.h"
@@ -28,6 +29,7 @@ protected:
     {
         print::resetHandOver();
         print::resetPrinterSelection();
+        core::resetState();
         hp = std::make_shared<print::RecordingPrinter>("HP LaserJet");
         pdf = std::make_shared<print::RecordingPrinter>("Bullzip PDF Printer");
         print::PrinterHub::instance().install({hp, pdf}, 0);
@@ -37,6 +39,7 @@ protected:
         print::PrinterHub::instance().reset();
         print::resetHandOver();
         print::resetPrinterSelection();
+        core::resetState();
     }
 
     // Writes (or rewrites) a layout table of Lista.mdb.
@@ -66,6 +69,7 @@ protected:
     }
 
     print::HandOver& h() { return print::handOver(); }
+    core::CustomisationData& customisation() { return core::state().customisationData; }
     print::RecordingPrinter& printed() { return static_cast<print::RecordingPrinter&>(print::currentPrinter()); }
     std::vector<print::TextOp> texts() { return printed().texts(); }
 

@@ -140,18 +140,18 @@ TEST_F(EngineTest, OffsetsOfTheForms)
         {"Izvjesce", true, 0, 2},      // 2 mm higher than its layout
         {"OsobniRacun", true, 0, 0},
     };
-    h().customisationData[6] = 2;
-    h().customisationData[11] = 3;
-    h().customisationData[9] = 4;
-    h().customisationData[14] = 5;
-    h().customisationData[8] = 1.5;
-    h().customisationData[13] = "2.5";
-    h().customisationData[10] = -1;
-    h().customisationData[15] = -0.5;
+    customisation()[6] = 2;
+    customisation()[11] = 3;
+    customisation()[9] = 4;
+    customisation()[14] = 5;
+    customisation()[8] = 1.5;
+    customisation()[13] = "2.5";
+    customisation()[10] = -1;
+    customisation()[15] = -0.5;
     for (const auto& c : cases) {
         layout(c.doc, {textRow(50, 100, "x")});
         hp->clear();
-        h().customisationData[1] = c.centred ? db::Value(-1) : db::Value(0);
+        customisation()[1] = c.centred ? db::Value(-1) : db::Value(0);
         ASSERT_TRUE(printDoc(c.doc));
         EXPECT_DOUBLE_EQ(hp->scaleLeft(), c.ox) << c.doc;
         EXPECT_DOUBLE_EQ(hp->scaleTop(), c.oy) << c.doc;
@@ -316,7 +316,7 @@ TEST_F(EngineTest, RowsAfterAWrappedRowKeepTheDocumentsOffset)
 {
     h().printValues[6] = "Kratki tekst";
     layout("Rp", {{4, 20, 50, 0, 60, 10, "6", {}}, textRow(30, 80, "poslije")});
-    h().customisationData[11] = 3;  // oy = -3: 3 mm lower
+    customisation()[11] = 3;  // oy = -3: 3 mm lower
     ASSERT_TRUE(printDoc("Rp"));
     const auto t = texts();
     ASSERT_EQ(t.size(), 3u);

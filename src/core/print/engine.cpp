@@ -4,6 +4,7 @@
 #include "core/print/handover.h"
 #include "core/print/selection.h"
 #include "core/print/wrap.h"
+#include "core/state/sharedstate.h"
 #include "platform/db/database.h"
 #include "platform/print/printerhub.h"
 #include "platform/text/oldtext.h"
@@ -297,22 +298,22 @@ PrintStatus printLayoutDocument()
     // 4. Font.
     p.setFontName(printsInTimes(doc) ? times : arial);
     // 5, 6. Offsets.
-    const auto slot = [&](int i) { return h.customisationData[size_t(i)].toDouble(); };
+    const core::CustomisationData& c = core::state().customisationData;
     double ox = 0, oy = 0;
-    if (h.customisationData[1].toBool() && shiftsWhenCentred(doc))
+    if (c.paperCentred() && shiftsWhenCentred(doc))
         ox -= 30.75;
     if (doc == QLatin1String("Rp")) {
-        ox = ox - 5 - slot(6);
-        oy -= slot(11);
+        ox = ox - 5 - c.redPrescriptionLR();
+        oy -= c.redPrescriptionUD();
     } else if (doc == QLatin1String("Up")) {
-        ox -= slot(9);
-        oy -= slot(14);
+        ox -= c.redReferralLR();
+        oy -= c.redReferralUD();
     } else if (doc == QLatin1String("BijeliRecept")) {
-        ox -= slot(8);
-        oy -= slot(13);
+        ox -= c.whitePrescriptionLR();
+        oy -= c.whitePrescriptionUD();
     } else if (doc == QLatin1String("UpBijela") || doc == QLatin1String("UpLab")) {
-        ox -= slot(10);
-        oy -= slot(15);
+        ox -= c.whiteReferralLR();
+        oy -= c.whiteReferralUD();
     } else if (doc == QLatin1String("Izvjesce")) {
         oy += 2;
     }

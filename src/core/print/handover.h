@@ -1,11 +1,12 @@
 #pragma once
 // The print hand-over between a printing window and the layout engine, and the
-// two settings the engine reads from the customisation.
+// customisation window's PDF switch. (The engine reads the paper centring and the
+// form offsets from customisationData of the shared state.)
 //
-// STAND-IN: these values belong to the process-wide shared state and to the
-// customisation window, which are built elsewhere. Until they exist they live
-// here under the names the rest of the program uses for them; when the shared
-// state lands, handOver() refers to it and this struct goes.
+// STAND-IN: the hand-over belongs with the process-wide shared state, and the PDF
+// switch is read live from the customisation window, which is built elsewhere.
+// Until then they live here under the names the rest of the program uses for
+// them; when they exist, handOver() refers to them and this struct goes.
 #include "platform/db/value.h"
 
 #include <QString>
@@ -23,9 +24,6 @@ struct HandOver {
     // The device name of the printer that was current before a switch to the PDF
     // printer.
     QString savedPrinterName;
-    // Fields 0 to 29 of the customisation row (slot 1: paper centred; slots 6 to
-    // 15: offsets of the forms).
-    std::array<db::Value, 30> customisationData;
     // The customisation window's PDF switch, Check1(2) of prilagodba
     // ("Ispis u .pdf i prikaz na ekranu").
     bool pdfOutput = false;
