@@ -9,11 +9,11 @@ namespace core {
 namespace {
 
 // The layouts of the printed documents: one data file per document in
-// data/layouts/ of the source tree, named like the document ("Rp.tsv" is the
-// layout table "Rp"), with the columns A0 to A8 in the first line.
+// data/layouts/, built into the program as resources and named like the document
+// ("Rp.tsv" is the layout table "Rp"), with the columns A0 to A8 in the first line.
 QString layoutFolder()
 {
-    return QStringLiteral(PELKO_SOURCE_DIR "/data/layouts");
+    return QStringLiteral(":/data/layouts");
 }
 
 schema::Table layoutTable(const QString& name, const QString& dataFile)
