@@ -1,6 +1,7 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/allschemas.h"
+#include "platform/paths.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelko");
+    // Whether this is the doctor's computer is decided once, from where the program folder lies.
+    paths::decideMainComputer();
     try {
         app::declareAllTables();
         schema::ensureAll();

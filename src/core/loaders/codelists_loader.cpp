@@ -1,0 +1,93 @@
+#include "core/loaders/codelists_loader.h"
+
+#include "core/loaders/loadhelpers.h"
+#include "core/state/sharedstate.h"
+#include "platform/text/oldtext.h"
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+// Puts a value at entry k of a list, growing the list when the table is longer
+// than the list's usual capacity (entries are never cut off).
+template <typename T>
+void put(std::vector<T>& list, int k, const T& value, const T& empty)
+{
+    if (k >= int(list.size()))
+        list.resize(size_t(k) + 1, empty);
+    list[size_t(k)] = value;
+}
+
+// A whole number held as a number or as a numeric text.
+bool wholeNumber(const db::Value& v, qint64& out)
+{
+    double d = 0;
+    if (v.isInt()) {
+        out = v.toInt();
+        return true;
+    }
+    if (v.isReal())
+        d = v.toDouble();
+    else if (v.isText() && oldtext::isNumeric(v.toString()))
+        d = oldtext::val(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    else
+        return false;
+    if (d != std::floor(d) || std::abs(d) > 1e15)
+        return false;
+    out = qint64(d);
+    return true;
+}
+
+QString text(const db::Value& v)
+{
+    return v.toString();  // a Null field gives the empty text
+}
+
+template <typename F>
+void eachRow(db::Database& lista, const QString& sql, F f)
+{
+    db::Statement st(lista, sql);
+    int k = 0;
+    while (st.step())
+        f(st, k++);
+}
+
+}  // namespace
+
+void loadCodeLists()
+{
+    CodeLists lists;  // fresh, empty lists of the usual capacities
+    db::Database lista(QStringLiteral("Lista.mdb"));
+    const CodeLists::TextPair noPair{};
+
+    eachRow(lista, QStringLiteral("SELECT * FROM OpojneTvari ORDER BY rowid"), [&](db::Statement& st, int k) {
+        put(lists.narcoticSubstances, k, CodeLists::TextPair{text(st.column(0)), text(st.column(1))}, noPair);
+        lists.narcoticCount = k + 1;
+    });
+    eachRow(lista, QStringLiteral("SELECT * FROM Antibiotici ORDER BY rowid"), [&](db::Statement& st, int k) {
+        put(lists.antibioticCodes, k, st.column(0), db::Value(QString()));
+        lists.antibioticCount = k + 1;
+    });
+    eachRow(lista, QStringLiteral("SELECT * FROM Drzave ORDER BY Sifra"), [&](db::Statement& st, int k) {
+        put(lists.countryCodes, k, text(st.column(0)), QString());
+        lists.countryCount = k + 1;
+    });
+    eachRow(lista, QStringLiteral("SELECT * FROM TipIzvjesca ORDER BY rowid"), [&](db::Statement& st, int) {
+        // Codes outside 0 to 99 (or not numbers) have no entry and are skipped.
+        qint64 n = 0;
+        if (!wholeNumber(st.column(0), n))
+            return;
+        if (n >= 0 && n < CodeLists::reportTypeCount)
+            lists.reportTypeFlags[size_t(n)] = quint8(n);
+    });
+    eachRow(lista, QStringLiteral("SELECT * FROM DgOslobadjanja ORDER BY rowid"), [&](db::Statement& st, int k) {
+        put(lists.exemptionDiagnoses, k, CodeLists::TextPair{text(st.column(0)), text(st.column(1))}, noPair);
+        lists.exemptionCount = k + 1;
+    });
+
+    state().codeLists = std::move(lists);
+}
+
+}  // namespace core
