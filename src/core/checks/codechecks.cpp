@@ -1,3 +1,4 @@
+#include "platform/ui/dialogs.h"
 #include "core/checks/codechecks.h"
 
 #include "core/state/sharedstate.h"
@@ -24,7 +25,7 @@ int checkDiagnosisCode(const QString& code)
         if (windowHooks().showMessage)
             windowHooks().showMessage(message);
         else
-            qWarning("%s", qPrintable(message));
+            ui::msg(message);
         s.codeCheckFlag = -1;
     }
     return s.codeCheckFlag;
