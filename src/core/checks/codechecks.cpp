@@ -1,8 +1,8 @@
-#include "platform/ui/dialogs.h"
 #include "core/checks/codechecks.h"
 
 #include "core/state/sharedstate.h"
 #include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDebug>
 
