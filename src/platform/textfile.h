@@ -1,0 +1,49 @@
+#pragma once
+// Text files read and written whole, each within the routine that needs it.
+// Files exchanged with other systems (the insurer's files above all) are
+// Windows-1250 with CR LF line ends; files that only this program reads are UTF-8.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+namespace textfile {
+
+enum class Encoding {
+    Win1250,  // CR LF line ends; characters outside the code page become "?"
+    Utf8,     // LF line ends, no byte-order mark
+};
+
+// Writes the whole text through a temporary file that replaces the old one only
+// when everything is written: a failure leaves the old file whole. The folder is
+// created when missing. In Windows-1250 a bare LF becomes CR LF.
+bool write(const QString& path, QStringView text, Encoding enc, QString* error = nullptr);
+// Each line followed by the encoding's line end.
+bool writeLines(const QString& path, const QStringList& lines, Encoding enc, QString* error = nullptr);
+// Adds lines at the end of a file (logs), creating it when missing.
+bool appendLines(const QString& path, const QStringList& lines, Encoding enc, QString* error = nullptr);
+
+// The whole file; nothing when it cannot be read. A UTF-8 byte-order mark is dropped.
+std::optional<QString> read(const QString& path, Encoding enc);
+// The file's lines, split at CR LF, LF or CR.
+std::optional<QStringList> readLines(const QString& path, Encoding enc);
+// A line end at the end of the text adds no empty last line.
+QStringList splitLines(QStringView text);
+
+// Lines laid out with column stops as the old Print statement did with Tab(n): an
+// item placed at column n (counted from 1) starts at character n, after blanks;
+// when the line already reaches column n it starts at column n of a new line.
+class TabbedText {
+public:
+    TabbedText& at(int column, QStringView item);
+    TabbedText& add(QStringView item);
+    TabbedText& endLine();
+    // The finished lines, and the current one when it holds anything.
+    QStringList lines() const;
+
+private:
+    QStringList done_;
+    QString line_;
+};
+
+}  // namespace textfile
