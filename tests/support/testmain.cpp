@@ -1,5 +1,7 @@
 // The main function of every test program: a Qt application on the offscreen
 // platform, so that windows can be created and driven without a display.
+#include "platform/ui/registry.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    ui::destroyAllWindows();
+    return result;
 }

@@ -1,0 +1,86 @@
+#include "support/windowdriver.h"
+
+#include "platform/ui/linklabel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+QWidget* control(ui::Window* w, const QString& name)
+{
+    QWidget* c = w->findChild<QWidget*>(name);
+    if (!c)
+        ADD_FAILURE() << "no control " << w->name().toStdString() << "." << name.toStdString();
+    return c;
+}
+}  // namespace
+
+void focus(ui::Window* w, const QString& name)
+{
+    if (QWidget* c = control(w, name))
+        c->setFocus(Qt::OtherFocusReason);
+}
+
+void typeInto(ui::Window* w, const QString& name, const QString& text, bool replace)
+{
+    QWidget* c = control(w, name);
+    if (!c)
+        return;
+    c->setFocus(Qt::OtherFocusReason);
+    if (replace) {
+        if (auto* le = qobject_cast<QLineEdit*>(c)) {
+            le->selectAll();
+            QTest::keyClick(c, Qt::Key_Delete);
+        } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
+            te->selectAll();
+            QTest::keyClick(c, Qt::Key_Delete);
+        }
+    }
+    QTest::keyClicks(c, text);
+}
+
+void press(ui::Window* w, const QString& name)
+{
+    QWidget* c = control(w, name);
+    if (!c)
+        return;
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        b->click();
+    else if (auto* l = qobject_cast<ui::LinkLabel*>(c))
+        QTest::mouseClick(l, Qt::LeftButton);
+    else
+        QTest::mouseClick(c, Qt::LeftButton);
+}
+
+void pressKey(ui::Window* w, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void chooseMenu(ui::Window* w, const QString& item)
+{
+    QAction* a = w->findChild<QAction*>(item);
+    if (!a) {
+        ADD_FAILURE() << "no menu item " << w->name().toStdString() << "." << item.toStdString();
+        return;
+    }
+    a->trigger();
+}
+
+void closeButton(ui::Window* w) { w->close(); }
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace testsupport

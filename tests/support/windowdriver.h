@@ -1,0 +1,28 @@
+#pragma once
+// Driving windows the way a user does, by window and control names: type into a
+// named control, press a named button or link, press a key where the focus is,
+// choose a menu item.
+#include "platform/ui/window.h"
+
+#include <QString>
+
+namespace testsupport {
+
+// Gives the named control the focus and types the text into it key by key (a line
+// edit is emptied first when replace is true).
+void typeInto(ui::Window* w, const QString& control, const QString& text, bool replace = true);
+// Clicks the named button, check box, option button or link label.
+void press(ui::Window* w, const QString& control);
+// Presses a key where the window's focus is (the focused control, or the window),
+// as the keyboard does.
+void pressKey(ui::Window* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Gives the named control the focus.
+void focus(ui::Window* w, const QString& control);
+// Triggers the named menu item.
+void chooseMenu(ui::Window* w, const QString& item);
+// Asks the window to close, as its close button does.
+void closeButton(ui::Window* w);
+// Runs the events waiting in the queue (deferred deletes included).
+void processEvents();
+
+}  // namespace testsupport
