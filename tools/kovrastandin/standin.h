@@ -19,7 +19,7 @@
 //                "status": 12,                 // StatusPoruke (12 by default with an exception)
 //                "answers": [ { "table": "CWS_O_Echo",
 //                               "values": { "IdZahtjeva": "{IdentifikatorPoruke}" } } ],
-//                "reply": "{ID}|CWS_Echo|{IdentifikatorPoruke}|1" } ] }
+//                "reply": "{ID}|{IdentifikatorPoruke}|CWS_Echo" } ] }
 // In texts: {ID}, {TipPoruke}, {IdentifikatorPoruke}, {RequestId} of the queue row,
 // {request:N} column N of the request row, {today} and {now}. A text that is only a
 // placeholder keeps the placeholder's value; numbers, true/false and null in the
