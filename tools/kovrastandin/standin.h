@@ -25,6 +25,9 @@
 // placeholder keeps the placeholder's value; numbers, true/false and null in the
 // script are written as they are. Rows that no rule matches stay untouched.
 //
+// accept-all.json beside this file sends every message and announces it back, for
+// trying the program by hand:  kovrastandin --folder <program folder> --script accept-all.json
+//
 // Every step is written to standard output, one line each: "ready", "received
 // <kind> <bytes> <hex> <text>", "taken <ID> <TipPoruke>", "replied <result> <text>",
 // "no-receiver <text>", "error <text>".

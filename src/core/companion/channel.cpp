@@ -107,6 +107,8 @@ std::optional<qint32> sendMessage(const QString& channel, quint32 kind, const QB
 MessageServer::MessageServer(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))
 {
     connect(&server_, &QLocalServer::newConnection, this, &MessageServer::accept);
+    // Only the user's own programs may talk to the channel.
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
 MessageServer::~MessageServer()
