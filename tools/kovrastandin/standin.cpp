@@ -201,8 +201,8 @@ qint32 StandIn::onMessage(quint32 kind, const QByteArray& data)
 StandIn::Rule* StandIn::ruleFor(const QString& type)
 {
     for (Rule& r : rules_) {
-        const QString t = r.spec.value(QStringLiteral("type")).toString();
-        if (r.used && r.spec.value(QStringLiteral("once")).toBool())
+        const QString t = r.def.value(QStringLiteral("type")).toString();
+        if (r.used && r.def.value(QStringLiteral("once")).toBool())
             continue;
         if (t == type || t == QLatin1String("*"))
             return &r;
@@ -229,25 +229,25 @@ void StandIn::takeQueue()
             QString reply;
             {
                 db::Transaction tx(kovra);
-                const QJsonObject& spec = rule->spec;
+                const QJsonObject& def = rule->def;
                 const db::Value id = row[QStringLiteral("ID")];
-                if (spec.contains(QStringLiteral("exception"))) {
-                    const db::Value status = spec.contains(QStringLiteral("status"))
-                                                 ? c.expand(spec.value(QStringLiteral("status")))
+                if (def.contains(QStringLiteral("exception"))) {
+                    const db::Value status = def.contains(QStringLiteral("status"))
+                                                 ? c.expand(def.value(QStringLiteral("status")))
                                                  : db::Value(12);
                     kovra.exec(QStringLiteral("UPDATE PorukeZaSlanje SET Exception = ?, StatusPoruke = ? WHERE ID = ?"),
-                               {c.expand(spec.value(QStringLiteral("exception"))), status, id});
+                               {c.expand(def.value(QStringLiteral("exception"))), status, id});
                 } else {
-                    c.requestId = c.expand(spec.contains(QStringLiteral("requestId"))
-                                               ? spec.value(QStringLiteral("requestId"))
+                    c.requestId = c.expand(def.contains(QStringLiteral("requestId"))
+                                               ? def.value(QStringLiteral("requestId"))
                                                : QJsonValue(QStringLiteral("{ID}")))
                                       .toString();
                     kovra.exec(QStringLiteral("UPDATE PorukeZaSlanje SET RequestId = ? WHERE ID = ?"), {c.requestId, id});
-                    if (spec.contains(QStringLiteral("status")))
+                    if (def.contains(QStringLiteral("status")))
                         kovra.exec(QStringLiteral("UPDATE PorukeZaSlanje SET StatusPoruke = ? WHERE ID = ?"),
-                                   {c.expand(spec.value(QStringLiteral("status"))), id});
+                                   {c.expand(def.value(QStringLiteral("status"))), id});
                 }
-                for (const QJsonValue& a : spec.value(QStringLiteral("answers")).toArray()) {
+                for (const QJsonValue& a : def.value(QStringLiteral("answers")).toArray()) {
                     const QJsonObject answer = a.toObject();
                     core::NamedValues values;
                     const QJsonObject fields = answer.value(QStringLiteral("values")).toObject();
@@ -256,8 +256,8 @@ void StandIn::takeQueue()
                     core::insertByPosition(kovra, answer.value(QStringLiteral("table")).toString(), {}, values);
                 }
                 tx.commit();
-                if (spec.contains(QStringLiteral("reply")))
-                    reply = c.expand(spec.value(QStringLiteral("reply"))).toString();
+                if (def.contains(QStringLiteral("reply")))
+                    reply = c.expand(def.value(QStringLiteral("reply"))).toString();
             }
             say(QStringLiteral("taken %1 %2").arg(row[QStringLiteral("ID")].toString(),
                                                   row[QStringLiteral("TipPoruke")].toString()));

@@ -58,7 +58,7 @@ public:
 
 private:
     struct Rule {
-        QJsonObject spec;
+        QJsonObject def;
         bool used = false;
     };
     qint32 onMessage(quint32 kind, const QByteArray& data);
