@@ -1,4 +1,5 @@
 // Temporary reports in the word processor, and the period dialog.
+#include "core/state/sharedstate.h"
 #include "core/viewers/viewers.h"
 #include "platform/clock.h"
 #include "support/recordinglauncher.h"
@@ -89,6 +90,17 @@ TEST_F(AskPeriod, CancelOrMistypeAtTheEndKeepsTheNewStart)
     EXPECT_FALSE(core::askPeriod(from, to));
     EXPECT_EQ(from, QDate(2017, 3, 2));
     EXPECT_EQ(to, QDate(2017, 4, 14));
+}
+
+TEST_F(AskPeriod, SharedPeriodStartsAtZeroAndTakesTheAnswers)
+{
+    core::resetState();
+    EXPECT_EQ(core::state().periodFrom, QDate(1899, 12, 30));
+    dialogs.input("010317", kStart).input("310317", kEnd);
+    EXPECT_TRUE(core::askPeriod());
+    EXPECT_EQ(core::state().periodFrom, QDate(2017, 3, 1));
+    EXPECT_EQ(core::state().periodTo, QDate(2017, 3, 31));
+    core::resetState();
 }
 
 TEST(ReadPeriodDate, Forms)

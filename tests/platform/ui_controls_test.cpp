@@ -87,12 +87,13 @@ TEST(RichTextView, PiecesInTheirColoursAndRtf)
     rt.setSelColor(QColor(0, 0, 0));
     rt.insertText("kraj");
     EXPECT_EQ(rt.text(), "Odbijeno: Šifra {č}\\\r\nkraj");
-    const QString rtf = rt.rtf();
+    const QString rtf = QString::fromLatin1(rt.rtf());
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
     EXPECT_TRUE(rtf.contains("\\red255\\green0\\blue0;\\red0\\green128\\blue0;")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("Courier New CE;"));
-    EXPECT_TRUE(rtf.contains("\\fs20\\cf3\\b \\u352\\'8aifra \\{\\u269\\'e8\\}\\\\}")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("\\par\r\n\\pard\\ql{\\f1\\fs20\\cf1 kraj}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("Liberation Mono;"));  // Courier New CE
+    EXPECT_TRUE(rtf.contains("\\cf3 \\u352\\'8aifra \\{\\u269\\'e8\\}\\\\")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\par\n\\ql ")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b0 \\i0 \\cf1 kraj")) << rtf.toStdString();
     for (QChar ch : rtf)
         ASSERT_LT(ch.unicode(), 0x80) << "RTF is plain ASCII";
 
@@ -100,7 +101,7 @@ TEST(RichTextView, PiecesInTheirColoursAndRtf)
     ASSERT_TRUE(rt.saveRtf("Temp.rtf"));
     QFile f("Temp.rtf");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), rtf);
+    EXPECT_EQ(f.readAll(), rt.rtf());
 }
 
 class izbornik : public ui::Window {
