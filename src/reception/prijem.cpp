@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace reception {
 
@@ -197,7 +198,7 @@ void prijem::claimCurrentRow()
     // The patient is being written into a free row: the row is taken at once, and
     // only if no other workstation took it in the meantime. Otherwise the visit
     // moves to the next free row with everything written so far.
-    claiming_ = true;
+    const QScopedValueRollback<bool> claiming(claiming_, true);
     FieldValues fields;
     for (int i = 0; i < Data1->fieldCount(); ++i)
         if (Data1->isChanged(i)) fields.emplace_back(Data1->fieldName(i), Data1->value(i));
@@ -216,7 +217,6 @@ void prijem::claimCurrentRow()
         if (!next || !goToVisit(*next)) break;
         for (const auto& [name, value] : fields) Data1->setValue(name, value);
     }
-    claiming_ = false;
 }
 
 }  // namespace reception
