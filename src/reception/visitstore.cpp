@@ -20,12 +20,7 @@ QString setList(const FieldValues& fields, db::Params& params)
     return sets.join(", ");
 }
 
-bool hasWildcard(const QString& s)
-{
-    for (QChar c : s)
-        if (c == '*' || c == '?' || c == '#' || c == '[' || c == '%') return true;
-    return false;
-}
+bool isWildcard(QChar c) { return c == '*' || c == '?' || c == '#' || c == '[' || c == '%'; }
 }  // namespace
 
 void appendEmptyVisitRows(db::Database& d, int count)
@@ -102,14 +97,8 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
     const QString pattern = typed + '*';
     // The typed text up to its first wildcard: every matching surname begins with it.
     qsizetype cut = 0;
-    while (cut < typed.size() && !hasWildcard(typed.mid(cut, 1))) ++cut;
+    while (cut < typed.size() && !isWildcard(typed[cut])) ++cut;
     const QString prefix = typed.left(cut);
-    std::optional<qint64> best;
-    auto consider = [&](const QString& surname, qint64 br) {
-        if (below && br >= *below) return;
-        if (best && br <= *best) return;
-        if (oldtext::like(surname, pattern)) best = br;
-    };
     if (prefix.isEmpty()) {
         // A pattern that begins with a wildcard: every surname of the narrow index.
         QString sql = "SELECT max(Br) FROM Pelko INDEXED BY PelkoPrezime WHERE Prezime LIKE ?";
@@ -128,10 +117,13 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
     const QString prefixPattern = prefix + '*';
     db::Statement st(d, "SELECT Prezime, Br FROM Pelko WHERE Prezime >= ? ORDER BY Prezime");
     st.bind(1, prefix);
+    std::optional<qint64> best;
     while (st.step()) {
         const QString surname = st.column(0).toString();
         if (!oldtext::like(surname, prefixPattern)) break;
-        consider(surname, st.columnInt64(1));
+        const qint64 br = st.columnInt64(1);
+        if ((below && br >= *below) || (best && br <= *best)) continue;
+        if (cut == typed.size() || oldtext::like(surname, pattern)) best = br;
     }
     return best;
 }
