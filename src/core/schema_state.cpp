@@ -5,7 +5,6 @@
 #include "core/schema.h"
 #include "platform/schema/schema.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -15,15 +14,10 @@ using namespace schema;
 
 namespace {
 
-// The demo reference data shipped with the program (data/demo beside the program,
-// else in the source tree).
+// The demo reference data, built into the program as resources.
 QString demoDataFile(const QString& name)
 {
-    const QString besideProgram =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/data/demo/") + name;
-    if (QFileInfo::exists(besideProgram))
-        return besideProgram;
-    return QStringLiteral(PELKO_SOURCE_DIR "/data/demo/") + name;
+    return QStringLiteral(":/data/demo/") + name;
 }
 
 std::function<void(db::Database&)> demoRows(const QString& table, const QString& file)

@@ -2,6 +2,7 @@
 
 #include "platform/text/oldtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -26,6 +27,7 @@ struct Fixed {
 Fixed toFixed(double v, int decimals)
 {
     Fixed f;
+    decimals = std::clamp(decimals, 0, 30);
     if (!std::isfinite(v)) v = 0;
     f.negative = std::signbit(v);
     char buf[64];

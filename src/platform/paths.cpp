@@ -28,12 +28,13 @@ bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c
 QString resolveCase(const QString& path)
 {
     const QStringList parts = path.split(u'/');
+    const bool absolute = path.startsWith(u'/');
     QString out;
     bool resolving = true;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         QString part = parts[i];
         if (resolving && !part.isEmpty() && part != u"." && part != u"..") {
-            const QString folder = out.isEmpty() ? QStringLiteral(".") : out;
+            const QString folder = !out.isEmpty() ? out : absolute ? QStringLiteral("/") : QStringLiteral(".");
             if (!QFileInfo::exists(QDir(folder).filePath(part))) {
                 resolving = false;
                 const QStringList names =

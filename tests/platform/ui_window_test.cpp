@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -307,6 +308,39 @@ TEST(ControlNames, IndexedNamesAndArrays)
     checks[3]->click();
     EXPECT_EQ(clicked, 3);
     EXPECT_EQ(ui::twipsToPixels(1440), int(QGuiApplication::primaryScreen()->logicalDotsPerInch() + 0.5));
+}
+
+// Runs act on the modal dialog that the next call opens.
+template <class Act>
+void onNextDialog(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            act(d);
+    });
+}
+
+TEST(Dialogs, QtDialogsAnswerInCroatian)
+{
+    ui::QtDialogService qt;
+    QString defaultCaption;
+    onNextDialog([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        defaultCaption = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(qt.message("Spremiti promjene?", {ui::Buttons::YesNoCancel, "Potvrda", ui::Icon::Question, 1}),
+              ui::Answer::Cancel);
+    EXPECT_EQ(defaultCaption, "Ne");
+
+    onNextDialog([](QWidget* d) {
+        auto* in = qobject_cast<QInputDialog*>(d);
+        in->setTextValue("010317");
+        in->accept();
+    });
+    EXPECT_EQ(qt.input("Početni datum", "PELKO", "01.02.17"), "010317");
+    onNextDialog([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+    EXPECT_EQ(qt.input("Početni datum", "PELKO", "01.02.17"), "");
 }
 
 TEST(Dialogs, OldFilterFormBecomesQtFilter)

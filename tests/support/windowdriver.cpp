@@ -13,6 +13,17 @@
 namespace testsupport {
 
 namespace {
+// Key by key, each with its text, as a keyboard with Croatian letters types it.
+void typeKeys(QWidget* c, const QString& text)
+{
+    for (QChar ch : text) {
+        const ushort u = ch.toUpper().unicode();
+        const Qt::Key key = u < 0x80 ? Qt::Key(u) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, c, key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, c, key, QString(ch), Qt::NoModifier);
+    }
+}
+
 QWidget* control(ui::Window* w, const QString& name)
 {
     QWidget* c = w->findChild<QWidget*>(name);
@@ -43,7 +54,7 @@ void typeInto(ui::Window* w, const QString& name, const QString& text, bool repl
             QTest::keyClick(c, Qt::Key_Delete);
         }
     }
-    QTest::keyClicks(c, text);
+    typeKeys(c, text);
 }
 
 void press(ui::Window* w, const QString& name)

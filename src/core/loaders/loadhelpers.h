@@ -1,10 +1,9 @@
 #pragma once
-// Small pieces that the loaders share: the first row of a one-row table, a column
-// name by position, the old language's text of a value, and the reading of the
-// small settings files of the program folder.
+// Small pieces that the loaders share: the first row of a one-row table, the old
+// language's text of a value, and the reading of the small settings files of the
+// program folder.
 #include "platform/db/database.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace db {
@@ -19,20 +18,12 @@ db::Value nullToEmpty(const db::Value& v);
 // Throws db::Error with a Croatian message when the table has no row.
 void requireRow(const db::Recordset& rs, const QString& table);
 
-// Name of the column at a position of a table; throws db::Error when the table has
-// fewer columns.
-QString columnAt(db::Database& d, const QString& table, int position);
-
 // A value as the old language joins it into a text: Null gives "", numbers with
 // a decimal comma ("12,5"), whole numbers without decimals.
 QString joinText(const db::Value& v);
 
-// Windows-1250 bytes to text (the settings files other programs of the practice
-// write).
-QString fromWindows1250(const QByteArray& bytes);
-
-// The first line of a file of the program folder, without its line end; empty
-// when the file cannot be read.
+// The first line of a Windows-1250 file of the program folder, without its line
+// end; empty when the file cannot be read.
 QString firstLineOf(const QString& fileName);
 
 // The first item of a line as the old "Input #" statement reads it: blanks

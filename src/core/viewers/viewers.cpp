@@ -1,5 +1,6 @@
 #include "core/viewers/viewers.h"
 
+#include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
@@ -89,5 +90,7 @@ bool askPeriod(QDate& periodFrom, QDate& periodTo)
     periodTo = to;
     return true;
 }
+
+bool askPeriod() { return askPeriod(state().periodFrom, state().periodTo); }
 
 }  // namespace core

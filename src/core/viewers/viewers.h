@@ -25,6 +25,8 @@ void openInWordPad(const QString& fileName);
 // empty answer or a mistyped date (which is reported) it returns false, and the
 // caller stops. The variables are left as they stand after the steps taken.
 bool askPeriod(QDate& periodFrom, QDate& periodTo);
+// The same on the process-wide periodFrom and periodTo of the shared state.
+bool askPeriod();
 
 // A date as the period dialog reads it: "ddmmgg", or day, month and year separated
 // by dots with a two- or four-digit year, a trailing dot allowed. Invalid otherwise.

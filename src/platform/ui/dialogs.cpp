@@ -104,14 +104,22 @@ QString runFileDialog(const FileDialogOptions& o, QFileDialog::AcceptMode mode)
     d.setAcceptMode(mode);
     d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     d.setDirectory(o.folder.isEmpty() ? QDir::currentPath() : o.folder);
-    const QString filter = qtFilter(o.filter);
-    if (!filter.isEmpty()) {
-        const QStringList filters = filter.split(";;");
-        d.setNameFilters(filters);
-        if (o.filterIndex >= 0 && o.filterIndex < filters.size())
-            d.selectNameFilter(filters[o.filterIndex]);
+    QStringList filters;
+    if (const QString filter = qtFilter(o.filter); !filter.isEmpty())
+        filters = filter.split(";;");
+    int chosen = o.filterIndex;
+    const bool pattern = o.fileName.contains('*') || o.fileName.contains('?');
+    if (pattern) {
+        // A proposed name with wildcards ("*pac*.unl") lists the matching files first.
+        filters.prepend(o.fileName + " (" + o.fileName + ")");
+        chosen = 0;
     }
-    if (!o.fileName.isEmpty() && !o.fileName.contains('*') && !o.fileName.contains('?'))
+    if (!filters.isEmpty()) {
+        d.setNameFilters(filters);
+        if (chosen >= 0 && chosen < filters.size())
+            d.selectNameFilter(filters[chosen]);
+    }
+    if (!o.fileName.isEmpty() && !pattern)
         d.selectFile(o.fileName);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};

@@ -4,8 +4,6 @@
 // text; the same content can be saved as RTF for the outside word processor.
 #include <QTextEdit>
 
-class QTextDocument;
-
 namespace ui {
 
 class RichTextView : public QTextEdit {
@@ -19,7 +17,6 @@ public:
     void setSelFontSize(double points);
     void setSelBold(bool on);
     void setSelItalic(bool on);
-    void setSelUnderline(bool on);
     void setSelAlignment(Qt::Alignment a);
     // Inserts text at the insertion point; a line end (CR LF, LF or CR) starts a new
     // paragraph.
@@ -32,16 +29,13 @@ public:
     // The plain text with CR LF line ends.
     QString text() const;
 
-    QString rtf() const;
+    // The content as RTF (Windows-1250 code page, other characters as escapes).
+    QByteArray rtf() const;
     // Writes the content as an RTF file, overwriting an older one; false on failure.
     bool saveRtf(const QString& path) const;
 
 private:
     QTextCharFormat next_;
 };
-
-// RTF of a document: Windows-1250 code page, every character that is not ASCII as
-// a \uN escape followed by its Windows-1250 form.
-QString documentToRtf(const QTextDocument& doc);
 
 }  // namespace ui

@@ -104,6 +104,8 @@ void Window::showWindow()
         return;
     }
     const bool wasVisible = isVisible();
+    if (isMinimized())
+        showNormal();
     show();  // a hidden window activates in setVisible
     raise();
     activateWindow();
@@ -175,6 +177,12 @@ Window* activeProgramWindow() { return lastActive; }
 void openFrom(Window* opener, Window* target, int openerCode)
 {
     target->setOpener(opener, openerCode);
+    // A window opened for the first time takes the opener's place on the screen, so
+    // that the program reads as one window whose content changes.
+    if (opener && opener != target && opener->isVisible() && !target->property("pelkoPlaced").toBool()) {
+        target->setProperty("pelkoPlaced", true);
+        target->move(opener->frameGeometry().center() - target->rect().center());
+    }
     target->showWindow();
     if (opener && opener != target)
         opener->hideWindow();

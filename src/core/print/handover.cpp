@@ -1,0 +1,16 @@
+#include "core/print/handover.h"
+
+namespace print {
+
+HandOver& handOver()
+{
+    static HandOver h;
+    return h;
+}
+
+void resetHandOver()
+{
+    handOver() = HandOver{};
+}
+
+}  // namespace print

@@ -1,0 +1,91 @@
+#include "platform/print/pdfprinter.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QUrl>
+
+namespace print {
+
+namespace {
+
+PdfPrinter::Viewer& viewer()
+{
+    static PdfPrinter::Viewer v = [](const QString& file) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    };
+    return v;
+}
+
+QString newTemporaryFile()
+{
+    static int sequence = 0;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("pelko-ispis-%1-%2-%3.pdf")
+                      .arg(stamp)
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(++sequence));
+}
+
+}  // namespace
+
+QString PdfPrinter::builtInName()
+{
+    return QStringLiteral("Ispis u PDF");
+}
+
+const QStringList& PdfPrinter::otherNames()
+{
+    static const QStringList names{QStringLiteral("Bullzip PDF Printer"), QStringLiteral("PDFCreator"),
+                                   QStringLiteral("pdfFactory Pro"), QStringLiteral("PDF995")};
+    return names;
+}
+
+PdfPrinter::PdfPrinter() : PaintingPrinter(builtInName()) {}
+
+PdfPrinter::~PdfPrinter()
+{
+    // A document left open is written but not shown.
+    showWhenDone_ = false;
+    endDoc();
+}
+
+bool PdfPrinter::answersTo(const QString& name) const
+{
+    return Printer::answersTo(name) || otherNames().contains(name);
+}
+
+void PdfPrinter::setViewer(Viewer v)
+{
+    viewer() = std::move(v);
+}
+
+QPagedPaintDevice* PdfPrinter::openDevice()
+{
+    currentFile_ = outputFile_.isEmpty() ? newTemporaryFile() : QFileInfo(outputFile_).absoluteFilePath();
+    QDir().mkpath(QFileInfo(currentFile_).absolutePath());
+    writer_ = std::make_unique<QPdfWriter>(currentFile_);
+    writer_->setResolution(1200);
+    writer_->setCreator(QStringLiteral("Pelko"));
+    writer_->setPageLayout(pageLayout());
+    return writer_.get();
+}
+
+void PdfPrinter::closeDevice(bool ok)
+{
+    writer_.reset();
+    if (!ok || currentFile_.isEmpty() || !QFileInfo::exists(currentFile_)) {
+        currentFile_.clear();
+        return;
+    }
+    lastFile_ = currentFile_;
+    currentFile_.clear();
+    if (showWhenDone_ && viewer())
+        viewer()(lastFile_);
+}
+
+}  // namespace print

@@ -1,0 +1,112 @@
+#include "platform/print/printer.h"
+
+#include <QRegularExpression>
+#include <QSizeF>
+
+namespace print {
+
+QSizeF paperSizeMm(int code)
+{
+    return code == paperA5 ? QSizeF(148, 210) : QSizeF(210, 297);
+}
+
+Printer::Printer(QString deviceName) : deviceName_(std::move(deviceName)) {}
+
+Printer::~Printer() = default;
+
+bool Printer::answersTo(const QString& name) const
+{
+    return !name.isEmpty() && name == deviceName_;
+}
+
+bool Printer::acceptsPaper(int code) const
+{
+    return code == paperA4 || code == paperA5;
+}
+
+bool Printer::setPaperSize(int code)
+{
+    if (!acceptsPaper(code))
+        return false;
+    paper_ = code;
+    return true;
+}
+
+void Printer::setOrientation(int orientation)
+{
+    if (orientation == portrait || orientation == landscape)
+        orientation_ = orientation;
+}
+
+double Printer::pageWidth() const
+{
+    const QSizeF s = paperSizeMm(paper_);
+    return orientation_ == landscape ? s.height() : s.width();
+}
+
+double Printer::pageHeight() const
+{
+    const QSizeF s = paperSizeMm(paper_);
+    return orientation_ == landscape ? s.width() : s.height();
+}
+
+void Printer::setFontSize(double points)
+{
+    if (points > 0)
+        font_.size = points;
+}
+
+void Printer::print(const QString& text, bool lineEnd)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(breaks);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& piece = lines[i];
+        if (!piece.isEmpty()) {
+            begin();
+            drawText({pageX_, pageY_, piece, font_, foreColour_});
+            pageX_ += textWidth(piece);
+        }
+        const bool last = i == lines.size() - 1;
+        if (!last || lineEnd) {
+            setCurrentX(0);
+            pageY_ += textHeight();
+        }
+    }
+}
+
+void Printer::line(double x1, double y1, double x2, double y2)
+{
+    begin();
+    drawLine({x1 - scaleLeft_, y1 - scaleTop_, x2 - scaleLeft_, y2 - scaleTop_, drawWidth_, foreColour_});
+    pageX_ = x2 - scaleLeft_;
+    pageY_ = y2 - scaleTop_;
+}
+
+void Printer::rectangle(double x1, double y1, double x2, double y2)
+{
+    begin();
+    drawRect({x1 - scaleLeft_, y1 - scaleTop_, x2 - scaleLeft_, y2 - scaleTop_, drawWidth_, foreColour_,
+              fillStyle_ == FillStyle::Solid, fillColour_});
+    pageX_ = x2 - scaleLeft_;
+    pageY_ = y2 - scaleTop_;
+}
+
+void Printer::newPage()
+{
+    begin();
+    startNewPage();
+    pageX_ = 0;
+    pageY_ = 0;
+}
+
+void Printer::endDoc()
+{
+    if (inDocument_)
+        finishDocument();
+    inDocument_ = false;
+    pageX_ = 0;
+    pageY_ = 0;
+}
+
+}  // namespace print

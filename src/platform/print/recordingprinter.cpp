@@ -1,0 +1,137 @@
+#include "platform/print/recordingprinter.h"
+
+namespace print {
+
+namespace {
+
+QString mm(double v)
+{
+    QString s = QString::number(v, 'f', 2);
+    if (s == QLatin1String("-0.00"))
+        s = QStringLiteral("0.00");
+    return s;
+}
+
+QString style(const FontSpec& f)
+{
+    if (f.bold && f.italic)
+        return QStringLiteral("bolditalic");
+    if (f.bold)
+        return QStringLiteral("bold");
+    if (f.italic)
+        return QStringLiteral("italic");
+    return QStringLiteral("plain");
+}
+
+}  // namespace
+
+RecordingPrinter::RecordingPrinter(QString deviceName) : Printer(std::move(deviceName)) {}
+
+bool RecordingPrinter::acceptsPaper(int code) const
+{
+    return Printer::acceptsPaper(code) && !refused_.contains(code);
+}
+
+void RecordingPrinter::drawText(const TextOp& op)
+{
+    RecordedOp r;
+    r.kind = RecordedOp::Kind::Text;
+    r.text = op;
+    r.page = page_;
+    ops_.push_back(r);
+}
+
+void RecordingPrinter::drawLine(const LineOp& op)
+{
+    RecordedOp r;
+    r.kind = RecordedOp::Kind::Line;
+    r.line = op;
+    r.page = page_;
+    ops_.push_back(r);
+}
+
+void RecordingPrinter::drawRect(const RectOp& op)
+{
+    RecordedOp r;
+    r.kind = RecordedOp::Kind::Rect;
+    r.rect = op;
+    r.page = page_;
+    ops_.push_back(r);
+}
+
+void RecordingPrinter::startNewPage()
+{
+    RecordedOp r;
+    r.kind = RecordedOp::Kind::NewPage;
+    r.page = page_;
+    ops_.push_back(r);
+    ++page_;
+}
+
+void RecordingPrinter::finishDocument()
+{
+    RecordedOp r;
+    r.kind = RecordedOp::Kind::EndDoc;
+    r.page = page_;
+    ops_.push_back(r);
+    page_ = 1;
+    ++ended_;
+}
+
+std::vector<TextOp> RecordingPrinter::texts() const
+{
+    std::vector<TextOp> out;
+    for (const RecordedOp& op : ops_)
+        if (op.kind == RecordedOp::Kind::Text)
+            out.push_back(op.text);
+    return out;
+}
+
+QString RecordingPrinter::format(const RecordedOp& op)
+{
+    switch (op.kind) {
+    case RecordedOp::Kind::Text: {
+        const TextOp& t = op.text;
+        QString s = QStringLiteral("text %1 %2 \"%3\" %4 %5 \"%6\"")
+                        .arg(mm(t.x), mm(t.y), t.font.name, QString::number(t.font.size), style(t.font), t.text);
+        if (t.colour != QColor(Qt::black))
+            s += QLatin1Char(' ') + t.colour.name();
+        return s;
+    }
+    case RecordedOp::Kind::Line: {
+        const LineOp& l = op.line;
+        return QStringLiteral("line %1 %2 %3 %4 %5 %6")
+            .arg(mm(l.x1), mm(l.y1), mm(l.x2), mm(l.y2), QString::number(l.widthDots), l.colour.name());
+    }
+    case RecordedOp::Kind::Rect: {
+        const RectOp& r = op.rect;
+        QString s = QStringLiteral("rect %1 %2 %3 %4 %5 %6")
+                        .arg(mm(r.x1), mm(r.y1), mm(r.x2), mm(r.y2), QString::number(r.widthDots), r.lineColour.name());
+        if (r.filled)
+            s += QStringLiteral(" fill ") + r.fillColour.name();
+        return s;
+    }
+    case RecordedOp::Kind::NewPage:
+        return QStringLiteral("page");
+    case RecordedOp::Kind::EndDoc:
+        return QStringLiteral("end");
+    }
+    return {};
+}
+
+QStringList RecordingPrinter::lines() const
+{
+    QStringList out;
+    for (const RecordedOp& op : ops_)
+        out << format(op);
+    return out;
+}
+
+void RecordingPrinter::clear()
+{
+    ops_.clear();
+    page_ = 1;
+    ended_ = 0;
+}
+
+}  // namespace print

@@ -1,0 +1,61 @@
+#pragma once
+// A printer for tests: it draws nothing and keeps every operation with its page
+// coordinates in millimetres, font, colour and text, so that a test can assert
+// what was drawn where. lines() gives the operations as text, one line each,
+// with coordinates to 0.01 mm, for comparison with an expected listing:
+//
+//   text 20.00 30.50 "Arial CE" 10 bold "Ime i prezime"
+//   line 10.00 20.00 110.00 20.00 1 #000000
+//   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
+//   page
+//   end
+#include "platform/print/printer.h"
+
+#include <QSet>
+#include <vector>
+
+namespace print {
+
+struct RecordedOp {
+    enum class Kind { Text, Line, Rect, NewPage, EndDoc };
+    Kind kind = Kind::Text;
+    TextOp text;
+    LineOp line;
+    RectOp rect;
+    int page = 1;  // the page the operation was drawn on (1 = first)
+};
+
+class RecordingPrinter : public Printer {
+public:
+    explicit RecordingPrinter(QString deviceName = QStringLiteral("Probni pisač"));
+
+    // Paper codes this printer refuses (tests of the paper step).
+    void refusePaper(int code) { refused_.insert(code); }
+
+    const std::vector<RecordedOp>& ops() const { return ops_; }
+    // The text operations only.
+    std::vector<TextOp> texts() const;
+    // Every operation as a line of text (see above).
+    QStringList lines() const;
+    // The number of documents ended.
+    int documentsEnded() const { return ended_; }
+    void clear();
+
+    static QString format(const RecordedOp& op);
+
+protected:
+    bool acceptsPaper(int code) const override;
+    void drawText(const TextOp& op) override;
+    void drawLine(const LineOp& op) override;
+    void drawRect(const RectOp& op) override;
+    void startNewPage() override;
+    void finishDocument() override;
+
+private:
+    std::vector<RecordedOp> ops_;
+    QSet<int> refused_;
+    int page_ = 1;
+    int ended_ = 0;
+};
+
+}  // namespace print

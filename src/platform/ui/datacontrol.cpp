@@ -1,0 +1,449 @@
+#include "platform/ui/datacontrol.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+DataControl::DataControl(QObject* parent, const QString& name) : QObject(parent) { setObjectName(name); }
+
+DataControl::~DataControl()
+{
+    rs_.reset();  // before the connection it reads
+}
+
+void DataControl::setDatabaseName(const QString& fileName)
+{
+    databaseName_ = fileName;
+    external_ = nullptr;
+}
+
+void DataControl::setConnection(db::Database* connection)
+{
+    external_ = connection;
+    databaseName_ = connection ? connection->fileName() : QString();
+}
+
+void DataControl::setRecordSource(const QString& source, const db::Params& params)
+{
+    source_ = source;
+    params_ = params;
+}
+
+db::Recordset& DataControl::recordset()
+{
+    if (!rs_)
+        throw std::logic_error(("data control " + objectName() + " has no recordset").toStdString());
+    return *rs_;
+}
+
+db::Database& DataControl::database()
+{
+    if (external_)
+        return *external_;
+    if (!own_ || own_->fileName() != databaseName_) {
+        rs_.reset();
+        own_ = std::make_unique<db::Database>(databaseName_);
+    }
+    return *own_;
+}
+
+bool DataControl::refresh()
+{
+    if (rs_ && !save())
+        return false;
+    openSource();
+    emit refreshed();
+    emit repositioned();
+    return true;
+}
+
+bool DataControl::openSource()
+{
+    rs_.reset();
+    db::Database& db = database();
+    rs_ = std::make_unique<db::Recordset>(db, source_, params_);
+    types_.assign(size_t(rs_->fieldCount()), std::nullopt);
+    if (rs_->updatable()) {
+        const auto columns = db.columns(rs_->baseTable());
+        for (int i = 0; i < rs_->fieldCount(); ++i)
+            for (const db::ColumnInfo& c : columns)
+                if (c.name.compare(rs_->fieldName(i), Qt::CaseInsensitive) == 0)
+                    types_[size_t(i)] = c.type;
+    }
+    rs_->moveFirst();
+    loadRow();
+    return true;
+}
+
+bool DataControl::hasRow() const { return rs_ && !rs_->isEmpty() && rs_->absolutePosition() >= 0; }
+int DataControl::position() const { return rs_ ? rs_->absolutePosition() : -1; }
+int DataControl::rowCount() const { return rs_ ? rs_->recordCount() : 0; }
+int DataControl::fieldCount() const { return rs_ ? rs_->fieldCount() : 0; }
+int DataControl::fieldIndex(const QString& field) const { return rs_ ? rs_->fieldIndex(field) : -1; }
+QString DataControl::fieldName(int i) const { return rs_ ? rs_->fieldName(i) : QString(); }
+FieldType DataControl::fieldType(int i) const
+{
+    return i >= 0 && i < int(types_.size()) ? types_[size_t(i)] : std::nullopt;
+}
+
+db::Value DataControl::value(int field) const
+{
+    if (field < 0 || field >= int(values_.size()))
+        throw db::Error(3265, QString("Polje %1 ne postoji.").arg(field));
+    return values_[size_t(field)];
+}
+
+db::Value DataControl::value(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw db::Error(3265, "Polje " + field + " ne postoji.");
+    return values_[size_t(i)];
+}
+
+void DataControl::setValue(int field, const db::Value& v)
+{
+    if (field < 0 || field >= int(values_.size()))
+        throw db::Error(3265, QString("Polje %1 ne postoji.").arg(field));
+    values_[size_t(field)] = v;
+    changed_[size_t(field)] = true;
+    showField(field);
+    emit valueChanged(field);
+}
+
+void DataControl::setValue(const QString& field, const db::Value& v)
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw db::Error(3265, "Polje " + field + " ne postoji.");
+    setValue(i, v);
+}
+
+bool DataControl::isChanged() const
+{
+    return std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+}
+
+bool DataControl::isChanged(int field) const
+{
+    return field >= 0 && field < int(changed_.size()) && changed_[size_t(field)];
+}
+
+bool DataControl::updateRecord() { return save(); }
+
+bool DataControl::save()
+{
+    if (!rs_)
+        return true;
+    if (!isChanged()) {
+        adding_ = false;  // a new row nobody filled in is not added
+        return true;
+    }
+    std::vector<std::pair<int, db::Value>> writes;
+    for (int i = 0; i < int(values_.size()); ++i) {
+        if (!changed_[size_t(i)])
+            continue;
+        const auto v = columnValue(values_[size_t(i)], types_[size_t(i)]);
+        if (!v) {
+            msg(badValueMessage(values_[size_t(i)].toString(), types_[size_t(i)]));
+            for (const Binding& b : bindings_)
+                if (b.field == i && b.control && b.control->isVisible()) {
+                    b.control->setFocus();
+                    break;
+                }
+            return false;
+        }
+        writes.emplace_back(i, *v);
+    }
+    try {
+        if (adding_ || !hasRow()) {
+            // Typed into an empty recordset: the edits make a new row rather than vanish.
+            rs_->addNew();
+            for (const auto& [i, v] : writes)
+                rs_->setField(i, v);
+            rs_->update();
+            adding_ = false;
+            rs_->setBookmark(rs_->lastModified());
+            loadRow();
+            emit rowsChanged();
+            emit repositioned();
+        } else {
+            rs_->edit();
+            for (const auto& [i, v] : writes)
+                rs_->setField(i, v);
+            rs_->update();
+            const int pos = position();
+            loadRow();
+            emit rowWritten(pos);
+        }
+    } catch (const db::Error& e) {
+        if (rs_->editing())
+            rs_->cancelUpdate();
+        msg("Promjene nisu spremljene.\n" + e.message());
+        return false;
+    }
+    return true;
+}
+
+void DataControl::cancelChanges()
+{
+    adding_ = false;
+    if (rs_)
+        loadRow();
+}
+
+void DataControl::reloadRow()
+{
+    if (!hasRow() || adding_)
+        return;
+    rs_->setAbsolutePosition(rs_->absolutePosition());  // reads the row again
+    const std::vector<db::Value> fresh = rs_->values();
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (!changed_[i])
+            values_[i] = fresh[i];
+    showAll();
+    emit valueChanged(-1);
+}
+
+void DataControl::loadRow()
+{
+    const size_t n = size_t(rs_->fieldCount());
+    values_ = hasRow() ? rs_->values() : std::vector<db::Value>(n);
+    changed_.assign(n, false);
+    adding_ = false;
+    for (Binding& b : bindings_)
+        if (b.control)
+            b.field = rs_->fieldIndex(b.control->property("pelkoDataField").toString());
+    showAll();
+    emit valueChanged(-1);
+}
+
+template <class Move>
+bool DataControl::moveBy(Move move)
+{
+    if (!rs_ || !save())
+        return false;
+    move(*rs_);
+    loadRow();
+    emit repositioned();
+    return true;
+}
+
+bool DataControl::moveFirst() { return moveBy([](db::Recordset& r) { r.moveFirst(); }); }
+bool DataControl::moveLast() { return moveBy([](db::Recordset& r) { r.moveLast(); }); }
+bool DataControl::moveNext() { return moveBy([](db::Recordset& r) { r.moveNext(); }); }
+bool DataControl::movePrevious() { return moveBy([](db::Recordset& r) { r.movePrevious(); }); }
+
+bool DataControl::setPosition(int p)
+{
+    if (!rs_ || p < 0 || p >= rs_->recordCount())
+        return false;
+    if (p == position() && !adding_)
+        return true;
+    return moveBy([p](db::Recordset& r) { r.setAbsolutePosition(p); });
+}
+
+bool DataControl::setBookmark(db::Bookmark b)
+{
+    if (!rs_ || !rs_->hasBookmark(b))
+        return false;
+    return moveBy([b](db::Recordset& r) { r.setBookmark(b); });
+}
+
+template <class Find>
+bool DataControl::findBy(Find find)
+{
+    noMatch_ = true;
+    if (!rs_ || !save())
+        return false;
+    noMatch_ = !find(*rs_);
+    if (noMatch_)
+        return false;
+    loadRow();
+    emit repositioned();
+    return true;
+}
+
+bool DataControl::findFirst(const QString& c, const db::Params& p)
+{
+    return findBy([&](db::Recordset& r) { return r.findFirst(c, p); });
+}
+bool DataControl::findLast(const QString& c, const db::Params& p)
+{
+    return findBy([&](db::Recordset& r) { return r.findLast(c, p); });
+}
+bool DataControl::findNext(const QString& c, const db::Params& p)
+{
+    return findBy([&](db::Recordset& r) { return r.findNext(c, p); });
+}
+bool DataControl::findPrevious(const QString& c, const db::Params& p)
+{
+    return findBy([&](db::Recordset& r) { return r.findPrevious(c, p); });
+}
+
+bool DataControl::addNew()
+{
+    if (!rs_)
+        return false;
+    if (!rs_->updatable())
+        throw db::Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+    if (!save())
+        return false;
+    values_.assign(size_t(rs_->fieldCount()), db::Value());
+    changed_.assign(values_.size(), false);
+    adding_ = true;
+    showAll();
+    emit valueChanged(-1);
+    emit repositioned();
+    return true;
+}
+
+bool DataControl::deleteCurrent()
+{
+    if (adding_) {
+        cancelChanges();
+        emit repositioned();
+        return true;
+    }
+    if (!hasRow())
+        return false;
+    const int pos = position();
+    rs_->deleteRow();
+    if (pos < rs_->recordCount())
+        rs_->setAbsolutePosition(pos);
+    else
+        rs_->moveLast();
+    loadRow();
+    emit rowsChanged();
+    emit repositioned();
+    return true;
+}
+
+std::vector<db::Value> DataControl::rowAt(int p)
+{
+    if (!rs_ || p < 0 || p >= rs_->recordCount())
+        return {};
+    if (p == position() && !adding_)
+        return values_;
+    const int current = rs_->absolutePosition();
+    const bool atBof = rs_->bof();
+    rs_->setAbsolutePosition(p);
+    std::vector<db::Value> v = rs_->values();
+    if (current >= 0) {
+        rs_->setAbsolutePosition(current);
+    } else if (atBof) {
+        rs_->moveFirst();
+        rs_->movePrevious();
+    } else {
+        rs_->moveLast();
+        rs_->moveNext();
+    }
+    return v;
+}
+
+// ---- bound controls ----
+
+void DataControl::bind(QWidget* control, const QString& field)
+{
+    unbind(control);
+    control->setProperty("pelkoDataField", field);
+    bindings_.push_back({control, fieldIndex(field)});
+    auto edited = [this, control] { controlEdited(control); };
+    if (auto* le = qobject_cast<QLineEdit*>(control))
+        connect(le, &QLineEdit::textChanged, this, edited);
+    else if (auto* te = qobject_cast<QTextEdit*>(control))
+        connect(te, &QTextEdit::textChanged, this, edited);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(control))
+        connect(pe, &QPlainTextEdit::textChanged, this, edited);
+    else if (auto* cb = qobject_cast<QComboBox*>(control))
+        connect(cb, &QComboBox::currentTextChanged, this, edited);
+    else if (auto* ch = qobject_cast<QCheckBox*>(control))
+        connect(ch, &QCheckBox::stateChanged, this, edited);
+    if (rs_)
+        showField(bindings_.back().field);
+}
+
+void DataControl::unbind(QWidget* control)
+{
+    bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(),
+                                   [control](const Binding& b) { return !b.control || b.control == control; }),
+                    bindings_.end());
+    disconnect(control, nullptr, this, nullptr);
+}
+
+void DataControl::controlEdited(QWidget* control)
+{
+    if (showing_)
+        return;
+    for (const Binding& b : bindings_) {
+        if (b.control != control || b.field < 0 || b.field >= int(values_.size()))
+            continue;
+        db::Value v;
+        if (auto* le = qobject_cast<QLineEdit*>(control))
+            v = le->text();
+        else if (auto* te = qobject_cast<QTextEdit*>(control))
+            v = te->toPlainText();
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(control))
+            v = pe->toPlainText();
+        else if (auto* cb = qobject_cast<QComboBox*>(control))
+            v = cb->currentText();
+        else if (auto* ch = qobject_cast<QCheckBox*>(control))
+            v = db::Value(ch->isChecked());
+        else
+            return;
+        values_[size_t(b.field)] = v;
+        changed_[size_t(b.field)] = true;
+        showField(b.field, control);
+        emit valueChanged(b.field);
+        return;
+    }
+}
+
+void DataControl::showField(int field, QWidget* except)
+{
+    if (field < 0 || field >= int(values_.size()))
+        return;
+    const db::Value& v = values_[size_t(field)];
+    const QString text = displayText(v, types_[size_t(field)]);
+    showing_ = true;
+    for (const Binding& b : bindings_) {
+        if (b.field != field || !b.control || b.control == except)
+            continue;
+        QWidget* c = b.control;
+        if (auto* le = qobject_cast<QLineEdit*>(c)) {
+            if (le->text() != text)
+                le->setText(text);
+        } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
+            if (te->toPlainText() != text)
+                te->setPlainText(text);
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(c)) {
+            if (pe->toPlainText() != text)
+                pe->setPlainText(text);
+        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            if (cb->isEditable())
+                cb->setEditText(text);
+            else
+                cb->setCurrentIndex(cb->findText(text));
+        } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
+            ch->setChecked(v.toBool());
+        } else if (auto* lb = qobject_cast<QLabel*>(c)) {
+            lb->setText(text);
+        }
+    }
+    showing_ = false;
+}
+
+void DataControl::showAll()
+{
+    for (int i = 0; i < int(values_.size()); ++i)
+        showField(i);
+}
+
+}  // namespace ui

@@ -1,0 +1,148 @@
+#pragma once
+// The data control of a window: a record source (a table or a query of a database
+// file of the program folder), its recordset, the current row, and the controls
+// bound to the row's fields.
+//
+// It keeps one value per field of the current row, so that two controls bound to
+// the same field always show the same value. It knows which fields were changed,
+// by the user or by code, and writes back exactly those: before the current row
+// changes, before a refresh, and when code asks for it (updateRecord). An edit is
+// never dropped silently: when it cannot be written (a mistyped date, a database
+// error) the user is told and the row does not change.
+//
+// Moves go through the data control (moveNext, findFirst, setPosition ...), never
+// straight through its recordset, so that edits are written first; the recordset
+// may be read freely. Other windows read and position a data control the same way
+// ("ID = ?" with findFirst), also while its window is hidden.
+#include "platform/db/recordset.h"
+#include "platform/ui/fieldtext.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject* parent = nullptr, const QString& name = {});
+    ~DataControl() override;
+
+    // The database file, by name relative to the program folder ("Pelko.mdb"),
+    // opened at the next refresh and kept open; or a connection kept elsewhere.
+    void setDatabaseName(const QString& fileName);
+    const QString& databaseName() const { return databaseName_; }
+    void setConnection(db::Database* connection);
+    // A table name or a SELECT; values bind its "?" markers. Takes effect at refresh.
+    void setRecordSource(const QString& source, const db::Params& params = {});
+    const QString& recordSource() const { return source_; }
+
+    // Writes the edits, then runs the record source again and stands on its first
+    // row. False, with nothing changed, when the edits could not be written.
+    bool refresh();
+    bool isOpen() const { return rs_ != nullptr; }
+    // The recordset, for reading (throws when the control was never refreshed).
+    db::Recordset& recordset();
+    db::Database& database();
+
+    // The current row.
+    bool hasRow() const;
+    int position() const;  // 0-based; -1 with no current row
+    int rowCount() const;
+    int fieldCount() const;
+    int fieldIndex(const QString& field) const;  // -1 when missing
+    QString fieldName(int i) const;
+    FieldType fieldType(int i) const;
+    db::Value value(int field) const;
+    db::Value value(const QString& field) const;
+    // Sets a field of the current row from code; the bound controls follow and the
+    // field is written with the row.
+    void setValue(int field, const db::Value& v);
+    void setValue(const QString& field, const db::Value& v);
+    bool isChanged() const;
+    bool isChanged(int field) const;
+    // Writes the changed fields into the current row now. True when there was
+    // nothing to write or it was written; false when refused (the user was told).
+    bool updateRecord();
+    // Drops the edits; the controls show the stored row again.
+    void cancelChanges();
+    // Reads the current row again (after code wrote it through SQL), keeping edits.
+    void reloadRow();
+
+    // Moves. Each writes the edits first; false when they could not be written (the
+    // row stays) or, for finds, when no row matched (the row stays).
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool setPosition(int position);
+    bool setBookmark(db::Bookmark b);
+    bool findFirst(const QString& criterion, const db::Params& params = {});
+    bool findLast(const QString& criterion, const db::Params& params = {});
+    bool findNext(const QString& criterion, const db::Params& params = {});
+    bool findPrevious(const QString& criterion, const db::Params& params = {});
+    bool noMatch() const { return noMatch_; }
+
+    // A new row: the edits are written, the fields go empty, and the row is added
+    // when it is written (updateRecord, a move, a refresh); it is then the current row.
+    bool addNew();
+    bool addingNew() const { return adding_; }
+    // Deletes the current row and stands on the next one (or the last).
+    bool deleteCurrent();
+
+    // The values of the row at a position, without moving (for grids).
+    std::vector<db::Value> rowAt(int position);
+
+    // Binds a control to a field: a line edit, a text edit, a combo box (its text),
+    // a check box (-1 checked, 0 not) or a label (shows only).
+    void bind(QWidget* control, const QString& field);
+    void unbind(QWidget* control);
+
+signals:
+    // The current row changed, or the source was refreshed.
+    void repositioned();
+    // The record source was run again (the rows may differ).
+    void refreshed();
+    // A field of the current row took a new value (from a control, from code, or a
+    // newly read row: then field is -1).
+    void valueChanged(int field);
+    // The row at that position was written.
+    void rowWritten(int position);
+    // Rows were added or deleted.
+    void rowsChanged();
+
+private:
+    struct Binding {
+        QPointer<QWidget> control;
+        int field;
+    };
+    bool openSource();
+    bool save();  // writes edits; tells the user and returns false when refused
+    void loadRow();
+    void showField(int field, QWidget* except = nullptr);
+    void showAll();
+    void controlEdited(QWidget* control);
+    template <class Move>
+    bool moveBy(Move move);
+    template <class Find>
+    bool findBy(Find find);
+
+    QString databaseName_;
+    db::Database* external_ = nullptr;
+    std::unique_ptr<db::Database> own_;
+    QString source_;
+    db::Params params_;
+    std::unique_ptr<db::Recordset> rs_;
+    std::vector<FieldType> types_;
+    std::vector<db::Value> values_;
+    std::vector<bool> changed_;
+    bool adding_ = false;
+    bool noMatch_ = false;
+    bool showing_ = false;  // the control is filling its controls
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace ui

@@ -1,0 +1,302 @@
+#include "platform/ui/datagrid.h"
+
+#include "platform/ui/controls.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace ui {
+
+// ---- model ----
+
+DataGridModel::DataGridModel(DataControl* data, QObject* parent) : QAbstractTableModel(parent), data_(data)
+{
+    connect(data_, &DataControl::refreshed, this, &DataGridModel::reset);
+    connect(data_, &DataControl::rowsChanged, this, &DataGridModel::reset);
+    connect(data_, &DataControl::rowWritten, this, &DataGridModel::rowWritten);
+    connect(data_, &DataControl::valueChanged, this, &DataGridModel::fieldChanged);
+}
+
+void DataGridModel::reset()
+{
+    beginResetModel();
+    cache_.clear();
+    endResetModel();
+}
+
+void DataGridModel::rowWritten(int position)
+{
+    cache_.remove(position);
+    if (position >= 0 && position < rowCount())
+        emit dataChanged(index(position, 0), index(position, columnCount() - 1));
+}
+
+void DataGridModel::fieldChanged(int field)
+{
+    const int r = data_->position();
+    if (r < 0 || r >= rowCount())
+        return;
+    if (field < 0)
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    else
+        emit dataChanged(index(r, field), index(r, field));
+}
+
+int DataGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : data_->rowCount();
+}
+
+int DataGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : data_->fieldCount();
+}
+
+const std::vector<db::Value>& DataGridModel::row(int r) const
+{
+    if (r == data_->position()) {
+        current_ = data_->rowAt(r);  // with the edits not yet written
+        return current_;
+    }
+    auto it = cache_.find(r);
+    if (it == cache_.end()) {
+        if (cache_.size() > 2000)
+            cache_.clear();
+        it = cache_.insert(r, data_->rowAt(r));
+    }
+    return *it;
+}
+
+QString DataGridModel::cellText(int r, int c) const
+{
+    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount())
+        return {};
+    const auto& values = row(r);
+    return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        auto it = alignments_.find(index.column());
+        if (it != alignments_.end())
+            return int(*it | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
+    auto it = headings_.find(section);
+    return it != headings_.end() ? *it : data_->fieldName(section);
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (allowUpdate_ && !locked_.contains(index.column()) && data_->recordset().updatable())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    // Only the current row is edited: the grid moves the data control to a row
+    // before its cell can be edited.
+    if (index.row() != data_->position() && !data_->setPosition(index.row()))
+        return false;
+    if (value.toString() == cellText(index.row(), index.column()))
+        return true;
+    data_->setValue(index.column(), db::Value(value.toString()));
+    return true;
+}
+
+void DataGridModel::setHeading(int column, const QString& text)
+{
+    headings_[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataGridModel::setAlignment(int column, Qt::Alignment a)
+{
+    alignments_[column] = a;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void DataGridModel::setLocked(int column, bool locked)
+{
+    if (locked)
+        locked_.insert(column);
+    else
+        locked_.remove(column);
+}
+
+// ---- view ----
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit gridClicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit gridDoubleClicked(); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit headClicked(c); });
+}
+
+void DataGrid::setDataControl(DataControl* data)
+{
+    data_ = data;
+    QAbstractItemModel* old = model();
+    model_ = new DataGridModel(data, this);
+    // Column settings made before the grid was bound hold for the new model.
+    model_->setAllowUpdate(allowUpdate_);
+    for (auto it = headings_.begin(); it != headings_.end(); ++it)
+        model_->setHeading(it.key(), it.value());
+    for (auto it = alignments_.begin(); it != alignments_.end(); ++it)
+        model_->setAlignment(it.key(), it.value());
+    for (auto it = locked_.begin(); it != locked_.end(); ++it)
+        model_->setLocked(it.key(), it.value());
+    setModel(model_);
+    if (auto* m = qobject_cast<DataGridModel*>(old))
+        m->deleteLater();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyLayout();
+        followDataControl();
+    });
+    connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
+    applyLayout();
+    followDataControl();
+}
+
+void DataGrid::applyLayout()
+{
+    for (auto it = visible_.begin(); it != visible_.end(); ++it)
+        setColumnHidden(it.key(), !it.value());
+    for (auto it = widthTwips_.begin(); it != widthTwips_.end(); ++it)
+        QTableView::setColumnWidth(it.key(), twipsToPixels(it.value()));
+}
+
+void DataGrid::followDataControl()
+{
+    if (!data_ || !model_)
+        return;
+    const int r = data_->position();
+    following_ = true;
+    if (r < 0) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else if (currentIndex().row() != r) {
+        int c = currentIndex().isValid() ? currentIndex().column() : 0;
+        while (c < model_->columnCount() - 1 && isColumnHidden(c))
+            ++c;
+        const QModelIndex i = model_->index(r, c);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(i);
+    }
+    following_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (following_ || !data_)
+        return;
+    if (current.isValid() && current.row() != data_->position()) {
+        if (!data_->setPosition(current.row())) {
+            // The edits of the row could not be written: the grid stays on it.
+            following_ = true;
+            const QModelIndex back = model_->index(data_->position(), previous.isValid() ? previous.column() : 0);
+            if (back.isValid())
+                selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            following_ = false;
+            return;
+        }
+    }
+    if (current.row() != previous.row() || current.column() != previous.column())
+        emit rowColChanged(previous.row(), previous.column());
+}
+
+void DataGrid::setColumnVisible(int column, bool visible)
+{
+    visible_[column] = visible;
+    setColumnHidden(column, !visible);
+}
+
+void DataGrid::setColumnWidthTwips(int column, int twips)
+{
+    widthTwips_[column] = twips;
+    QTableView::setColumnWidth(column, twipsToPixels(twips));
+}
+
+void DataGrid::setColumnAlignment(int column, Qt::Alignment a)
+{
+    alignments_[column] = a;
+    if (model_)
+        model_->setAlignment(column, a);
+}
+
+void DataGrid::setColumnHeading(int column, const QString& text)
+{
+    headings_[column] = text;
+    if (model_)
+        model_->setHeading(column, text);
+}
+
+void DataGrid::setColumnLocked(int column, bool locked)
+{
+    locked_[column] = locked;
+    if (model_)
+        model_->setLocked(column, locked);
+}
+
+void DataGrid::setAllowUpdate(bool on)
+{
+    allowUpdate_ = on;
+    if (model_)
+        model_->setAllowUpdate(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+int DataGrid::columnCount() const { return model_ ? model_->columnCount() : 0; }
+
+int DataGrid::row() const { return data_ ? data_->position() : -1; }
+
+void DataGrid::clickCell(int r, int c)
+{
+    const QModelIndex i = model_->index(r, c);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+    emit QAbstractItemView::clicked(i);
+}
+
+void DataGrid::clickHeading(int column) { emit horizontalHeader()->sectionClicked(column); }
+
+void DataGrid::doubleClickCell(int r, int c)
+{
+    clickCell(r, c);
+    const QModelIndex i = model_->index(r, c);
+    if (i.isValid())
+        emit QAbstractItemView::doubleClicked(i);
+}
+
+}  // namespace ui

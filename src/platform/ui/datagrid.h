@@ -1,0 +1,104 @@
+#pragma once
+// A grid bound to a data control. Its columns are the fields of the recordset, laid
+// out by index: visible, width in twips, alignment, heading, locked. The grid's
+// current row is the data control's current row; rows are read only as they come
+// into view, so a grid over 200,000 visits opens at once. Cells can be edited where
+// the grid allows updates and the column is not locked; the edit goes into the data
+// control's current row and is written when the row changes.
+#include "platform/ui/datacontrol.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace ui {
+
+class DataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DataGridModel(DataControl* data, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    void setHeading(int column, const QString& text);
+    void setAlignment(int column, Qt::Alignment a);
+    void setLocked(int column, bool locked);
+    void setAllowUpdate(bool on) { allowUpdate_ = on; }
+    bool allowUpdate() const { return allowUpdate_; }
+    QString cellText(int row, int column) const;
+
+private:
+    void reset();
+    void rowWritten(int position);
+    void fieldChanged(int field);
+    const std::vector<db::Value>& row(int r) const;
+    mutable std::vector<db::Value> current_;
+
+    DataControl* data_;
+    bool allowUpdate_ = false;
+    QHash<int, QString> headings_;
+    QHash<int, Qt::Alignment> alignments_;
+    QSet<int> locked_;
+    mutable QHash<int, std::vector<db::Value>> cache_;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    // Binds the grid to a data control (before or after its first refresh).
+    void setDataControl(DataControl* data);
+    DataControl* dataControl() const { return data_; }
+    DataGridModel* gridModel() const { return model_; }
+
+    // Columns by index (0-based, as the recordset's fields).
+    void setColumnVisible(int column, bool visible);
+    bool columnVisible(int column) const { return !isColumnHidden(column); }
+    void setColumnWidthTwips(int column, int twips);
+    void setColumnAlignment(int column, Qt::Alignment a);
+    void setColumnHeading(int column, const QString& text);
+    void setColumnLocked(int column, bool locked);
+    void setAllowUpdate(bool on);
+    int columnCount() const;
+
+    // The current cell (row as the data control's position; -1 with none).
+    int row() const;
+    int col() const { return currentIndex().column(); }
+    QString text(int row, int column) const { return model_ ? model_->cellText(row, column) : QString(); }
+
+    // What a user does, also for tests: click a cell, click a column heading,
+    // double-click a cell.
+    void clickCell(int row, int column);
+    void clickHeading(int column);
+    void doubleClickCell(int row, int column);
+
+signals:
+    void gridClicked();
+    void headClicked(int column);
+    // The current cell moved; the row and column before.
+    void rowColChanged(int lastRow, int lastCol);
+    void gridDoubleClicked();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followDataControl();
+    void applyLayout();
+
+    DataControl* data_ = nullptr;
+    DataGridModel* model_ = nullptr;
+    bool following_ = false;
+    QHash<int, bool> visible_;
+    QHash<int, int> widthTwips_;
+    QHash<int, QString> headings_;
+    QHash<int, Qt::Alignment> alignments_;
+    QHash<int, bool> locked_;
+    bool allowUpdate_ = false;
+};
+
+}  // namespace ui

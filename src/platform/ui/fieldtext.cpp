@@ -1,0 +1,96 @@
+#include "platform/ui/fieldtext.h"
+
+#include "platform/text/oldtext.h"
+
+#include <QRegularExpression>
+
+namespace ui {
+
+namespace {
+bool isDateType(FieldType t) { return t && (*t == db::ColType::Date || *t == db::ColType::DateTime); }
+bool isWholeType(FieldType t)
+{
+    return t && (*t == db::ColType::Byte || *t == db::ColType::Integer || *t == db::ColType::Long ||
+                 *t == db::ColType::Counter);
+}
+}  // namespace
+
+QString displayText(const db::Value& v, FieldType type)
+{
+    if (v.isNull())
+        return {};
+    if (v.isReal())
+        return v.toString().replace('.', ',');
+    if (v.isText() && isDateType(type)) {
+        static const QRegularExpression iso(R"(^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2})?)?$)");
+        const QString s = v.toString();
+        if (iso.match(s).hasMatch()) {
+            const QDateTime dt = oldtext::parseDateTime(s);
+            if (dt.isValid())
+                return dt.time() == QTime(0, 0) ? dt.date().toString("dd.MM.yyyy")
+                                                : dt.toString("dd.MM.yyyy HH:mm:ss");
+        }
+    }
+    return v.toString();
+}
+
+std::optional<db::Value> valueFromText(const QString& text, FieldType type)
+{
+    if (!type || *type == db::ColType::Text || *type == db::ColType::Memo)
+        return db::Value(text);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return db::Value();
+    if (isDateType(type)) {
+        const QDateTime dt = oldtext::parseDateTime(t);
+        if (!dt.isValid())
+            return std::nullopt;
+        if (*type == db::ColType::Date || dt.time() == QTime(0, 0))
+            return db::Value(dt.date());
+        return db::Value(dt);
+    }
+    if (*type == db::ColType::YesNo) {
+        auto is = [&](const char* w) { return t.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
+        if (t == "-1" || t == "1" || is("true") || is("da"))
+            return db::Value(true);
+        if (t == "0" || is("false") || is("ne"))
+            return db::Value(false);
+        return std::nullopt;
+    }
+    // Numbers: a decimal comma (thousands dots then go) or a decimal point.
+    QString n = t;
+    if (n.contains(','))
+        n = n.remove('.').replace(',', '.');
+    static const QRegularExpression number(R"(^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$)");
+    if (!number.match(n).hasMatch())
+        return std::nullopt;
+    const double d = n.toDouble();
+    if (isWholeType(type)) {
+        if (d != qint64(d))
+            return std::nullopt;
+        return db::Value(qint64(d));
+    }
+    return db::Value(d);
+}
+
+std::optional<db::Value> columnValue(const db::Value& v, FieldType type)
+{
+    if (v.isText() && type && *type != db::ColType::Text && *type != db::ColType::Memo) {
+        // ISO dates set by code pass unchanged.
+        if (isDateType(type) && oldtext::parseDateTime(v.toString()).isValid())
+            return valueFromText(displayText(v, type), type);
+        return valueFromText(v.toString(), type);
+    }
+    return v;
+}
+
+QString badValueMessage(const QString& text, FieldType type)
+{
+    if (isDateType(type))
+        return "Neispravno upisan datum: \"" + text + "\"";
+    if (type && *type == db::ColType::YesNo)
+        return "Neispravna vrijednost: \"" + text + "\"";
+    return "Neispravno upisan broj: \"" + text + "\"";
+}
+
+}  // namespace ui

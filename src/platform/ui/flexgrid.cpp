@@ -1,0 +1,304 @@
+#include "platform/ui/flexgrid.h"
+
+#include "platform/ui/controls.h"
+
+#include <QHeaderView>
+#include <QPalette>
+
+namespace ui {
+
+// ---- model ----
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Cell* c = cellAt(index.row(), index.column());
+    const bool fixed = index.row() < fixedRows_ || index.column() < fixedCols_;
+    switch (role) {
+    case Qt::DisplayRole: return c ? c->text : QString();
+    case Qt::ForegroundRole:
+        if (c && c->fore.isValid())
+            return c->fore;
+        return {};
+    case Qt::BackgroundRole:
+        if (c && c->back.isValid())
+            return c->back;
+        if (fixed)
+            return QPalette().color(QPalette::Button);
+        return {};
+    case Qt::TextAlignmentRole: {
+        auto it = alignments_.find(index.column());
+        return int((it != alignments_.end() ? *it : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default: return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (index.row() < fixedRows_ || index.column() < fixedCols_)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void FlexGridModel::resize(int rows, int cols)
+{
+    rows = qMax(0, rows);
+    cols = qMax(0, cols);
+    if (rows == rows_ && cols == cols_)
+        return;
+    beginResetModel();
+    rows_ = rows;
+    cols_ = cols;
+    if (int(cells_.size()) > rows_)
+        cells_.resize(size_t(rows_));
+    for (auto& r : cells_)
+        if (int(r.size()) > cols_)
+            r.resize(size_t(cols_));
+    endResetModel();
+}
+
+void FlexGridModel::setFixed(int rows, int cols)
+{
+    fixedRows_ = qMax(0, rows);
+    fixedCols_ = qMax(0, cols);
+    if (rows_ > 0 && cols_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+}
+
+FlexGridModel::Cell& FlexGridModel::cell(int r, int c)
+{
+    if (r < 0 || r >= rows_ || c < 0 || c >= cols_)
+        throw std::out_of_range("grid cell out of range");
+    if (int(cells_.size()) <= r)
+        cells_.resize(size_t(r) + 1);
+    auto& row = cells_[size_t(r)];
+    if (int(row.size()) <= c)
+        row.resize(size_t(cols_));
+    return row[size_t(c)];
+}
+
+const FlexGridModel::Cell* FlexGridModel::cellAt(int r, int c) const
+{
+    if (r < 0 || r >= int(cells_.size()) || c < 0 || c >= int(cells_[size_t(r)].size()))
+        return nullptr;
+    return &cells_[size_t(r)][size_t(c)];
+}
+
+void FlexGridModel::changed(int r0, int c0, int r1, int c1) { emit dataChanged(index(r0, c0), index(r1, c1)); }
+
+void FlexGridModel::load(std::vector<std::vector<Cell>> cells, int cols)
+{
+    beginResetModel();
+    cells_ = std::move(cells);
+    rows_ = int(cells_.size());
+    cols_ = cols;
+    endResetModel();
+}
+
+// ---- view ----
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
+{
+    setModel(model_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    model_->resize(2, 2);
+    row_ = rowSel_ = col_ = colSel_ = 1;  // the first cell outside the fixed row and column
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit gridClicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit gridDoubleClicked(); });
+}
+
+void FlexGrid::setRows(int rows)
+{
+    model_->resize(rows, model_->columnCount());
+    row_ = qMin(row_, qMax(0, rows - 1));
+    rowSel_ = qMin(rowSel_, qMax(0, rows - 1));
+}
+
+void FlexGrid::setCols(int cols)
+{
+    model_->resize(model_->rowCount(), cols);
+    col_ = qMin(col_, qMax(0, cols - 1));
+    colSel_ = qMin(colSel_, qMax(0, cols - 1));
+}
+
+void FlexGrid::setFixedRows(int n) { model_->setFixed(n, model_->fixedCols()); }
+void FlexGrid::setFixedCols(int n) { model_->setFixed(model_->fixedRows(), n); }
+
+QString FlexGrid::textMatrix(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        throw std::out_of_range("grid cell out of range");
+    const auto* cell = model_->cellAt(r, c);
+    return cell ? cell->text : QString();
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text)
+{
+    model_->cell(r, c).text = text;
+    model_->changed(r, c, r, c);
+}
+
+void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
+{
+    model_->cell(r, c).fore = color;
+    model_->changed(r, c, r, c);
+}
+
+void FlexGrid::setCellBackColor(int r, int c, const QColor& color)
+{
+    model_->cell(r, c).back = color;
+    model_->changed(r, c, r, c);
+}
+
+QColor FlexGrid::cellForeColor(int r, int c) const
+{
+    const auto* cell = model_->cellAt(r, c);
+    return cell ? cell->fore : QColor();
+}
+
+QColor FlexGrid::cellBackColor(int r, int c) const
+{
+    const auto* cell = model_->cellAt(r, c);
+    return cell ? cell->back : QColor();
+}
+
+void FlexGrid::fillColors(int r0, int c0, int r1, int c1, const QColor& fore, const QColor& back)
+{
+    if (r0 > r1)
+        std::swap(r0, r1);
+    if (c0 > c1)
+        std::swap(c0, c1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            auto& cell = model_->cell(r, c);
+            if (fore.isValid())
+                cell.fore = fore;
+            if (back.isValid())
+                cell.back = back;
+        }
+    model_->changed(r0, c0, r1, c1);
+}
+
+void FlexGrid::setColWidthTwips(int c, int twips) { setColumnWidth(c, twipsToPixels(twips)); }
+
+void FlexGrid::setColAlignment(int c, Qt::Alignment a)
+{
+    model_->setColumnAlignment(c, a);
+    if (rows() > 0)
+        model_->changed(0, c, rows() - 1, c);
+}
+
+void FlexGrid::moveTo(int r, int c)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        throw std::out_of_range("grid cell out of range");
+    const bool moved = r != row_ || c != col_;
+    row_ = rowSel_ = r;
+    col_ = colSel_ = c;
+    showSelection();
+    if (moved)
+        emit rowColChanged();
+}
+
+void FlexGrid::setRow(int r) { moveTo(r, col_); }
+void FlexGrid::setCol(int c) { moveTo(row_, c); }
+
+void FlexGrid::setRowSel(int r)
+{
+    rowSel_ = qBound(0, r, rows() - 1);
+    showSelection();
+}
+
+void FlexGrid::setColSel(int c)
+{
+    colSel_ = qBound(0, c, cols() - 1);
+    showSelection();
+}
+
+void FlexGrid::showSelection()
+{
+    moving_ = true;
+    const QModelIndex cur = model_->index(row_, col_);
+    selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
+    QItemSelection sel(model_->index(qMin(row_, rowSel_), qMin(col_, colSel_)),
+                       model_->index(qMax(row_, rowSel_), qMax(col_, colSel_)));
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    moving_ = false;
+}
+
+int FlexGrid::topRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? 0 : r;
+}
+
+void FlexGrid::setTopRow(int r)
+{
+    if (r >= 0 && r < rows())
+        scrollTo(model_->index(r, 0), QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (moving_ || !current.isValid())
+        return;
+    if (current.row() != row_ || current.column() != col_) {
+        row_ = rowSel_ = current.row();
+        col_ = colSel_ = current.column();
+        emit rowColChanged();
+    }
+}
+
+void FlexGrid::setDataControl(DataControl* data)
+{
+    data_ = data;
+    connect(data_, &DataControl::refreshed, this, &FlexGrid::reloadFromData, Qt::UniqueConnection);
+    connect(data_, &DataControl::rowsChanged, this, &FlexGrid::reloadFromData, Qt::UniqueConnection);
+    if (data_->isOpen())
+        reloadFromData();
+}
+
+void FlexGrid::reloadFromData()
+{
+    if (!data_ || !data_->isOpen())
+        return;
+    const int fields = data_->fieldCount();
+    const int n = data_->rowCount();
+    std::vector<std::vector<FlexGridModel::Cell>> cells(size_t(n) + 1,
+                                                        std::vector<FlexGridModel::Cell>(size_t(fields) + 1));
+    for (int f = 0; f < fields; ++f)
+        cells[0][size_t(f) + 1].text = data_->fieldName(f);
+    for (int r = 0; r < n; ++r) {
+        const std::vector<db::Value> values = data_->rowAt(r);
+        for (int f = 0; f < fields && f < int(values.size()); ++f)
+            cells[size_t(r) + 1][size_t(f) + 1].text = displayText(values[size_t(f)], data_->fieldType(f));
+    }
+    model_->load(std::move(cells), fields + 1);
+    model_->setFixed(1, 1);
+    row_ = rowSel_ = n > 0 ? 1 : 0;
+    col_ = colSel_ = fields > 0 ? 1 : 0;
+    showSelection();
+}
+
+void FlexGrid::clickCell(int r, int c)
+{
+    moveTo(r, c);
+    emit gridClicked();
+}
+
+void FlexGrid::doubleClickCell(int r, int c)
+{
+    clickCell(r, c);
+    emit gridDoubleClicked();
+}
+
+}  // namespace ui

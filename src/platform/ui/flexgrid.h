@@ -1,0 +1,110 @@
+#pragma once
+// An unbound grid: rows and columns of texts, each cell with its own fore and back
+// colour. Rows and columns are counted as the windows count them, the fixed rows
+// and columns included (row 0 is the heading row when there is one fixed row).
+// It can also show a data control's rows as a snapshot: fixed row 0 with the field
+// names, fixed column 0 empty, field k in column k + 1, data rows from row 1.
+#include "platform/ui/datacontrol.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+
+namespace ui {
+
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    struct Cell {
+        QString text;
+        QColor fore, back;  // invalid: the grid's own colours
+    };
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void resize(int rows, int cols);
+    void setFixed(int rows, int cols);
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    Cell& cell(int r, int c);
+    const Cell* cellAt(int r, int c) const;
+    void changed(int r0, int c0, int r1, int c1);
+    // Replaces everything at once (a snapshot of a data control).
+    void load(std::vector<std::vector<Cell>> cells, int cols);
+    void setColumnAlignment(int c, Qt::Alignment a) { alignments_[c] = a; }
+
+private:
+    int rows_ = 0, cols_ = 0;
+    int fixedRows_ = 1, fixedCols_ = 1;
+    std::vector<std::vector<Cell>> cells_;  // created on first write of a row
+    QHash<int, Qt::Alignment> alignments_;
+};
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    void setRows(int rows);
+    int rows() const { return model_->rowCount(); }
+    void setCols(int cols);
+    int cols() const { return model_->columnCount(); }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+    int fixedRows() const { return model_->fixedRows(); }
+    int fixedCols() const { return model_->fixedCols(); }
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    void setCellForeColor(int row, int col, const QColor& c);
+    void setCellBackColor(int row, int col, const QColor& c);
+    QColor cellForeColor(int row, int col) const;
+    QColor cellBackColor(int row, int col) const;
+    // The colours of every cell from (row, col) to (rowSel, colSel), as the old
+    // grid's fill style "repeat" paints a selection.
+    void fillColors(int row, int col, int rowSel, int colSel, const QColor& fore, const QColor& back);
+
+    void setColWidthTwips(int col, int twips);
+    void setColAlignment(int col, Qt::Alignment a);
+
+    // The current cell and the selection's other corner.
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    void setRow(int r);
+    void setCol(int c);
+    void setRowSel(int r);
+    void setColSel(int c);
+    int topRow() const;
+    void setTopRow(int r);
+
+    // Shows the rows of a data control, read again whenever it is refreshed.
+    void setDataControl(DataControl* data);
+    void reloadFromData();
+
+    void clickCell(int row, int col);
+    void doubleClickCell(int row, int col);
+
+signals:
+    void gridClicked();
+    void rowColChanged();
+    void gridDoubleClicked();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void moveTo(int r, int c);
+    void showSelection();
+
+    FlexGridModel* model_;
+    DataControl* data_ = nullptr;
+    int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
+    bool moving_ = false;
+};
+
+}  // namespace ui

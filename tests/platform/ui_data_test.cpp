@@ -1,0 +1,306 @@
+// The data control and its grid, driven through a small entry window as a user
+// drives it; the database rows are checked after each step.
+#include "platform/db/database.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/registry.h"
+#include "support/programfolder.h"
+#include "support/scripteddialogs.h"
+#include "support/windowdriver.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+const char* kCreate =
+    "CREATE TABLE Osobe (ID INTEGER PRIMARY KEY AUTOINCREMENT, Prezime TEXT(30) COLLATE HR, "
+    "Datum DATE, Iznos DOUBLE, Aktivan YESNO DEFAULT 0, Napomena TEXT(50) COLLATE HR);"
+    "CREATE TABLE Zapisano (ID INTEGER, Polja TEXT);"
+    "CREATE TRIGGER bilj AFTER UPDATE ON Osobe BEGIN "
+    "  INSERT INTO Zapisano VALUES (new.ID, "
+    "    CASE WHEN old.Prezime IS NOT new.Prezime THEN 'Prezime ' ELSE '' END || "
+    "    CASE WHEN old.Napomena IS NOT new.Napomena THEN 'Napomena' ELSE '' END); END;"
+    "INSERT INTO Osobe (Prezime, Datum, Iznos, Aktivan) VALUES ('Horvat', '2017-03-01', 12.5, -1);"
+    "INSERT INTO Osobe (Prezime, Datum, Iznos, Aktivan) VALUES ('Čović', NULL, NULL, 0);"
+    "INSERT INTO Osobe (Prezime, Datum, Iznos, Aktivan) VALUES ('Anić', '2016-12-31', 3, 0);";
+
+class unosprobni : public ui::Window {
+    Q_OBJECT
+public:
+    unosprobni() : ui::Window("unosprobni")
+    {
+        auto* lay = new QVBoxLayout(this);
+        data = new ui::DataControl(this, "Data1");
+        auto* prezime = ui::make<QLineEdit>(this, "Text1(0)");
+        auto* datum = ui::make<QLineEdit>(this, "Text1(1)");
+        auto* iznos = ui::make<QLineEdit>(this, "Text1(2)");
+        auto* oznaka = ui::make<QLabel>(this, "Label1");
+        auto* aktivan = ui::make<QCheckBox>(this, "Check1", "Aktivan");
+        grid = ui::make<ui::DataGrid>(this, "DBGrid1");
+        for (QWidget* w : std::initializer_list<QWidget*>{prezime, datum, iznos, oznaka, aktivan, grid})
+            lay->addWidget(w);
+        data->bind(prezime, "Prezime");
+        data->bind(oznaka, "Prezime");
+        data->bind(datum, "Datum");
+        data->bind(iznos, "Iznos");
+        data->bind(aktivan, "Aktivan");
+        grid->setDataControl(data);
+        grid->setColumnVisible(0, false);
+        grid->setColumnWidthTwips(1, 2880);
+        grid->setColumnHeading(1, "Prezime pacijenta");
+        grid->setColumnAlignment(3, Qt::AlignRight);
+        grid->setColumnLocked(2, true);
+        auto* next = ui::make<QPushButton>(this, "Command1", "Sljedeći");
+        lay->addWidget(next);
+        connect(next, &QPushButton::clicked, data, &ui::DataControl::moveNext);
+        auto* prev = ui::make<QPushButton>(this, "Command2", "Prethodni");
+        lay->addWidget(prev);
+        connect(prev, &QPushButton::clicked, data, &ui::DataControl::movePrevious);
+    }
+    ui::DataControl* data;
+    ui::DataGrid* grid;
+
+protected:
+    void onLoad() override
+    {
+        data->setDatabaseName("Probna.mdb");
+        data->setRecordSource("Osobe");
+        data->refresh();
+    }
+};
+
+class DataControlTest : public ::testing::Test {
+protected:
+    DataControlTest() : folder(false)
+    {
+        db::Database d("Probna.mdb", db::Database::Mode::Create);
+        d.execScript(kCreate);
+    }
+    ~DataControlTest() override { ui::destroyAllWindows(); }
+
+    QStringList column(const QString& sql)
+    {
+        db::Database d("Probna.mdb");
+        QStringList out;
+        for (const auto& r : d.rows(sql)) out << r[0].toString();
+        return out;
+    }
+    QString text(const QString& name) { return w->ctl<QLineEdit>(name)->text(); }
+
+    ProgramFolder folder;
+    ScriptedDialogs dialogs;
+    unosprobni* w = nullptr;
+};
+
+TEST_F(DataControlTest, TwoControlsOnOneFieldStayInStep)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Horvat");
+    typeInto(w, "Text1(0)", "Horvatić");
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Horvatić");
+    EXPECT_EQ(w->data->value("Prezime").toString(), "Horvatić");
+    w->data->setValue("Prezime", "Kovač");  // by code
+    EXPECT_EQ(text("Text1(0)"), "Kovač");
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Kovač");
+    EXPECT_TRUE(w->data->isChanged(w->data->fieldIndex("Prezime")));
+    // Dates show as dd.MM.yyyy, numbers with a decimal comma, yes/no as a check.
+    EXPECT_EQ(text("Text1(1)"), "01.03.2017");
+    EXPECT_EQ(text("Text1(2)"), "12,5");
+    EXPECT_TRUE(w->ctl<QCheckBox>("Check1")->isChecked());
+}
+
+TEST_F(DataControlTest, EditSurvivesMoveAndIsWrittenExactlyOnce)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    press(w, "Command1");
+    press(w, "Command2");  // moves without edits write nothing
+    EXPECT_TRUE(column("SELECT count(*) FROM Zapisano") == QStringList{"0"});
+
+    typeInto(w, "Text1(0)", "Horvatović");
+    press(w, "Command1");
+    EXPECT_EQ(text("Text1(0)"), "Čović");
+    press(w, "Command2");
+    EXPECT_EQ(text("Text1(0)"), "Horvatović");
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Horvatović");
+    press(w, "Command1");
+    press(w, "Command2");
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 1"), QStringList{"Horvatović"});
+    EXPECT_EQ(column("SELECT ID || ':' || Polja FROM Zapisano"), QStringList{"1:Prezime "});
+}
+
+TEST_F(DataControlTest, OnlyChangedFieldsAreWritten)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    // Another workstation writes the note of the row shown here.
+    db::Database("Probna.mdb").exec("UPDATE Osobe SET Napomena = 'druga stanica' WHERE ID = 1");
+    typeInto(w, "Text1(0)", "Babić");
+    ASSERT_TRUE(w->data->updateRecord());
+    EXPECT_EQ(column("SELECT Prezime || '/' || Napomena FROM Osobe WHERE ID = 1"), QStringList{"Babić/druga stanica"});
+}
+
+TEST_F(DataControlTest, MistypedDateIsReportedAndKeepsTheRow)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    typeInto(w, "Text1(1)", "32.13.17");
+    dialogs.message(ui::Answer::Ok, "Neispravno upisan datum: \"32.13.17\"");
+    press(w, "Command1");
+    EXPECT_EQ(w->data->position(), 0);
+    EXPECT_EQ(text("Text1(1)"), "32.13.17");
+    typeInto(w, "Text1(1)", "7.3.17");
+    typeInto(w, "Text1(2)", "1.234,50");
+    press(w, "Command1");
+    EXPECT_EQ(w->data->position(), 1);
+    EXPECT_EQ(column("SELECT Datum || ' ' || Iznos FROM Osobe WHERE ID = 1"), QStringList{"2017-03-07 1234.5"});
+    press(w, "Command2");
+    EXPECT_EQ(text("Text1(1)"), "07.03.2017");
+    EXPECT_EQ(text("Text1(2)"), "1234,5");
+}
+
+TEST_F(DataControlTest, CheckBoxStoresMinusOneAndZero)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    press(w, "Check1");  // was on
+    press(w, "Command1");
+    press(w, "Check1");  // was off
+    ASSERT_TRUE(w->data->updateRecord());
+    EXPECT_EQ(column("SELECT Aktivan FROM Osobe ORDER BY ID"), (QStringList{"0", "-1", "0"}));
+}
+
+TEST_F(DataControlTest, RefreshWritesEditsThenRunsTheSourceAgain)
+{
+    w = ui::window<unosprobni>();
+    typeInto(w, "Text1(0)", "Novak");
+    db::Database("Probna.mdb").exec("INSERT INTO Osobe (Prezime) VALUES ('Zorić')");
+    w->data->setRecordSource("SELECT * FROM Osobe WHERE Prezime LIKE ? ORDER BY Prezime", {"*i*"});
+    ASSERT_TRUE(w->data->refresh());
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 1"), QStringList{"Novak"});
+    EXPECT_EQ(w->data->rowCount(), 3);  // Anić, Čović, Zorić
+    EXPECT_EQ(text("Text1(0)"), "Anić");
+    EXPECT_EQ(w->grid->text(2, 1), "Zorić");
+}
+
+TEST_F(DataControlTest, OtherWindowsPositionAndReadItWhileHidden)
+{
+    w = ui::window<unosprobni>();  // loaded, never shown
+    ASSERT_TRUE(w->data->findFirst("ID = ?", {3}));
+    EXPECT_EQ(w->data->value("Prezime").toString(), "Anić");
+    EXPECT_EQ(w->data->recordset().field("Iznos").toInt(), 3);
+    EXPECT_EQ(text("Text1(0)"), "Anić");
+    EXPECT_FALSE(w->data->findFirst("Prezime = ?", {"Nitko"}));
+    EXPECT_TRUE(w->data->noMatch());
+    EXPECT_EQ(w->data->value("ID").toInt(), 3);
+}
+
+TEST_F(DataControlTest, NewRowAndDeletion)
+{
+    w = ui::window<unosprobni>();
+    ASSERT_TRUE(w->data->addNew());
+    EXPECT_EQ(text("Text1(0)"), "");
+    typeInto(w, "Text1(0)", "Perić");
+    ASSERT_TRUE(w->data->updateRecord());
+    EXPECT_EQ(w->data->rowCount(), 4);
+    EXPECT_EQ(w->data->value("Prezime").toString(), "Perić");
+    EXPECT_EQ(column("SELECT Aktivan FROM Osobe WHERE Prezime = 'Perić'"), QStringList{"0"});  // the default
+    // A new row nobody filled in is not added.
+    ASSERT_TRUE(w->data->addNew());
+    ASSERT_TRUE(w->data->moveFirst());
+    EXPECT_EQ(w->data->rowCount(), 4);
+    ASSERT_TRUE(w->data->setPosition(1));
+    ASSERT_TRUE(w->data->deleteCurrent());
+    EXPECT_EQ(text("Text1(0)"), "Anić");
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe ORDER BY ID"), (QStringList{"Horvat", "Anić", "Perić"}));
+}
+
+TEST_F(DataControlTest, GridFollowsTheDataControlAndMovesIt)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    EXPECT_FALSE(g->columnVisible(0));
+    EXPECT_EQ(g->columnWidth(1), ui::twipsToPixels(2880));
+    EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString(), "Prezime pacijenta");
+    EXPECT_EQ(g->model()->headerData(2, Qt::Horizontal).toString(), "Datum");
+    EXPECT_EQ(g->text(0, 3), "12,5");
+    EXPECT_EQ(g->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+    std::vector<std::pair<int, int>> changes;
+    int clicks = 0, doubles = 0, heading = -1;
+    QObject::connect(g, &ui::DataGrid::rowColChanged, [&](int r, int c) { changes.emplace_back(r, c); });
+    QObject::connect(g, &ui::DataGrid::gridClicked, [&] { ++clicks; });
+    QObject::connect(g, &ui::DataGrid::gridDoubleClicked, [&] { ++doubles; });
+    QObject::connect(g, &ui::DataGrid::headClicked, [&](int c) { heading = c; });
+
+    g->clickCell(2, 1);
+    EXPECT_EQ(w->data->position(), 2);
+    EXPECT_EQ(text("Text1(0)"), "Anić");
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, 0);
+    press(w, "Command2");
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    g->doubleClickCell(1, 1);
+    EXPECT_EQ(doubles, 1);
+    g->clickHeading(3);
+    EXPECT_EQ(heading, 3);
+
+    // The current row shows its edits before they are written.
+    typeInto(w, "Text1(0)", "Čovićka");
+    EXPECT_EQ(g->text(1, 1), "Čovićka");
+}
+
+TEST_F(DataControlTest, GridCellEditIsWrittenWhenTheRowChanges)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    g->setAllowUpdate(true);
+    EXPECT_FALSE(g->model()->flags(g->model()->index(0, 2)) & Qt::ItemIsEditable);  // locked
+    const QModelIndex cell = g->model()->index(1, 1);
+    ASSERT_TRUE(g->model()->flags(cell) & Qt::ItemIsEditable);
+    g->clickCell(1, 1);
+    ASSERT_TRUE(g->model()->setData(cell, "Ćosić", Qt::EditRole));
+    EXPECT_EQ(text("Text1(0)"), "Ćosić");
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 2"), QStringList{"Čović"});
+    g->clickCell(0, 1);
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 2"), QStringList{"Ćosić"});
+    EXPECT_EQ(g->text(1, 1), "Ćosić");
+}
+
+TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
+{
+    {
+        db::Database d("Probna.mdb");
+        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+               "INSERT INTO Osobe (Prezime, Iznos) SELECT 'P' || i, i FROM n");
+    }
+    QElapsedTimer t;
+    t.start();
+    w = ui::window<unosprobni>();
+    w->resize(800, 600);
+    w->showWindow();
+    ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"P150000"}));
+    processEvents();
+    EXPECT_EQ(w->grid->currentIndex().row(), 150002);
+    EXPECT_EQ(w->grid->text(200002, 1), "P200000");
+    EXPECT_LT(t.elapsed(), 10000);
+}
+
+}  // namespace
+
+#include "ui_data_test.moc"
