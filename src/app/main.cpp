@@ -1,11 +1,13 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/allschemas.h"
+#include "app/demopractice.h"
 #include "platform/paths.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -36,7 +38,9 @@ int main(int argc, char** argv)
     paths::decideMainComputer();
     try {
         app::declareAllTables();
+        const bool newFolder = !QFile::exists(QStringLiteral("Pelko.mdb"));
         schema::ensureAll();
+        if (newFolder) app::fillDemoPractice();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;

@@ -2,6 +2,7 @@
 
 #include "core/state/sharedstate.h"
 #include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDebug>
 
@@ -24,7 +25,7 @@ int checkDiagnosisCode(const QString& code)
         if (windowHooks().showMessage)
             windowHooks().showMessage(message);
         else
-            qWarning("%s", qPrintable(message));
+            ui::msg(message);
         s.codeCheckFlag = -1;
     }
     return s.codeCheckFlag;

@@ -1,8 +1,9 @@
 #include "platform/print/pdfprinter.h"
 
+#include "platform/ui/launcher.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -14,9 +15,8 @@ namespace {
 
 PdfPrinter::Viewer& viewer()
 {
-    static PdfPrinter::Viewer v = [](const QString& file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    };
+    // The PDF is shown through the program's launcher, so tests see it as a call.
+    static PdfPrinter::Viewer v = [](const QString& file) { ui::launcher().openDocument(file); };
     return v;
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// Stand-ins for the windows that wait for the companion's replies: the co-payment
+// window sudjelpac and the portal window razmjenaportal, with the procedures the
+// receiver calls. Each call is recorded; a test can hang its own work on it (for
+// example reading the answer of its request).
+#include "platform/ui/window.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+class WaitingWindow : public ui::Window {
+    Q_OBJECT
+public:
+    using ui::Window::Window;
+    QStringList calls;
+    std::function<void(const QString& procedure)> onCall;
+
+protected:
+    void record(const QString& procedure)
+    {
+        calls << procedure;
+        if (onCall)
+            onCall(procedure);
+    }
+};
+
+class sudjelpac : public WaitingWindow {
+    Q_OBJECT
+public:
+    sudjelpac() : WaitingWindow(QStringLiteral("sudjelpac")) {}
+public slots:
+    void provjerapolice() { record(QStringLiteral("provjerapolice")); }
+    void provjerautoriz() { record(QStringLiteral("provjerautoriz")); }
+    void provjerastorno() { record(QStringLiteral("provjerastorno")); }
+};
+
+class razmjenaportal : public WaitingWindow {
+    Q_OBJECT
+public:
+    razmjenaportal() : WaitingWindow(QStringLiteral("razmjenaportal")) {}
+public slots:
+    void provjeraporuka() { record(QStringLiteral("provjeraporuka")); }
+    void provporlz() { record(QStringLiteral("provporlz")); }
+    void provecho() { record(QStringLiteral("provecho")); }
+    void osvjezilistuobrade() { record(QStringLiteral("osvjezilistuobrade")); }
+    void otvoriizabrani() { record(QStringLiteral("otvoriizabrani")); }
+};
+
+}  // namespace testsupport
