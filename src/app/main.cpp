@@ -4,31 +4,15 @@
 #include "app/demopractice.h"
 #include "platform/paths.h"
 #include "platform/schema/schema.h"
+#include "core/loaders/codelists_loader.h"
+#include "core/loaders/practicedata_loader.h"
 #include "platform/ui/registry.h"
+#include "reception/prijem.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
-namespace {
-// The plain main frame shown until the start window takes its place. Its close
-// button ends the program.
-class okvir : public ui::Window {
-public:
-    okvir() : ui::Window("okvir")
-    {
-        setWindowTitle("Pelko");
-        auto* lay = new QVBoxLayout(this);
-        lay->addWidget(new QLabel("Pelko", this), 0, Qt::AlignCenter);
-        resize(1024, 700);
-    }
-
-protected:
-    bool onCloseRequest() override { return true; }
-};
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,11 +25,15 @@ int main(int argc, char** argv)
         const bool newFolder = !QFile::exists(QStringLiteral("Pelko.mdb"));
         schema::ensureAll();
         if (newFolder) app::fillDemoPractice();
+        // What the start window will do before it hands over to the main window.
+        core::loadCodeLists();
+        core::loadPracticeData();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
-    ui::window<okvir>()->showWindow();
+    // Until the start window with its password exists, the program opens on the main window.
+    ui::window<reception::prijem>()->showWindow();
     const int result = app.exec();
     ui::destroyAllWindows();
     return result;
