@@ -1,6 +1,7 @@
 // The main window: its start, keys, procedure slots and the current patient.
 #include "reception/prijem.h"
 
+#include "core/cases/cases.h"
 #include "core/loaders/catalogue_loader.h"
 #include "core/state/sharedstate.h"
 #include "platform/ui/dialogs.h"
@@ -22,6 +23,10 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     buildForm();
     buildMenus();
     core::setCurrentVisitSlots(this);
+    // Cases are opened for the visit that this window shows.
+    core::setCurrentVisitSource([this] {
+        return core::CurrentVisitParts{Label1_15 ? Label1_15->text() : QString(), Text4.count() ? Text4[0]->text() : QString()};
+    });
     core::windowHooks().labelProcedureLinks = [this](const std::vector<core::ProcedureLink>& links) {
         for (int i = 0; i < al1.count() && i < int(links.size()); ++i) {
             al1[i]->setText(links[size_t(i)].caption);
@@ -34,6 +39,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
 prijem::~prijem()
 {
     if (core::currentVisitSlots() == this) core::setCurrentVisitSlots(nullptr);
+    core::setCurrentVisitSource(nullptr);
     core::windowHooks().labelProcedureLinks = nullptr;
 }
 
