@@ -132,12 +132,15 @@ TEST(DtpSlotLabel, CategoryFollowsTheThirdCharacter)
     EXPECT_EQ(prot.red() + prot.green() * 256 + prot.blue() * 65536, 8421376);
 }
 
-TEST(DtpSlotLabel, WrongLengthUnknownAndLateRowsGetNothing)
+TEST(DtpSlotLabel, RowsPast180AreNamedWrongLengthAndUnknownGetNothing)
 {
-    // Rows 1 to 179 are fillers; DM001 stands in row 180, DM002 in row 181.
+    // Rows 1 to 179 are fillers; DM001 stands in row 180, DM002 in row 181: the
+    // catalogue's last rows are named like the others.
     const DtpTable t = catalogue(179, {"DM001", "DM002", "DM00", "DM0011"});
     EXPECT_EQ(dtpSlotLabel(t, "DM001").category, "KONZ");
-    for (const char* code : {"DM002", "DM00", "DM0011", "DM999", ""}) {
+    EXPECT_EQ(dtpSlotLabel(t, "DM002").category, "KONZ");
+    EXPECT_EQ(dtpSlotLabel(t, "DM002").name, "Naziv DM002");
+    for (const char* code : {"DM00", "DM0011", "DM999", ""}) {
         const DtpSlotLabel l = dtpSlotLabel(t, code);
         EXPECT_TRUE(l.name.isEmpty()) << code;
         EXPECT_TRUE(l.category.isEmpty()) << code;

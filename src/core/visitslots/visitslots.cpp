@@ -62,14 +62,12 @@ DtpSlotLabel dtpCategory(const QString& code)
 DtpSlotLabel dtpSlotLabel(const DtpTable& table, const QString& code)
 {
     if (code.size() != 5) return {};
-    const int rows = std::min(dtpLookupRows, table.recordCount());
-    for (int r = 1; r <= rows; ++r) {
-        if (table(r, DtpTable::Code).isNull() || table.code(r) != code) continue;
-        DtpSlotLabel label = dtpCategory(code);
-        label.name = table.name(r);
-        return label;
-    }
-    return {};
+    // Every loaded catalogue row is searched, so that no code of the catalogue is left unnamed.
+    const int r = table.find(code);
+    if (r == 0) return {};
+    DtpSlotLabel label = dtpCategory(code);
+    label.name = table.name(r);
+    return label;
 }
 
 }  // namespace core

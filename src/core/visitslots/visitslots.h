@@ -48,13 +48,12 @@ bool isCountedOncePerVisit(const QString& code);
 
 // What a slot shows beside its code: the procedure's name from the DTP catalogue
 // and its category with the category's colour. Only codes of exactly five
-// characters found in catalogue rows 1 to 180 get a name and a category.
+// characters found in the loaded catalogue get a name and a category.
 struct DtpSlotLabel {
     QString name;
     QString category;  // "KONZ", "PROT", "PREV" or empty
     QColor colour;     // the category's colour; invalid without a category
 };
-constexpr int dtpLookupRows = 180;
 DtpSlotLabel dtpSlotLabel(const DtpTable& table, const QString& code);
 // The category of a code by its third character: 1 or 2 preventive, 5 or 6
 // prosthetic, anything else (a letter too) conservative.
