@@ -83,19 +83,8 @@ TEST(CompanionDispatch, EndingsChooseTheWaitingWindow)
         EXPECT_EQ(callsForText(c.text, c.main), c.expected) << c.text.toStdString() << " main " << c.main;
 }
 
-class ReceiverTest : public ::testing::Test {
+class ReceiverTest : public testsupport::WaitingWindowsTest {
 protected:
-    void SetUp() override
-    {
-        portal = ui::window<testsupport::razmjenaportal>();
-        coPayment = ui::window<testsupport::sudjelpac>();
-    }
-    void TearDown() override
-    {
-        unloadKovraReceive();
-        ui::destroyAllWindows();
-        paths::testing::reset();
-    }
     // Delivers raw data to the receiver as the companion would, and gives the
     // receiver's result (nothing when the connection was dropped).
     std::optional<qint32> deliver(const QByteArray& wire)
@@ -131,8 +120,6 @@ protected:
 
     testsupport::ProgramFolder folder{false};
     testsupport::CompanionChannels channels{folder};
-    testsupport::razmjenaportal* portal = nullptr;
-    testsupport::sudjelpac* coPayment = nullptr;
 };
 
 TEST_F(ReceiverTest, EveryTextIsLoggedAndHandedToItsWindow)

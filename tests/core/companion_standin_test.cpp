@@ -21,21 +21,8 @@ using namespace core;
 
 namespace {
 
-class StandInTest : public ::testing::Test {
+class StandInTest : public testsupport::WaitingWindowsTest {
 protected:
-    void SetUp() override
-    {
-        resetState();
-        portal = ui::window<testsupport::razmjenaportal>();
-        coPayment = ui::window<testsupport::sudjelpac>();
-    }
-    void TearDown() override
-    {
-        unloadKovraReceive();
-        ui::destroyAllWindows();
-        paths::testing::reset();
-        resetState();
-    }
     QStringList log()
     {
         QStringList out;
@@ -47,8 +34,6 @@ protected:
 
     testsupport::ProgramFolder folder;
     testsupport::CompanionChannels channels{folder};
-    testsupport::razmjenaportal* portal = nullptr;
-    testsupport::sudjelpac* coPayment = nullptr;
 };
 
 TEST_F(StandInTest, TheCompanionGetsTheTextWithItsZeroAndDataKind)

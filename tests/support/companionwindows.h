@@ -3,10 +3,15 @@
 // window sudjelpac and the portal window razmjenaportal, with the procedures the
 // receiver calls. Each call is recorded; a test can hang its own work on it (for
 // example reading the answer of its request).
+#include "core/companion/kovrareceive.h"
+#include "core/state/sharedstate.h"
+#include "platform/paths.h"
+#include "platform/ui/registry.h"
 #include "platform/ui/window.h"
 
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -46,6 +51,27 @@ public slots:
     void provecho() { record(QStringLiteral("provecho")); }
     void osvjezilistuobrade() { record(QStringLiteral("osvjezilistuobrade")); }
     void otvoriizabrani() { record(QStringLiteral("otvoriizabrani")); }
+};
+
+// A test with both waiting windows loaded; the receiver, the windows and the
+// shared state are put away after it.
+class WaitingWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::resetState();
+        portal = ui::window<razmjenaportal>();
+        coPayment = ui::window<sudjelpac>();
+    }
+    void TearDown() override
+    {
+        core::unloadKovraReceive();
+        ui::destroyAllWindows();
+        paths::testing::reset();
+        core::resetState();
+    }
+    razmjenaportal* portal = nullptr;
+    sudjelpac* coPayment = nullptr;
 };
 
 }  // namespace testsupport
