@@ -188,6 +188,12 @@ TEST(Recordset, JoinQueriesAreReadOnlyAndRequeryKeepsTheRow)
     EXPECT_EQ(rs.recordCount(), 7);
     EXPECT_EQ(rs.field(0).toString(), "Anić");
     EXPECT_THROW(rs.edit(), db::Error);
+    // Finds on a query's rows compare texts as the tables do.
+    EXPECT_TRUE(rs.findFirst("Prezime = ?", {"čović"}));
+    EXPECT_EQ(rs.field(0).toString(), "Čović");
+    Recordset both(d, "SELECT * FROM Popis a JOIN Popis b ON a.ID = b.ID");
+    EXPECT_EQ(both.fieldCount(), 12);
+    EXPECT_EQ(both.fieldIndex("ID:1"), 6);
     Recordset t(d, "Popis");
     t.move(3);
     d.exec("INSERT INTO Popis (Prezime) VALUES ('Zadnji')");

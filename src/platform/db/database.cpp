@@ -339,6 +339,12 @@ Value Statement::column(int i) const
 
 qint64 Statement::columnInt64(int i) const { return sqlite3_column_int64(st_, i); }
 
+QString Statement::columnDeclType(int i) const
+{
+    const char* t = sqlite3_column_decltype(st_, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
 std::vector<Value> Statement::row() const
 {
     std::vector<Value> r;

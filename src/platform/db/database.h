@@ -107,6 +107,8 @@ public:
     QString columnName(int i) const;
     Value column(int i) const;
     qint64 columnInt64(int i) const;
+    // The declared type of a result column that comes straight from a table column.
+    QString columnDeclType(int i) const;
     std::vector<Value> row() const;
     const QString& sql() const { return sql_; }
 

@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <unordered_set>
 
@@ -40,7 +41,22 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
         tempTable_ = QString("__rs%1").arg(nextTempId());
         QString q = source_;
         if (q.endsWith(';')) q.chop(1);
-        db_->exec("CREATE TEMP TABLE " + tempTable_ + " AS " + q, params_);
+        // The copy keeps the old engine's text comparison, so that finds on it
+        // compare as they do on the tables.
+        QStringList cols;
+        {
+            Statement probe(*db_, q);
+            QSet<QString> seen;
+            for (int i = 0; i < probe.columnCount(); ++i) {
+                QString name = probe.columnName(i);
+                for (int n = 1; seen.contains(name.toLower()); ++n) name = probe.columnName(i) + ':' + QString::number(n);
+                seen.insert(name.toLower());
+                QString type = probe.columnDeclType(i).section(' ', 0, 0);
+                cols << quoted(name) + ' ' + type + " COLLATE HR";
+            }
+        }
+        db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
+        db_->exec("INSERT INTO temp." + tempTable_ + ' ' + q, params_);
         sourceParams_ = params_;
         params_.clear();
     }
