@@ -5,8 +5,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 BUILD="$ROOT/build/release"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target pelko
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELKO_TESTS=OFF -DPELKO_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
 FOLDER="${1:-$HOME/Pelko}"
 mkdir -p "$FOLDER"
 cd "$FOLDER"
