@@ -130,9 +130,13 @@ TEST_F(PracticeDataLoad, SlotMapAndNullRules)
     // The counters' connection is open.
     EXPECT_NE(s.mainDatabase, nullptr);
 
-    setPractice("NMW", QString("0"));
-    core::loadPracticeData();
-    EXPECT_EQ(s.messageTypeSuffix, "");
+    // Any other flag, Null included, gives no suffix.
+    for (const db::Value& flag : {db::Value(QString("0")), db::Value(), db::Value(QString("11"))}) {
+        s.messageTypeSuffix = "_NMW";
+        setPractice("NMW", flag);
+        core::loadPracticeData();
+        EXPECT_EQ(s.messageTypeSuffix, "") << flag.toString().toStdString();
+    }
 }
 
 TEST_F(PracticeDataLoad, CompanionRowsCarryTheDoctorAndTheEmployeeCode)
