@@ -81,6 +81,23 @@ TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
     EXPECT_EQ(hp->texts().size(), 1u);
 }
 
+TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
+{
+    h().pdfOutput = true;
+    EXPECT_FALSE(printDoc("Nepostojeci"));
+    EXPECT_EQ(currentPrinter().deviceName(), "Bullzip PDF Printer");
+    endDocumentAndReturn();
+    EXPECT_EQ(currentPrinter().deviceName(), "HP LaserJet");
+    // The next PDF print saves the printer it starts from again.
+    layout("Rp", {textRow(10, 10, "recept")});
+    auto canon = std::make_shared<RecordingPrinter>("Canon");
+    PrinterHub::instance().install({hp, pdf, canon}, 2);
+    ASSERT_TRUE(printDoc("Rp"));
+    EXPECT_EQ(h().savedPrinterName, "Canon");
+    endDocumentAndReturn();
+    EXPECT_EQ(currentPrinter().deviceName(), "Canon");
+}
+
 TEST_F(EngineTest, TwoPagesOfOnePdfDocumentReturnToThePrinterOfBefore)
 {
     h().pdfOutput = true;

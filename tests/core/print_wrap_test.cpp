@@ -63,6 +63,12 @@ TEST_F(WrapTest, AWordReachingPastTheEdgeStartsANewLineAtTheColumnsLeftEdge)
     printWrappedText(10, 30, width, "prvi drugi treći četvrti", 10);
     EXPECT_EQ(pieces(), (Pieces{{"prvi ", 0}, {"drugi ", 0}, {"treći ", 1}, {"četvrti", 1}}));
     EXPECT_NEAR(rec->texts()[2].x, 20, 1e-9);  // x - leftOffset
+
+    // "treći" alone would fit; with its blank it does not.
+    rec->clear();
+    rec->setCurrentY(50);
+    printWrappedText(10, 30, w("prvi drugi treći") + 0.01, "prvi drugi treći četvrti", 10);
+    EXPECT_EQ(pieces(), (Pieces{{"prvi ", 0}, {"drugi ", 0}, {"treći ", 1}, {"četvrti", 1}}));
 }
 
 TEST_F(WrapTest, ATextWithoutBreaksIsCutAtTheColumnsWidth)

@@ -110,6 +110,10 @@ TEST(ReadPeriodDate, Forms)
     EXPECT_EQ(core::readPeriodDate("01.03.1930"), QDate(1930, 3, 1));
     EXPECT_EQ(core::readPeriodDate("01.03.30"), QDate(1930, 3, 1));
     EXPECT_EQ(core::readPeriodDate("29.02.16"), QDate(2016, 2, 29));
+    // Nine characters without a trailing dot keep their last digit.
+    EXPECT_EQ(core::readPeriodDate("1.03.2017"), QDate(2017, 3, 1));
+    EXPECT_EQ(core::readPeriodDate("01.3.2017"), QDate(2017, 3, 1));
+    EXPECT_EQ(core::readPeriodDate("1.3.2017."), QDate(2017, 3, 1));
     EXPECT_FALSE(core::readPeriodDate("29.02.17").isValid());
     EXPECT_FALSE(core::readPeriodDate("01-03-17").isValid());
     EXPECT_FALSE(core::readPeriodDate("").isValid());

@@ -21,7 +21,9 @@ struct PrintStatus {
 // every slot of printValues holds empty text, except after "Stopom21", whose
 // values its back page "Stopom22" prints again. A missing Lista.mdb, a missing or
 // short layout table, or a value row that names no slot 0 to 120 stops the
-// drawing at that point and is reported; the values are then kept.
+// drawing at that point and is reported; the values are then kept. The caller
+// ends the document with endDocumentAndReturn() after a failure too, so that a
+// switch to the PDF printer made before it is undone.
 PrintStatus printLayoutDocument();
 
 // The rows of a layout table, by kind (column A1).

@@ -36,13 +36,15 @@ void openInWordPad(const QString& fileName)
 namespace {
 
 // Six digits "ddmmgg" become "dd.mm.gg"; a trailing dot after a full date goes.
+// Only a dot is dropped: "1.03.2017" is as long as "01.03.17." and must keep the
+// last digit of its year.
 QString normalise(QString s)
 {
     s = s.trimmed();
     static const QRegularExpression sixDigits("^\\d{6}$");
     if (sixDigits.match(s).hasMatch())
         s = s.left(2) + '.' + s.mid(2, 2) + '.' + s.mid(4);
-    if (s.size() == 9 || s.size() == 11)
+    if ((s.size() == 9 || s.size() == 11) && s.endsWith(QLatin1Char('.')))
         s.chop(1);
     return s;
 }
