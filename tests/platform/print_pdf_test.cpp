@@ -5,6 +5,7 @@
 #include "platform/print/pdfprinter.h"
 #include "platform/print/systemprinter.h"
 #include "platform/print_testtools.h"
+#include "support/scripteddialogs.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -150,4 +151,23 @@ TEST(SystemPrinter, DrawsFromThePrintableAreasCorner)
     QPrinter probe(QPrinter::HighResolution);
     const double marginLeft = probe.pageLayout().margins(QPageLayout::Millimeter).left();
     EXPECT_NEAR(w->xMin, 20 + marginLeft, 0.1);
+}
+
+TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenIsToldNotShown)
+{
+    testsupport::ScriptedDialogs dialogs;
+    {
+        QFile blocker(file("datoteka"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    dialogs.message(ui::Answer::Ok);
+    PdfPrinter p;
+    p.setOutputFile(file("datoteka/racun.pdf"));  // its folder is a file
+    p.setCurrentX(10);
+    p.setCurrentY(10);
+    p.print("Račun");
+    p.endDoc();
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith("Ispis u PDF nije uspio"));
 }

@@ -1,5 +1,6 @@
 #include "platform/print/pdfprinter.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,10 @@ void PdfPrinter::closeDevice(bool ok)
 {
     writer_.reset();
     if (!ok || currentFile_.isEmpty() || !QFileInfo::exists(currentFile_)) {
+        // A page that could not be written must not pass for printed.
+        if (!currentFile_.isEmpty())
+            ui::msg(QStringLiteral("Ispis u PDF nije uspio: datoteku ") + QDir::toNativeSeparators(currentFile_) +
+                    QStringLiteral(" nije moguće zapisati."));
         currentFile_.clear();
         return;
     }
