@@ -118,6 +118,27 @@ bool prijem::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (watched == Check2) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            // The closed mark is set only by closing the visit: the focus moves on
+            // to the button that closes it, and the user never ticks the box.
+            if (QWidget* close = ui::find<QWidget>(this, QStringLiteral("Command2"));
+                close && close->isVisible() && close->isEnabled())
+                close->setFocus(Qt::TabFocusReason);
+            else
+                focusNextChild();
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
     return ui::Window::eventFilter(watched, e);
 }
 

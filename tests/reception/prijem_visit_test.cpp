@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 using namespace receptiontest;
 using testsupport::press;
@@ -181,6 +183,26 @@ TEST_F(PrijemVisit, ProceduresAddedByOtherWindowsGoIntoTheSlots)
     core::addVisitProcedure("DM021", "K02.1", "");
     for (int k = 0; k < 16; ++k) EXPECT_NE(text(QStringLiteral("Lb1(%1)").arg(k)), "DM021");
     EXPECT_EQ(text("Lb1(63)"), "Privremeni ispun");  // slot 15 holds DM033
+}
+
+TEST_F(PrijemVisit, TheClosedMarkIsLeftToTheClosingButton)
+{
+    registerOf(1, 2);
+    open();
+    auto* closing = new QPushButton(QStringLiteral("Završi posjetu"), w);  // stands in for the closing button
+    closing->setObjectName(QStringLiteral("Command2"));
+    closing->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* mark = w->ctl<QCheckBox>("Check2");
+    mark->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->focusWidget(), closing);
+    QTest::mouseClick(mark, Qt::LeftButton);
+    EXPECT_FALSE(mark->isChecked());
+    QTest::keyClick(mark, Qt::Key_Space);
+    EXPECT_FALSE(mark->isChecked());
+    press(w, "Command1(0)");
+    EXPECT_EQ(stored(2, "CezihKrajPregleda").toInt(), 0);
 }
 
 TEST_F(PrijemVisit, ProcedureLinksAreLabelledFromTheCataloguesAtStart)
