@@ -7,14 +7,12 @@
 namespace reception {
 
 namespace {
-QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
-
 // Column names come from the program, never from the user; they are still quoted.
 QString setList(const FieldValues& fields, db::Params& params)
 {
     QStringList sets;
     for (const auto& [name, value] : fields) {
-        sets << quoted(name) + " = ?";
+        sets << db::quoteName(name) + " = ?";
         params.push_back(value);
     }
     return sets.join(", ");
@@ -83,7 +81,7 @@ bool blankVisitRow(db::Database& d, qint64 br)
     QStringList sets;
     for (const db::ColumnInfo& c : d.columns("Pelko")) {
         if (c.name.compare("Br", Qt::CaseInsensitive) == 0) continue;
-        sets << quoted(c.name) + " = " + (c.defaultSql.isEmpty() ? QStringLiteral("NULL") : c.defaultSql);
+        sets << db::quoteName(c.name) + " = " + (c.defaultSql.isEmpty() ? QStringLiteral("NULL") : c.defaultSql);
     }
     d.exec("UPDATE Pelko SET " + sets.join(", ") +
                " WHERE Br = ? AND (CezihKrajPregleda IS NULL OR CezihKrajPregleda = 0)",

@@ -109,14 +109,6 @@ protected:
     {
         return deliver(encodeMessage(textDataKind, *outgoingData(text)));
     }
-    QStringList log()
-    {
-        QStringList out;
-        auto* r = ui::loadedWindow<KovraReceive>();
-        for (int i = 0; r && i < r->List1->count(); ++i)
-            out << r->List1->item(i)->text();
-        return out;
-    }
 
     testsupport::ProgramFolder folder{false};
     testsupport::CompanionChannels channels{folder};

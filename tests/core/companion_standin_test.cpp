@@ -23,14 +23,6 @@ namespace {
 
 class StandInTest : public testsupport::WaitingWindowsTest {
 protected:
-    QStringList log()
-    {
-        QStringList out;
-        auto* r = ui::loadedWindow<KovraReceive>();
-        for (int i = 0; r && i < r->List1->count(); ++i)
-            out << r->List1->item(i)->text();
-        return out;
-    }
 
     testsupport::ProgramFolder folder;
     testsupport::CompanionChannels channels{folder};

@@ -11,7 +11,7 @@ using namespace print;
 
 namespace {
 
-FontSpec spec(const QString& name, double size, bool bold = false, bool italic = false)
+FontSpec fontSpec(const QString& name, double size, bool bold = false, bool italic = false)
 {
     FontSpec f;
     f.name = name;
@@ -36,7 +36,7 @@ TEST(PrintFonts, DocumentFontsAreDrawnWithTheLiberationFaces)
     for (const auto& c : cases) {
         EXPECT_EQ(familyFor(c.name), c.family) << c.name;
         // The face is really there: the font resolves to that family.
-        EXPECT_EQ(QFontInfo(qtFont(spec(c.name, 10))).family(), c.family) << c.name;
+        EXPECT_EQ(QFontInfo(qtFont(fontSpec(c.name, 10))).family(), c.family) << c.name;
     }
 }
 
@@ -44,19 +44,19 @@ TEST(PrintFonts, WidthsAreTheFacesAdvanceWidths)
 {
     // Liberation Sans has Arial's advance widths: "Hello world" is 10130 units
     // of 2048 to the em; at 10 points (3.5278 mm to the em) 17.449 mm.
-    EXPECT_NEAR(textWidthMm(spec("Arial CE", 10), "Hello world"), 10130.0 / 2048 * 10 * 25.4 / 72, 0.005);
+    EXPECT_NEAR(textWidthMm(fontSpec("Arial CE", 10), "Hello world"), 10130.0 / 2048 * 10 * 25.4 / 72, 0.005);
     // Widths grow exactly with the size.
-    const double w10 = textWidthMm(spec("Arial CE", 10), "Ordinacija dentalne medicine");
-    EXPECT_NEAR(textWidthMm(spec("Arial CE", 12.5), "Ordinacija dentalne medicine"), w10 * 1.25, 0.001);
+    const double w10 = textWidthMm(fontSpec("Arial CE", 10), "Ordinacija dentalne medicine");
+    EXPECT_NEAR(textWidthMm(fontSpec("Arial CE", 12.5), "Ordinacija dentalne medicine"), w10 * 1.25, 0.001);
     // No kerning: a pair is as wide as its two letters.
-    EXPECT_NEAR(textWidthMm(spec("Arial CE", 10), "AV"),
-                textWidthMm(spec("Arial CE", 10), "A") + textWidthMm(spec("Arial CE", 10), "V"), 1e-6);
+    EXPECT_NEAR(textWidthMm(fontSpec("Arial CE", 10), "AV"),
+                textWidthMm(fontSpec("Arial CE", 10), "A") + textWidthMm(fontSpec("Arial CE", 10), "V"), 1e-6);
     // The faces differ as Arial, Times and Courier do.
-    EXPECT_LT(textWidthMm(spec("Times New Roman CE", 10), "Ordinacija"), textWidthMm(spec("Arial CE", 10), "Ordinacija"));
-    EXPECT_GT(textWidthMm(spec("Arial CE", 10, true), "Ordinacija"), textWidthMm(spec("Arial CE", 10), "Ordinacija"));
+    EXPECT_LT(textWidthMm(fontSpec("Times New Roman CE", 10), "Ordinacija"), textWidthMm(fontSpec("Arial CE", 10), "Ordinacija"));
+    EXPECT_GT(textWidthMm(fontSpec("Arial CE", 10, true), "Ordinacija"), textWidthMm(fontSpec("Arial CE", 10), "Ordinacija"));
     // Courier: every character 0.6 em.
-    EXPECT_NEAR(textWidthMm(spec("Courier New CE", 10), "Čćžšđ i"), 7 * 0.6 * 10 * 25.4 / 72, 0.005);
-    EXPECT_EQ(textWidthMm(spec("Arial CE", 10), ""), 0);
+    EXPECT_NEAR(textWidthMm(fontSpec("Courier New CE", 10), "Čćžšđ i"), 7 * 0.6 * 10 * 25.4 / 72, 0.005);
+    EXPECT_EQ(textWidthMm(fontSpec("Arial CE", 10), ""), 0);
 }
 
 TEST(PrintFonts, BarcodeFaceWidthIsElevenModulesPerSymbol)
@@ -64,8 +64,8 @@ TEST(PrintFonts, BarcodeFaceWidthIsElevenModulesPerSymbol)
     // Start C, two pairs, check, stop: 4 x 11 + 13 modules; a quarter em per symbol.
     const QString encoded = QString(QChar(210)) + QChar(203) + QChar(108) + QChar(78) + QChar(211);
     EXPECT_EQ(code128::textModules(encoded), 57);
-    EXPECT_NEAR(textWidthMm(spec("Code 128", 40), encoded), 57 * 40 * 25.4 / 72 / 44, 1e-9);
-    EXPECT_NEAR(lineHeightMm(spec("Code 128", 40)), 40 * 25.4 / 72, 1e-9);
+    EXPECT_NEAR(textWidthMm(fontSpec("Code 128", 40), encoded), 57 * 40 * 25.4 / 72 / 44, 1e-9);
+    EXPECT_NEAR(lineHeightMm(fontSpec("Code 128", 40)), 40 * 25.4 / 72, 1e-9);
 }
 
 TEST(PrintCode128, PatternsAreWellFormed)

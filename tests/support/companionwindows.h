@@ -70,6 +70,15 @@ protected:
         paths::testing::reset();
         core::resetState();
     }
+    // The lines of the receiver's log List1 (none while it is not loaded).
+    QStringList log()
+    {
+        QStringList out;
+        auto* r = ui::loadedWindow<core::KovraReceive>();
+        for (int i = 0; r && i < r->List1->count(); ++i)
+            out << r->List1->item(i)->text();
+        return out;
+    }
     razmjenaportal* portal = nullptr;
     sudjelpac* coPayment = nullptr;
 };

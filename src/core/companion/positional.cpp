@@ -5,13 +5,6 @@
 
 namespace core {
 
-namespace {
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-}  // namespace
-
 QString columnAt(db::Database& d, const QString& table, int position)
 {
     const auto cols = d.columns(table);
@@ -29,7 +22,7 @@ void insertByPosition(db::Database& d, const QString& table, const PositionalVal
     for (const auto& [position, value] : values) {
         if (position < 0 || position >= int(cols.size()))
             throw db::Error(1, QStringLiteral("Tablica %1 nema stupac na mjestu %2.").arg(table).arg(position));
-        names << quoted(cols[size_t(position)].name);
+        names << db::quoteName(cols[size_t(position)].name);
         marks << QStringLiteral("?");
         params.push_back(value);
     }
@@ -39,15 +32,15 @@ void insertByPosition(db::Database& d, const QString& table, const PositionalVal
         });
         if (!known)
             throw db::Error(1, QStringLiteral("Tablica %1 nema stupac %2.").arg(table, name));
-        names << quoted(name);
+        names << db::quoteName(name);
         marks << QStringLiteral("?");
         params.push_back(value);
     }
     if (names.isEmpty()) {
-        d.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table)));
+        d.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(table)));
         return;
     }
-    d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(", "), marks.join(", ")),
+    d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(db::quoteName(table), names.join(", "), marks.join(", ")),
            params);
 }
 

@@ -23,11 +23,6 @@ bool isCounterKind(int kind)
     }
 }
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 struct NewValues {
     qint64 global = 0;
     qint64 kind = 0;
@@ -38,8 +33,8 @@ NewValues raiseCounters(db::Database& d, int kind)
     const auto cols = d.columns(QStringLiteral("Genbr"));
     if (int(cols.size()) <= kind)
         throw db::Error(1, QStringLiteral("Tablica Genbr nema polje brojača %1.").arg(kind));
-    const QString globalCol = quoted(cols[0].name);
-    const QString kindCol = quoted(cols[size_t(kind)].name);
+    const QString globalCol = db::quoteName(cols[0].name);
+    const QString kindCol = db::quoteName(cols[size_t(kind)].name);
 
     db::Transaction tx(d, db::Transaction::Kind::Immediate);
     const auto rows = d.rows(QStringLiteral("SELECT rowid, %1, %2 FROM Genbr ORDER BY rowid LIMIT 1")

@@ -2,11 +2,11 @@
 
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
+#include "platform/format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace core {
 
@@ -33,34 +33,11 @@ void openInWordPad(const QString& fileName)
     ui::launcher().start(program, {fileName});
 }
 
-namespace {
-
-// Six digits "ddmmgg" become "dd.mm.gg"; a trailing dot after a full date goes.
-// Only a dot is dropped: "1.03.2017" is as long as "01.03.17." and must keep the
-// last digit of its year.
-QString normalise(QString s)
-{
-    s = s.trimmed();
-    static const QRegularExpression sixDigits("^\\d{6}$");
-    if (sixDigits.match(s).hasMatch())
-        s = s.left(2) + '.' + s.mid(2, 2) + '.' + s.mid(4);
-    if ((s.size() == 9 || s.size() == 11) && s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
-}
-
-}  // namespace
-
 QDate readPeriodDate(const QString& answer)
 {
-    static const QRegularExpression form(R"(^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})$)");
-    const auto m = form.match(normalise(answer));
-    if (!m.hasMatch())
-        return {};
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += year < 30 ? 2000 : 1900;
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());  // invalid when out of range
+    // The typed forms "dd.mm.gg", "ddmmgg" and full years; only a trailing dot is
+    // dropped, so "1.03.2017" keeps the last digit of its year.
+    return fmt::typedDate(answer);
 }
 
 bool askPeriod(QDate& periodFrom, QDate& periodTo)

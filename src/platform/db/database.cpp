@@ -17,7 +17,6 @@ namespace {
     throw Error(rc, msg, sql);
 }
 
-QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 }  // namespace
 
 Database::Database(const QString& fileName, Mode mode) : fileName_(fileName)
@@ -147,7 +146,7 @@ std::vector<ColumnInfo> Database::columns(const QString& table) const
 
 void Database::addColumn(const QString& table, const ColumnInfo& column)
 {
-    QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column.name) + ' ' + sqlTypeOf(column);
+    QString sql = "ALTER TABLE " + quoteName(table) + " ADD COLUMN " + quoteName(column.name) + ' ' + sqlTypeOf(column);
     if (!column.defaultSql.isEmpty()) sql += " DEFAULT " + column.defaultSql;
     exec(sql);
 }
@@ -155,10 +154,10 @@ void Database::addColumn(const QString& table, const ColumnInfo& column)
 void Database::attach(const QString& fileName, const QString& alias)
 {
     if (!QFileInfo::exists(fileName)) throw Error(SQLITE_CANTOPEN, "unable to open database file: " + fileName);
-    exec("ATTACH DATABASE ? AS " + quoted(alias), {fileName});
+    exec("ATTACH DATABASE ? AS " + quoteName(alias), {fileName});
 }
 
-void Database::detach(const QString& alias) { exec("DETACH DATABASE " + quoted(alias)); }
+void Database::detach(const QString& alias) { exec("DETACH DATABASE " + quoteName(alias)); }
 
 void Database::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
@@ -179,6 +178,8 @@ void Database::compact(const QString& fileName)
         throw Error(SQLITE_IOERR, "compaction could not replace " + fileName);
     }
 }
+
+QString quoteName(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
 QString sqlTypeOf(const ColumnInfo& c)
 {

@@ -85,6 +85,9 @@ private:
     QString fileName_;
 };
 
+// A table or column name as an SQL identifier in double quotes.
+QString quoteName(const QString& name);
+
 // SQL text of a column's declared type and the type read back from it.
 QString sqlTypeOf(const ColumnInfo& c);
 ColumnInfo columnInfoFromDeclared(const QString& name, const QString& declaredType, const QString& dflt);

@@ -8,8 +8,6 @@
 namespace db {
 
 namespace {
-QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
-
 int nextTempId()
 {
     static int n = 0;
@@ -52,7 +50,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
                 for (int n = 1; seen.contains(name.toLower()); ++n) name = probe.columnName(i) + ':' + QString::number(n);
                 seen.insert(name.toLower());
                 QString type = probe.columnDeclType(i).section(' ', 0, 0);
-                cols << quoted(name) + ' ' + type + " COLLATE HR";
+                cols << quoteName(name) + ' ' + type + " COLLATE HR";
             }
         }
         db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
@@ -60,7 +58,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
         sourceParams_ = params_;
         params_.clear();
     }
-    tableSql_ = tempTable_.isEmpty() ? quoted(baseTable_) : "temp." + tempTable_;
+    tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
     {
         Statement st(*db_, "SELECT * FROM " + tableSql_ + " LIMIT 0");
@@ -347,7 +345,7 @@ void Recordset::update()
     Params vals;
     for (size_t i = 0; i < names_.size(); ++i)
         if (changed_[i]) {
-            cols << quoted(names_[i]);
+            cols << quoteName(names_[i]);
             vals.push_back(pending_[i]);
         }
     if (mode_ == EditMode::Add) {

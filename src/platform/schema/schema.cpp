@@ -13,8 +13,6 @@ std::vector<Table>& registry()
     return r;
 }
 
-QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
-
 db::ColumnInfo info(const Column& c) { return {c.name, c.type, c.size, c.defaultSql}; }
 
 QString unescape(const QString& field, bool* isNull)
@@ -71,11 +69,11 @@ QString createSql(const Table& t)
 {
     QStringList cols;
     for (const Column& c : t.columns) {
-        QString def = quoted(c.name) + ' ' + db::sqlTypeOf(info(c));
+        QString def = db::quoteName(c.name) + ' ' + db::sqlTypeOf(info(c));
         if (!c.defaultSql.isEmpty()) def += " DEFAULT " + c.defaultSql;
         cols << def;
     }
-    return "CREATE TABLE " + quoted(t.name) + " (" + cols.join(", ") + ")";
+    return "CREATE TABLE " + db::quoteName(t.name) + " (" + cols.join(", ") + ")";
 }
 
 void ensureDatabase(const QString& database)
@@ -114,8 +112,8 @@ void loadRows(db::Database& d, const QString& table, const QString& dataFile)
     if (header.endsWith('\r')) header.chop(1);
     const QStringList cols = header.split('\t');
     QStringList q;
-    for (const QString& c : cols) q << quoted(c);
-    db::Statement st(d, "INSERT INTO " + quoted(table) + " (" + q.join(',') + ") VALUES (" +
+    for (const QString& c : cols) q << db::quoteName(c);
+    db::Statement st(d, "INSERT INTO " + db::quoteName(table) + " (" + q.join(',') + ") VALUES (" +
                             QStringList(cols.size(), "?").join(',') + ")");
     while (!in.atEnd()) {
         QString line = in.readLine();
