@@ -39,11 +39,7 @@ bool isDottedDate(const QString& s, bool fourDigitYearToo)
 
 }  // namespace
 
-QString withDatePoints(const QString& text)
-{
-    if (!allDigits(text, 6)) return text;
-    return text.mid(0, 2) + '.' + text.mid(2, 2) + '.' + text.mid(4, 2);
-}
+QString withDatePoints(const QString& text) { return fmt::withDatePoints(text); }
 
 bool isValidSurname(const QString& surname)
 {

@@ -323,6 +323,14 @@ QDate typedDate(QStringView s)
     return {};
 }
 
+QString withDatePoints(const QString& text)
+{
+    if (text.size() != 6) return text;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return text;
+    return text.left(2) + u'.' + text.mid(2, 2) + u'.' + text.right(2);
+}
+
 QDate typedMonth(QStringView s)
 {
     s = s.trimmed();

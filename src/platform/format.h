@@ -81,6 +81,9 @@ QDate fromOldLiteral(QStringView s);
 // two digits, an optional trailing point, or the digits alone "ddmmgg" and
 // "ddmmgggg". Blanks around are ignored. Invalid when none fits.
 QDate typedDate(QStringView s);
+// Six digits "ddmmgg" as typed into a date box become "dd.mm.gg"; any other text
+// stays as it is.
+QString withDatePoints(const QString& text);
 // A month typed "mmgggg" or "mm.gggg" (month 1-12): its first day; invalid otherwise.
 QDate typedMonth(QStringView s);
 

@@ -1,5 +1,6 @@
 #include "reception/visitstore.h"
 
+#include "platform/format.h"
 #include "platform/text/oldtext.h"
 
 #include <QStringList>
@@ -126,12 +127,6 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
     return best;
 }
 
-QString visitDateRule(const QString& text)
-{
-    if (text.size() != 6) return text;
-    for (QChar c : text)
-        if (c < '0' || c > '9') return text;
-    return text.left(2) + '.' + text.mid(2, 2) + '.' + text.right(2);
-}
+QString visitDateRule(const QString& text) { return fmt::withDatePoints(text); }
 
 }  // namespace reception
