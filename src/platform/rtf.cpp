@@ -1,10 +1,8 @@
 #include "platform/rtf.h"
 
 #include "platform/codec.h"
+#include "platform/textfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -155,14 +153,6 @@ QByteArray Writer::document() const
     return out;
 }
 
-bool Writer::save(const QString& path, QString* error) const
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    const QByteArray doc = document();
-    if (f.open(QIODevice::WriteOnly) && f.write(doc) == doc.size() && f.commit()) return true;
-    if (error) *error = f.errorString();
-    return false;
-}
+bool Writer::save(const QString& path, QString* error) const { return textfile::writeBytes(path, document(), error); }
 
 }  // namespace rtf

@@ -52,11 +52,15 @@ namespace textfile {
 
 bool write(const QString& path, QStringView text, Encoding enc, QString* error)
 {
+    return writeBytes(path, encode(text, enc), error);
+}
+
+bool writeBytes(const QString& path, QByteArrayView bytes, QString* error)
+{
     if (!makeFolderFor(path, error)) return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return fail(error, f.errorString());
-    const QByteArray bytes = encode(text, enc);
-    if (f.write(bytes) != bytes.size()) {
+    if (f.write(bytes.data(), bytes.size()) != bytes.size()) {
         f.cancelWriting();
         return fail(error, f.errorString());
     }

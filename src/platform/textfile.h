@@ -2,6 +2,7 @@
 // Text files read and written whole, each within the routine that needs it.
 // Files exchanged with other systems (the insurer's files above all) are
 // Windows-1250 with CR LF line ends; files that only this program reads are UTF-8.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -18,6 +19,8 @@ enum class Encoding {
 // when everything is written: a failure leaves the old file whole. The folder is
 // created when missing. In Windows-1250 a bare LF becomes CR LF.
 bool write(const QString& path, QStringView text, Encoding enc, QString* error = nullptr);
+// The same for bytes already encoded (an RTF document).
+bool writeBytes(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 // Each line followed by the encoding's line end.
 bool writeLines(const QString& path, const QStringList& lines, Encoding enc, QString* error = nullptr);
 // Adds lines at the end of a file (logs), creating it when missing.

@@ -1,8 +1,8 @@
 #include "platform/ui/richtext.h"
 
 #include "platform/rtf.h"
+#include "platform/textfile.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -95,13 +95,6 @@ QByteArray RichTextView::rtf() const
     return w.document();
 }
 
-bool RichTextView::saveRtf(const QString& path) const
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray doc = rtf();
-    return f.write(doc) == doc.size();
-}
+bool RichTextView::saveRtf(const QString& path) const { return textfile::writeBytes(path, rtf()); }
 
 }  // namespace ui
