@@ -1,8 +1,8 @@
 #include "platform/schema/schema.h"
 
-#include <QFile>
+#include "platform/textfile.h"
+
 #include <QSet>
-#include <QTextStream>
 
 namespace schema {
 
@@ -104,20 +104,15 @@ void ensureAll()
 
 void loadRows(db::Database& d, const QString& table, const QString& dataFile)
 {
-    QFile f(dataFile);
-    if (!f.open(QIODevice::ReadOnly)) throw db::Error(14, "Nije moguće otvoriti datoteku podataka " + dataFile);
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    QString header = in.readLine();
-    if (header.endsWith('\r')) header.chop(1);
-    const QStringList cols = header.split('\t');
+    const auto lines = textfile::readLines(dataFile, textfile::Encoding::Utf8);
+    if (!lines) throw db::Error(14, "Nije moguće otvoriti datoteku podataka " + dataFile);
+    const QStringList cols = lines->value(0).split('\t');
     QStringList q;
     for (const QString& c : cols) q << db::quoteName(c);
     db::Statement st(d, "INSERT INTO " + db::quoteName(table) + " (" + q.join(',') + ") VALUES (" +
                             QStringList(cols.size(), "?").join(',') + ")");
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        if (line.endsWith('\r')) line.chop(1);
+    for (qsizetype n = 1; n < lines->size(); ++n) {
+        const QString& line = lines->at(n);
         if (line.isEmpty()) continue;
         const QStringList fields = line.split('\t');
         st.reset();
