@@ -1,5 +1,6 @@
 #include "platform/ui/fieldtext.h"
 
+#include "platform/format.h"
 #include "platform/text/oldtext.h"
 
 #include <QRegularExpression>
@@ -20,15 +21,14 @@ QString displayText(const db::Value& v, FieldType type)
     if (v.isNull())
         return {};
     if (v.isReal())
-        return v.toString().replace('.', ',');
+        return fmt::text(v.toDouble());
     if (v.isText() && isDateType(type)) {
         static const QRegularExpression iso(R"(^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2})?)?$)");
         const QString s = v.toString();
         if (iso.match(s).hasMatch()) {
             const QDateTime dt = oldtext::parseDateTime(s);
             if (dt.isValid())
-                return dt.time() == QTime(0, 0) ? dt.date().toString("dd.MM.yyyy")
-                                                : dt.toString("dd.MM.yyyy HH:mm:ss");
+                return fmt::text(dt);
         }
     }
     return v.toString();
@@ -75,12 +75,9 @@ std::optional<db::Value> valueFromText(const QString& text, FieldType type)
 
 std::optional<db::Value> columnValue(const db::Value& v, FieldType type)
 {
-    if (v.isText() && type && *type != db::ColType::Text && *type != db::ColType::Memo) {
-        // ISO dates set by code pass unchanged.
-        if (isDateType(type) && oldtext::parseDateTime(v.toString()).isValid())
-            return valueFromText(displayText(v, type), type);
+    // Texts are read as typed; the date reader also takes the ISO dates that code sets.
+    if (v.isText() && type && *type != db::ColType::Text && *type != db::ColType::Memo)
         return valueFromText(v.toString(), type);
-    }
     return v;
 }
 
