@@ -17,6 +17,11 @@ int nextTempId()
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
 }  // namespace
 
+void Recordset::requireUpdatable() const
+{
+    if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+}
+
 Recordset::Recordset(Database& db, const QString& source, const Params& params)
     : db_(&db), source_(source.trimmed()), params_(params)
 {
@@ -54,7 +59,8 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
             }
         }
         db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
-        db_->exec("INSERT INTO temp." + tempTable_ + ' ' + q, params_);
+        fillSql_ = "INSERT INTO temp." + tempTable_ + ' ' + q;
+        db_->exec(fillSql_, params_);
         sourceParams_ = params_;
         params_.clear();
     }
@@ -268,47 +274,42 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
     return std::nullopt;
 }
 
+bool Recordset::land(std::optional<int> found)
+{
+    noMatch_ = !found;
+    if (found) setAbsolutePosition(*found);
+    return !noMatch_;
+}
+
 bool Recordset::findFirst(const QString& criterion, const Params& params)
 {
-    auto r = scan(criterion, params, 0, 1);
-    noMatch_ = !r;
-    if (r) setAbsolutePosition(*r);
-    return !noMatch_;
+    return land(scan(criterion, params, 0, 1));
 }
 
 bool Recordset::findLast(const QString& criterion, const Params& params)
 {
-    auto r = scan(criterion, params, int(keys_.size()) - 1, -1);
-    noMatch_ = !r;
-    if (r) setAbsolutePosition(*r);
-    return !noMatch_;
+    return land(scan(criterion, params, int(keys_.size()) - 1, -1));
 }
 
 bool Recordset::findNext(const QString& criterion, const Params& params)
 {
     int from = onDeleted_ ? pos_ : pos_ + 1;
     if (pos_ < 0) from = 0;
-    auto r = scan(criterion, params, from, 1);
-    noMatch_ = !r;
-    if (r) setAbsolutePosition(*r);
-    return !noMatch_;
+    return land(scan(criterion, params, from, 1));
 }
 
 bool Recordset::findPrevious(const QString& criterion, const Params& params)
 {
     int from = pos_ - 1;
     if (pos_ >= int(keys_.size())) from = int(keys_.size()) - 1;
-    auto r = scan(criterion, params, from, -1);
-    noMatch_ = !r;
-    if (r) setAbsolutePosition(*r);
-    return !noMatch_;
+    return land(scan(criterion, params, from, -1));
 }
 
 // ---- editing ----
 
 void Recordset::addNew()
 {
-    if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+    requireUpdatable();
     mode_ = EditMode::Add;
     pending_.assign(names_.size(), Value());
     changed_.assign(names_.size(), false);
@@ -316,7 +317,7 @@ void Recordset::addNew()
 
 void Recordset::edit()
 {
-    if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+    requireUpdatable();
     loadRow();
     mode_ = EditMode::Edit;
     pending_ = row_;
@@ -381,7 +382,7 @@ void Recordset::cancelUpdate()
 
 void Recordset::deleteRow()
 {
-    if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+    requireUpdatable();
     requireRow();
     qint64 key = keys_[size_t(pos_)];
     db_->exec("DELETE FROM " + tableSql_ + " WHERE rowid = ?", {key});
@@ -399,9 +400,7 @@ void Recordset::requery()
         rowStmt_.reset();
         db_->exec("DELETE FROM temp." + tempTable_);
         // The rows of a read-only query are read again from its source.
-        QString q = source_;
-        if (q.endsWith(';')) q.chop(1);
-        db_->exec("INSERT INTO temp." + tempTable_ + ' ' + q, sourceParams_);
+        db_->exec(fillSql_, sourceParams_);
     }
     open();
     if (current) {
@@ -410,6 +409,5 @@ void Recordset::requery()
     }
 }
 
-QString Recordset::selectCurrent() const { return "SELECT * FROM " + tableSql_ + " WHERE rowid = ?"; }
 
 }  // namespace db

@@ -29,6 +29,8 @@ public:
     Database& database() { return *db_; }
     bool updatable() const { return !baseTable_.isEmpty(); }
     const QString& baseTable() const { return baseTable_; }
+    // Throws the error of an edit on a read-only recordset unless it is updatable.
+    void requireUpdatable() const;
 
     // Position.
     bool eof() const;
@@ -93,7 +95,8 @@ private:
     void loadRow() const;
     void requireRow() const;
     std::optional<int> scan(const QString& criterion, const Params& params, int from, int step);
-    QString selectCurrent() const;
+    // Stands on the row a find found; noMatch() tells when it found none.
+    bool land(std::optional<int> found);
 
     Database* db_;
     QString source_;
@@ -104,6 +107,7 @@ private:
     QString whereSql_, orderSql_;
     bool orderIsRowid_ = true;
     QString tempTable_;   // set when the query was read into a temporary table
+    QString fillSql_;     // reads the query's rows into the temporary table
     std::vector<QString> names_;
     std::vector<qint64> keys_;
     // Position of a key: by binary search while the keys rise (a table in its stored

@@ -292,8 +292,7 @@ bool DataControl::addNew()
 {
     if (!rs_)
         return false;
-    if (!rs_->updatable())
-        throw db::Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
+    rs_->requireUpdatable();
     if (!save())
         return false;
     values_.assign(size_t(rs_->fieldCount()), db::Value());
