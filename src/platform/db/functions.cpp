@@ -1,5 +1,6 @@
 #include "platform/db/functions.h"
 
+#include "platform/db/value.h"
 #include "platform/text/collation.h"
 #include "platform/text/oldtext.h"
 
@@ -130,7 +131,7 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     QDate d = dateArg(argv[0]);
     if (!d.isValid()) return sqlite3_result_null(ctx);
-    resultText(ctx, d.toString("yyyy-MM-dd"));
+    resultText(ctx, Value(d).toString());
 }
 
 // nz(x, y): y when x is Null.
@@ -145,11 +146,8 @@ void fnCstr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if (t == SQLITE_FLOAT) {
-        double d = sqlite3_value_double(argv[0]);
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return resultText(ctx, QString::number(qint64(d)));
-        return resultText(ctx, QString::number(d, 'g', 15));
-    }
+    // A number reads as a value's text does ("12", "12.5").
+    if (t == SQLITE_FLOAT) return resultText(ctx, Value(sqlite3_value_double(argv[0])).toString());
     resultText(ctx, textArg(argv[0]));
 }
 
