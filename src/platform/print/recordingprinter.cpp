@@ -32,48 +32,27 @@ bool RecordingPrinter::acceptsPaper(int code) const
     return Printer::acceptsPaper(code) && !refused_.contains(code);
 }
 
-void RecordingPrinter::drawText(const TextOp& op)
+RecordedOp& RecordingPrinter::record(RecordedOp::Kind kind)
 {
-    RecordedOp r;
-    r.kind = RecordedOp::Kind::Text;
-    r.text = op;
-    r.page = page_;
-    ops_.push_back(r);
+    RecordedOp& op = ops_.emplace_back();
+    op.kind = kind;
+    op.page = page_;
+    return op;
 }
 
-void RecordingPrinter::drawLine(const LineOp& op)
-{
-    RecordedOp r;
-    r.kind = RecordedOp::Kind::Line;
-    r.line = op;
-    r.page = page_;
-    ops_.push_back(r);
-}
-
-void RecordingPrinter::drawRect(const RectOp& op)
-{
-    RecordedOp r;
-    r.kind = RecordedOp::Kind::Rect;
-    r.rect = op;
-    r.page = page_;
-    ops_.push_back(r);
-}
+void RecordingPrinter::drawText(const TextOp& op) { record(RecordedOp::Kind::Text).text = op; }
+void RecordingPrinter::drawLine(const LineOp& op) { record(RecordedOp::Kind::Line).line = op; }
+void RecordingPrinter::drawRect(const RectOp& op) { record(RecordedOp::Kind::Rect).rect = op; }
 
 void RecordingPrinter::startNewPage()
 {
-    RecordedOp r;
-    r.kind = RecordedOp::Kind::NewPage;
-    r.page = page_;
-    ops_.push_back(r);
+    record(RecordedOp::Kind::NewPage);
     ++page_;
 }
 
 void RecordingPrinter::finishDocument()
 {
-    RecordedOp r;
-    r.kind = RecordedOp::Kind::EndDoc;
-    r.page = page_;
-    ops_.push_back(r);
+    record(RecordedOp::Kind::EndDoc);
     page_ = 1;
     ++ended_;
 }

@@ -52,6 +52,8 @@ protected:
     void finishDocument() override;
 
 private:
+    RecordedOp& record(RecordedOp::Kind kind);  // a new operation on the current page
+
     std::vector<RecordedOp> ops_;
     QSet<int> refused_;
     int page_ = 1;
