@@ -17,20 +17,24 @@ ControlName splitName(const QString& objectName)
     return {objectName, std::nullopt};
 }
 
-QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption)
+namespace {
+// The menu and the action that opens it answer to the item's name.
+QMenu* named(QMenu* m, const QString& name)
 {
-    QMenu* m = bar->addMenu(caption);
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
     return m;
 }
+}  // namespace
+
+QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption)
+{
+    return named(bar->addMenu(caption), name);
+}
 
 QMenu* addSubMenu(QMenu* menu, const QString& name, const QString& caption)
 {
-    QMenu* m = menu->addMenu(caption);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
+    return named(menu->addMenu(caption), name);
 }
 
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
