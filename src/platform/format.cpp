@@ -325,9 +325,7 @@ QDate typedDate(QStringView s)
 
 QString withDatePoints(const QString& text)
 {
-    if (text.size() != 6) return text;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return text;
+    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), isDigit)) return text;
     return text.left(2) + u'.' + text.mid(2, 2) + u'.' + text.right(2);
 }
 
