@@ -65,11 +65,9 @@ void loadDoctorRow(SharedState& st, db::Database& pelko)
 }
 
 // The doctor's personal employee code from the file Osobnasifradr, when it holds
-// exactly seven digits; empty otherwise.
+// exactly seven digits; empty otherwise (a missing file reads as an empty line).
 QString employeeCodeFromFile()
 {
-    if (!QFile::exists(QStringLiteral("Osobnasifradr")))
-        return {};
     const QString item = loaders::firstItem(loaders::firstLineOf(QStringLiteral("Osobnasifradr")));
     static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     return sevenDigits.match(item).hasMatch() ? item : QString();
