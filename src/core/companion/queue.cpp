@@ -201,8 +201,8 @@ Answer findAnswer(db::Database& kovradb, const QString& answerTable, qint64 requ
         break;
     }
     a.rows = readRows(kovradb,
-                      QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid")
-                          .arg(QLatin1String(key->table), QLatin1String(key->column)),
+                      QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
+                          .arg(db::quoteName(QLatin1String(key->table)), db::quoteName(QLatin1String(key->column))),
                       {keyValue});
     return a;
 }

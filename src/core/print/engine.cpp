@@ -267,11 +267,6 @@ bool Engine::draw(const Row& r, int rowNumber)
     return true;
 }
 
-QString quotedName(const QString& table)
-{
-    return QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 PrintStatus failure(const QString& message)
 {
     return {false, message};
@@ -336,7 +331,7 @@ PrintStatus printLayoutDocument()
                 QStringLiteral("Ispis nije moguć: predložak ispisa \"%1\" nema svih devet stupaca (A0 do A8).").arg(doc));
 
         Engine engine(h, p, ox, oy);
-        db::Statement rows = lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quotedName(doc)));
+        db::Statement rows = lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(doc)));
         int rowNumber = 0;
         while (rows.step()) {
             ++rowNumber;
