@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 
+using core::readRows;
 using core::Row;
 
 void say(const QString& line)
@@ -21,21 +22,6 @@ void say(const QString& line)
 }
 
 namespace {
-
-std::vector<Row> readRows(db::Database& d, const QString& sql, const db::Params& params = {})
-{
-    db::Statement st = d.prepare(sql);
-    st.bindAll(params);
-    std::vector<Row> rows;
-    while (st.step()) {
-        Row r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r.names << st.columnName(i);
-        r.values = st.row();
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
 
 // What the placeholders of one rule stand for.
 class Context {
@@ -96,7 +82,8 @@ private:
             const auto* info = core::messageTypeInfo(queue_[QStringLiteral("TipPoruke")].toString());
             if (info && db_.hasTable(info->requestTable)) {
                 const QString key = core::columnAt(db_, info->requestTable, 0);
-                auto rows = readRows(db_, QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ?").arg(info->requestTable, key),
+                auto rows = readRows(db_, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                         .arg(db::quoteName(info->requestTable), db::quoteName(key)),
                                      {queue_[QStringLiteral("IdentifikatorPoruke")]});
                 if (!rows.empty())
                     request_ = std::move(rows.front());
