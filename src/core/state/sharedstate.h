@@ -81,8 +81,6 @@ struct WindowHooks {
     std::function<void(const std::vector<ProcedureLink>&)> labelProcedureLinks;
     // The non-standard procedures window fills its list List1.
     std::function<void(const QStringList&)> fillNonStandardList;
-    // A message box with an OK button; when unset, the dialog service shows it.
-    std::function<void(const QString&)> showMessage;
 };
 WindowHooks& windowHooks();
 
