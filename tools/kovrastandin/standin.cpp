@@ -3,6 +3,7 @@
 #include "core/companion/positional.h"
 #include "core/companion/queue.h"
 #include "platform/db/database.h"
+#include "platform/format.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,9 +35,9 @@ public:
         if (name == QLatin1String("RequestId"))
             return requestId;
         if (name == QLatin1String("today"))
-            return QDate::currentDate().toString(Qt::ISODate);
+            return fmt::isoDate(QDate::currentDate());
         if (name == QLatin1String("now"))
-            return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return fmt::isoDateTime(QDateTime::currentDateTime());
         if (name.startsWith(QLatin1String("request:")))
             return requestRow()[name.mid(8).toInt()];
         return queue_[name];
