@@ -166,11 +166,10 @@ void StandIn::poll()
             QCoreApplication::quit();
             return;
         }
+        takeQueue(kovra);
     } catch (const std::exception& e) {
         say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
-        return;
     }
-    takeQueue();
 }
 
 qint32 StandIn::onMessage(quint32 kind, const QByteArray& data)
@@ -200,12 +199,21 @@ StandIn::Rule* StandIn::ruleFor(const QString& type)
 
 void StandIn::takeQueue()
 {
+    try {
+        db::Database kovra(core::kovraDatabaseName);
+        takeQueue(kovra);
+    } catch (const std::exception& e) {
+        say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void StandIn::takeQueue(db::Database& kovra)
+{
     if (taking_)
         return;
     taking_ = true;
     loadScript();
     try {
-        db::Database kovra(core::kovraDatabaseName);
         const auto rows = readRows(kovra, QStringLiteral("SELECT * FROM PorukeZaSlanje WHERE RequestId IS NULL AND "
                                                          "(Exception IS NULL OR Exception = '') ORDER BY ID"));
         for (const Row& row : rows) {
