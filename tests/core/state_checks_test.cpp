@@ -4,6 +4,7 @@
 #include "core/state/sharedstate.h"
 #include "platform/db/database.h"
 #include "support/programfolder.h"
+#include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,14 @@ protected:
     void SetUp() override
     {
         core::resetState();
-        core::windowHooks().showMessage = [this](const QString& m) { messages << m; };
     }
     void TearDown() override
     {
         core::resetState();
-        core::windowHooks() = {};
     }
     testsupport::ProgramFolder folder;
+    testsupport::ScriptedDialogs dialogs;
     core::SharedState& s = core::state();
-    QStringList messages;
 };
 }  // namespace
 
@@ -37,10 +36,13 @@ TEST_F(CodeChecks, DiagnosisCodeFoundWithoutRegardToCaseOtherwiseOneMessage)
         {"", -1, true},
     };
     for (const auto& [code, flag, message] : cases) {
-        messages.clear();
+        testsupport::ScriptedDialogs dlg;
+        if (message)
+            dlg.message(ui::Answer::Ok);
         s.codeCheckFlag = 7;
         EXPECT_EQ(core::checkDiagnosisCode(code), flag) << code;
         EXPECT_EQ(s.codeCheckFlag, flag) << code;
+        const QStringList messages = dlg.messages();
         ASSERT_EQ(messages.size(), message ? 1 : 0) << code;
         if (message) {
             EXPECT_EQ(messages[0], QString::fromUtf8("Dijagnoza ") + code +
@@ -66,7 +68,7 @@ TEST_F(CodeChecks, CountryCodeComparedExactlyAndAnEmptyCodeNeverMatches)
         EXPECT_EQ(core::checkCountryCode(code), flag) << code;
         EXPECT_EQ(s.codeCheckFlag, flag) << code;
     }
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(CodeChecks, PlaceOfAPostalCode)

@@ -3,6 +3,7 @@
 #include "core/companion/positional.h"
 #include "core/companion/queue.h"
 #include "platform/db/database.h"
+#include "platform/format.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 
+using core::readRows;
 using core::Row;
 
 void say(const QString& line)
@@ -21,21 +23,6 @@ void say(const QString& line)
 }
 
 namespace {
-
-std::vector<Row> readRows(db::Database& d, const QString& sql, const db::Params& params = {})
-{
-    db::Statement st = d.prepare(sql);
-    st.bindAll(params);
-    std::vector<Row> rows;
-    while (st.step()) {
-        Row r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r.names << st.columnName(i);
-        r.values = st.row();
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
 
 // What the placeholders of one rule stand for.
 class Context {
@@ -48,9 +35,9 @@ public:
         if (name == QLatin1String("RequestId"))
             return requestId;
         if (name == QLatin1String("today"))
-            return QDate::currentDate().toString(Qt::ISODate);
+            return fmt::isoDate(QDate::currentDate());
         if (name == QLatin1String("now"))
-            return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return fmt::isoDateTime(QDateTime::currentDateTime());
         if (name.startsWith(QLatin1String("request:")))
             return requestRow()[name.mid(8).toInt()];
         return queue_[name];
@@ -96,7 +83,8 @@ private:
             const auto* info = core::messageTypeInfo(queue_[QStringLiteral("TipPoruke")].toString());
             if (info && db_.hasTable(info->requestTable)) {
                 const QString key = core::columnAt(db_, info->requestTable, 0);
-                auto rows = readRows(db_, QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ?").arg(info->requestTable, key),
+                auto rows = readRows(db_, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                         .arg(db::quoteName(info->requestTable), db::quoteName(key)),
                                      {queue_[QStringLiteral("IdentifikatorPoruke")]});
                 if (!rows.empty())
                     request_ = std::move(rows.front());
@@ -178,11 +166,10 @@ void StandIn::poll()
             QCoreApplication::quit();
             return;
         }
+        takeQueue(kovra);
     } catch (const std::exception& e) {
         say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
-        return;
     }
-    takeQueue();
 }
 
 qint32 StandIn::onMessage(quint32 kind, const QByteArray& data)
@@ -212,12 +199,21 @@ StandIn::Rule* StandIn::ruleFor(const QString& type)
 
 void StandIn::takeQueue()
 {
+    try {
+        db::Database kovra(core::kovraDatabaseName);
+        takeQueue(kovra);
+    } catch (const std::exception& e) {
+        say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void StandIn::takeQueue(db::Database& kovra)
+{
     if (taking_)
         return;
     taking_ = true;
     loadScript();
     try {
-        db::Database kovra(core::kovraDatabaseName);
         const auto rows = readRows(kovra, QStringLiteral("SELECT * FROM PorukeZaSlanje WHERE RequestId IS NULL AND "
                                                          "(Exception IS NULL OR Exception = '') ORDER BY ID"));
         for (const Row& row : rows) {

@@ -32,6 +32,7 @@
 // <kind> <bytes> <hex> <text>", "taken <ID> <TipPoruke>", "replied <result> <text>",
 // "no-receiver <text>", "error <text>".
 #include "core/companion/channel.h"
+#include "platform/db/database.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -55,6 +56,7 @@ public:
     bool start();
     // Takes the queue once.
     void takeQueue();
+    void takeQueue(db::Database& kovra);
 
 private:
     struct Rule {

@@ -76,7 +76,7 @@ void openCaseForVisit(const QString& principalDiagnosis, const QString& caseStat
             newTimeIdentifier();
             caseId = s.practiceData[PracticeData::IdentifierRoot].toString() + s.timeIdentifier + s.kindCounterHex;
             caseKey = six(patientText) + six(visitText);
-            const QDate visitDate = visit.date.trimmed().isEmpty() ? QDate() : oldtext::parseDate(visit.date);
+            const QDate visitDate = oldtext::parseDate(visit.date);
             const db::Value toothValue = noTooth ? db::Value() : db::Value(tooth.toString());
             insertByPosition(pelko, QStringLiteral("Slucajevi"),
                              {{1, patientId},

@@ -4,8 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
-#include <QDebug>
-
 namespace core {
 
 int checkDiagnosisCode(const QString& code)
@@ -22,10 +20,7 @@ int checkDiagnosisCode(const QString& code)
     if (!found) {
         const QString message =
             QStringLiteral("Dijagnoza ") + code + QStringLiteral(" nije pronađena u MKB. Molim ispravite!");
-        if (windowHooks().showMessage)
-            windowHooks().showMessage(message);
-        else
-            ui::msg(message);
+        ui::msg(message);
         s.codeCheckFlag = -1;
     }
     return s.codeCheckFlag;

@@ -5,11 +5,20 @@
 
 namespace core {
 
+namespace {
+
+db::Error noColumnAt(const QString& table, int position)
+{
+    return db::Error(1, QStringLiteral("Tablica %1 nema stupac na mjestu %2.").arg(table).arg(position));
+}
+
+}  // namespace
+
 QString columnAt(db::Database& d, const QString& table, int position)
 {
     const auto cols = d.columns(table);
     if (position < 0 || position >= int(cols.size()))
-        throw db::Error(1, QStringLiteral("Tablica %1 nema stupac na mjestu %2.").arg(table).arg(position));
+        throw noColumnAt(table, position);
     return cols[size_t(position)].name;
 }
 
@@ -21,7 +30,7 @@ void insertByPosition(db::Database& d, const QString& table, const PositionalVal
     db::Params params;
     for (const auto& [position, value] : values) {
         if (position < 0 || position >= int(cols.size()))
-            throw db::Error(1, QStringLiteral("Tablica %1 nema stupac na mjestu %2.").arg(table).arg(position));
+            throw noColumnAt(table, position);
         names << db::quoteName(cols[size_t(position)].name);
         marks << QStringLiteral("?");
         params.push_back(value);

@@ -62,25 +62,6 @@ constexpr AnswerKey answerKeys[] = {
     {"OStorno", "IdentifikatorPoruke", KeyKind::CancelledRequestId},
 };
 
-Row readRow(db::Statement& st)
-{
-    Row r;
-    for (int i = 0; i < st.columnCount(); ++i)
-        r.names << st.columnName(i);
-    r.values = st.row();
-    return r;
-}
-
-std::vector<Row> readRows(db::Database& d, const QString& sql, const db::Params& params)
-{
-    db::Statement st = d.prepare(sql);
-    st.bindAll(params);
-    std::vector<Row> rows;
-    while (st.step())
-        rows.push_back(readRow(st));
-    return rows;
-}
-
 }  // namespace
 
 const MessageTypeInfo* messageTypeInfo(const QString& type)
@@ -128,6 +109,21 @@ void announceQueued(const QueuedMessage& m)
     const MessageTypeInfo* info = messageTypeInfo(m.type);
     if (info && info->announced)
         posaljikovra(announcementText(m));
+}
+
+std::vector<Row> readRows(db::Database& d, const QString& sql, const db::Params& params)
+{
+    db::Statement st = d.prepare(sql);
+    st.bindAll(params);
+    std::vector<Row> rows;
+    while (st.step()) {
+        Row r;
+        for (int i = 0; i < st.columnCount(); ++i)
+            r.names << st.columnName(i);
+        r.values = st.row();
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 db::Value Row::operator[](int position) const
@@ -201,8 +197,8 @@ Answer findAnswer(db::Database& kovradb, const QString& answerTable, qint64 requ
         break;
     }
     a.rows = readRows(kovradb,
-                      QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid")
-                          .arg(QLatin1String(key->table), QLatin1String(key->column)),
+                      QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
+                          .arg(db::quoteName(QLatin1String(key->table)), db::quoteName(QLatin1String(key->column))),
                       {keyValue});
     return a;
 }

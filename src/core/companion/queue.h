@@ -64,6 +64,8 @@ struct Row {
     db::Value operator[](int position) const;
     db::Value operator[](const QString& name) const;  // Null when there is no such column
 };
+// Every row of a query, each with its column names.
+std::vector<Row> readRows(db::Database& d, const QString& sql, const db::Params& params = {});
 
 enum class QueueState {
     Missing,  // no queue row for the request

@@ -100,7 +100,6 @@ void nextCounterValue(int kind)
 QString newTimeIdentifier()
 {
     SharedState& s = state();
-    s.timeIdentifier.clear();
     const double r = prandom::next();
     const QDateTime now = pclock::now();
     // Local wall-clock time counted as if it were UTC, to the whole second.

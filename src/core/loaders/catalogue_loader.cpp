@@ -65,7 +65,8 @@ void loadDtpTable()
 {
     SharedState& s = state();
     s.dtpTable.clear();
-    s.dtpListLines.clear();
+    // One line per record for the non-standard procedures window: code, two blanks, name.
+    QStringList listLines;
     {
         db::Database lista(QStringLiteral("Lista.mdb"));
         db::Statement st(lista, QStringLiteral("SELECT * FROM DTP ORDER BY rowid"));
@@ -76,11 +77,11 @@ void loadDtpTable()
                 row[size_t(c)] = c + 1 < fields ? st.column(c + 1) : db::Value();
             s.dtpTable.append(row);
             const int r = s.dtpTable.recordCount();
-            s.dtpListLines << s.dtpTable.code(r) + QStringLiteral("  ") + s.dtpTable.name(r);
+            listLines << s.dtpTable.code(r) + QStringLiteral("  ") + s.dtpTable.name(r);
         }
     }
     if (windowHooks().fillNonStandardList)
-        windowHooks().fillNonStandardList(s.dtpListLines);
+        windowHooks().fillNonStandardList(listLines);
 }
 
 void loadCustomisation()

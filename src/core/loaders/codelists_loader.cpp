@@ -1,10 +1,7 @@
 #include "core/loaders/codelists_loader.h"
 
-#include "core/loaders/loadhelpers.h"
 #include "core/state/sharedstate.h"
-#include "platform/text/oldtext.h"
-
-#include <cmath>
+#include "core/wholenumber.h"
 
 namespace core {
 
@@ -18,26 +15,6 @@ void put(std::vector<T>& list, int k, const T& value, const T& empty)
     if (k >= int(list.size()))
         list.resize(size_t(k) + 1, empty);
     list[size_t(k)] = value;
-}
-
-// A whole number held as a number or as a numeric text.
-bool wholeNumber(const db::Value& v, qint64& out)
-{
-    double d = 0;
-    if (v.isInt()) {
-        out = v.toInt();
-        return true;
-    }
-    if (v.isReal())
-        d = v.toDouble();
-    else if (v.isText() && oldtext::isNumeric(v.toString()))
-        d = oldtext::val(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-    else
-        return false;
-    if (d != std::floor(d) || std::abs(d) > 1e15)
-        return false;
-    out = qint64(d);
-    return true;
 }
 
 QString text(const db::Value& v)
@@ -76,11 +53,9 @@ void loadCodeLists()
     });
     eachRow(lista, QStringLiteral("SELECT * FROM TipIzvjesca ORDER BY rowid"), [&](db::Statement& st, int) {
         // Codes outside 0 to 99 (or not numbers) have no entry and are skipped.
-        qint64 n = 0;
-        if (!wholeNumber(st.column(0), n))
-            return;
-        if (n >= 0 && n < CodeLists::reportTypeCount)
-            lists.reportTypeFlags[size_t(n)] = quint8(n);
+        const std::optional<qint64> n = wholeNumber(st.column(0));
+        if (n && *n >= 0 && *n < CodeLists::reportTypeCount)
+            lists.reportTypeFlags[size_t(*n)] = quint8(*n);
     });
     eachRow(lista, QStringLiteral("SELECT * FROM DgOslobadjanja ORDER BY rowid"), [&](db::Statement& st, int k) {
         put(lists.exemptionDiagnoses, k, CodeLists::TextPair{text(st.column(0)), text(st.column(1))}, noPair);

@@ -30,9 +30,8 @@ QString regionalOfficeCity(const QString& officeCode)
 
 namespace {
 
-void loadPracticeRow(SharedState& st)
+void loadPracticeRow(SharedState& st, db::Database& pelko)
 {
-    db::Database pelko(QStringLiteral("Pelko.mdb"));
     db::Recordset rs(pelko, QStringLiteral("OpciUstanova"));
     requireRow(rs, QStringLiteral("OpciUstanova"));
     PracticeData& pd = st.practiceData;
@@ -56,9 +55,8 @@ void loadPracticeRow(SharedState& st)
     pd[PracticeData::OfficeCity] = regionalOfficeCity(pd.officeCode());
 }
 
-void loadDoctorRow(SharedState& st)
+void loadDoctorRow(SharedState& st, db::Database& pelko)
 {
-    db::Database pelko(QStringLiteral("Pelko.mdb"));
     db::Recordset rs(pelko, QStringLiteral("OpciDrSr"));
     requireRow(rs, QStringLiteral("OpciDrSr"));
     for (int k = 0; k <= 5; ++k)
@@ -67,11 +65,9 @@ void loadDoctorRow(SharedState& st)
 }
 
 // The doctor's personal employee code from the file Osobnasifradr, when it holds
-// exactly seven digits; empty otherwise.
+// exactly seven digits; empty otherwise (a missing file reads as an empty line).
 QString employeeCodeFromFile()
 {
-    if (!QFile::exists(QStringLiteral("Osobnasifradr")))
-        return {};
     const QString item = loaders::firstItem(loaders::firstLineOf(QStringLiteral("Osobnasifradr")));
     static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     return sevenDigits.match(item).hasMatch() ? item : QString();
@@ -89,7 +85,7 @@ void editFirstRow(db::Recordset& rs)
     }
 }
 
-void writeCompanionRows(const PracticeData& pd, const QString& candidate)
+void writeCompanionRows(db::Database& kovra, const PracticeData& pd, const QString& candidate)
 {
     const QString employeeCode = candidate.isEmpty() ? pd.doctorCode() : candidate;
     const db::Value values[13] = {
@@ -100,7 +96,6 @@ void writeCompanionRows(const PracticeData& pd, const QString& candidate)
         pd[PracticeData::PostalCode],
     };
 
-    db::Database kovra(QStringLiteral("kovradb.mdb"));
     db::Transaction tx(kovra);
     for (const char* table : {"ZaposlenikOrdinacija", "ZahtjevZaDozvolomZaRad"}) {
         db::Recordset rs(kovra, QString::fromLatin1(table));
@@ -118,9 +113,8 @@ void writeCompanionRows(const PracticeData& pd, const QString& candidate)
     tx.commit();
 }
 
-void loadIdentifierRoot(SharedState& st)
+void loadIdentifierRoot(SharedState& st, db::Database& kovra)
 {
-    db::Database kovra(QStringLiteral("kovradb.mdb"));
     db::Recordset rs(kovra, QStringLiteral("KovragentSvojstva"));
     requireRow(rs, QStringLiteral("KovragentSvojstva"));
     st.practiceData[PracticeData::IdentifierRoot] = rs.field(0);
@@ -134,10 +128,12 @@ void loadPracticeData()
     // The counters work on this connection for the rest of the run.
     st.mainDatabase = std::make_unique<db::Database>(QStringLiteral("Pelko.mdb"));
 
-    loadPracticeRow(st);
-    loadDoctorRow(st);
-    loadIdentifierRoot(st);
-    writeCompanionRows(st.practiceData, employeeCodeFromFile());
+    loadPracticeRow(st, *st.mainDatabase);
+    loadDoctorRow(st, *st.mainDatabase);
+
+    db::Database kovra(QStringLiteral("kovradb.mdb"));
+    loadIdentifierRoot(st, kovra);
+    writeCompanionRows(kovra, st.practiceData, employeeCodeFromFile());
 
     if (QFile::exists(QStringLiteral("prp.dll")))
         st.viewPassword = loaders::firstLineOf(QStringLiteral("prp.dll")).mid(3, 19);

@@ -5,9 +5,9 @@
 #include "core/print/selection.h"
 #include "core/print/wrap.h"
 #include "core/state/sharedstate.h"
+#include "core/wholenumber.h"
 #include "platform/db/database.h"
 #include "platform/print/printerhub.h"
-#include "platform/text/oldtext.h"
 
 #include <QFileInfo>
 #include <array>
@@ -63,20 +63,10 @@ struct Row {
 // The slot number a value row names in A7: a whole number from 0 to 120.
 std::optional<int> slotOf(const db::Value& v)
 {
-    double d = 0;
-    if (v.isNumber()) {
-        d = v.toDouble();
-    } else if (v.isText()) {
-        const QString t = v.toString().trimmed();
-        if (!oldtext::isNumeric(t))
-            return std::nullopt;
-        d = oldtext::val(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
-    } else {
+    const std::optional<qint64> n = core::wholeNumber(v);
+    if (!n || *n < 0 || *n > 120)
         return std::nullopt;
-    }
-    if (d != std::floor(d) || d < 0 || d > 120)
-        return std::nullopt;
-    return int(d);
+    return int(*n);
 }
 
 QString letterSpaced(const QString& v)
@@ -267,11 +257,6 @@ bool Engine::draw(const Row& r, int rowNumber)
     return true;
 }
 
-QString quotedName(const QString& table)
-{
-    return QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 PrintStatus failure(const QString& message)
 {
     return {false, message};
@@ -336,7 +321,7 @@ PrintStatus printLayoutDocument()
                 QStringLiteral("Ispis nije moguć: predložak ispisa \"%1\" nema svih devet stupaca (A0 do A8).").arg(doc));
 
         Engine engine(h, p, ox, oy);
-        db::Statement rows = lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quotedName(doc)));
+        db::Statement rows = lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(doc)));
         int rowNumber = 0;
         while (rows.step()) {
             ++rowNumber;

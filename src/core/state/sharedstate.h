@@ -40,9 +40,6 @@ struct SharedState {
     ProcedureCatalogue dtpProcedures{"DTPPostupci", "PZZ##", 140, 13};
     // Captions and hints of the main window's links al1(0) to al1(152).
     std::vector<ProcedureLink> procedureLinks = std::vector<ProcedureLink>(procedureLinkCount);
-    // One line per DTP record for the non-standard procedures window: code, two
-    // blanks, name.
-    QStringList dtpListLines;
 
     quint8 chooserReturnCode = 0;           // opener code of a chooser window
     QDate periodFrom{1899, 12, 30};         // the period of the last period question
@@ -81,8 +78,6 @@ struct WindowHooks {
     std::function<void(const std::vector<ProcedureLink>&)> labelProcedureLinks;
     // The non-standard procedures window fills its list List1.
     std::function<void(const QStringList&)> fillNonStandardList;
-    // A message box with an OK button; when unset, the dialog service shows it.
-    std::function<void(const QString&)> showMessage;
 };
 WindowHooks& windowHooks();
 

@@ -46,7 +46,7 @@ bool askPeriod(QDate& periodFrom, QDate& periodTo)
     periodTo = pclock::today().addDays(-6);
     const QDate startDefault(periodTo.year(), periodTo.month(), 1);
     const QString start = ui::inputBox("Početni datum (u formatu dd.mm.gg ili ddmmgg)", "PELKO",
-                                       startDefault.toString("dd.MM.yy"));
+                                       fmt::visitDate(startDefault));
     if (start.isEmpty())
         return false;
     const QDate from = readPeriodDate(start);
@@ -58,7 +58,7 @@ bool askPeriod(QDate& periodFrom, QDate& periodTo)
     const QDate later = from.addDays(31);
     const QDate endDefault = QDate(later.year(), later.month(), 1).addDays(-1);
     const QString end = ui::inputBox("Zaključni datum (u formatu dd.mm.gg ili ddmmgg): ", "PELKO",
-                                     endDefault.toString("dd.MM.yyyy"));
+                                     fmt::shortDate(endDefault));
     if (end.isEmpty())
         return false;
     const QDate to = readPeriodDate(end);
