@@ -39,8 +39,6 @@ bool isDottedDate(const QString& s, bool fourDigitYearToo)
 
 }  // namespace
 
-QString withDatePoints(const QString& text) { return fmt::withDatePoints(text); }
-
 bool isValidSurname(const QString& surname)
 {
     if (surname.isEmpty()) return false;
@@ -68,10 +66,10 @@ QString checkConventionCountry(const QString& code)
 QString checkGeneralData(GeneralDataBoxes& b)
 {
     b.surname = b.surname.trimmed().toUpper();
-    b.birthDate = withDatePoints(b.birthDate);
-    b.exemptionValidTo = withDatePoints(b.exemptionValidTo);
-    b.supplementaryValidTo = withDatePoints(b.supplementaryValidTo);
-    b.registrationDate = withDatePoints(b.registrationDate);
+    b.birthDate = fmt::withDatePoints(b.birthDate);
+    b.exemptionValidTo = fmt::withDatePoints(b.exemptionValidTo);
+    b.supplementaryValidTo = fmt::withDatePoints(b.supplementaryValidTo);
+    b.registrationDate = fmt::withDatePoints(b.registrationDate);
 
     if (b.mbo.isEmpty() && b.countryCode.isEmpty() && !b.conventionNumber.isEmpty())
         return QStringLiteral("Upisan je broj konvencije a nije upisana država konvencije!");
