@@ -237,11 +237,7 @@ void prijem::claimCurrentRow()
             break;
         }
         Data1->cancelChanges();
-        std::optional<qint64> next = firstFreeVisit(d);
-        if (!next) {
-            allocateVisitRows();
-            next = firstFreeVisit(d);
-        }
+        const std::optional<qint64> next = freeVisitRow();
         if (!next || !goToVisit(*next)) break;
         for (const auto& [name, value] : fields) Data1->setValue(name, value);
     }
