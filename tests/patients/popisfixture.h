@@ -119,7 +119,7 @@ protected:
     }
     db::Value stored(qint64 id, const QString& column)
     {
-        return pelko().scalar("SELECT " + column + " FROM Popis WHERE ID = ?", {id});
+        return pelko().scalar("SELECT " + db::quoteName(column) + " FROM Popis WHERE ID = ?", {id});
     }
     patients::popis* open(qint64 id, quint8 code = 0)
     {

@@ -32,7 +32,7 @@ protected:
     }
     db::Value field(qint64 br, const QString& name)
     {
-        return pelko.scalar("SELECT \"" + name + "\" FROM Pelko WHERE Br = ?", {br});
+        return pelko.scalar("SELECT " + db::quoteName(name) + " FROM Pelko WHERE Br = ?", {br});
     }
 };
 
