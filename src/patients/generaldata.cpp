@@ -4,19 +4,9 @@
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
 
-#include <QRegularExpression>
-
 namespace patients {
 
 namespace {
-
-bool allDigits(const QString& s, int length)
-{
-    if (s.size() != length) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
 
 bool isWholeNumber(const QString& s)
 {
@@ -26,20 +16,18 @@ bool isWholeNumber(const QString& s)
     return true;
 }
 
+bool allDigits(const QString& s, int length) { return s.size() == length && isWholeNumber(s); }
+
 // "##.##.##" and, where allowed, "##.##.####"; the text must also name a real day
-// (the database could not store 31.02.17).
+// (the database could not store 31.02.17). A doubled letter of the pattern reads
+// exactly that many digits.
 bool isDottedDate(const QString& s, bool fourDigitYearToo)
 {
-    static const QRegularExpression shortForm(QStringLiteral(R"(^\d\d\.\d\d\.\d\d$)"));
-    static const QRegularExpression longForm(QStringLiteral(R"(^\d\d\.\d\d\.\d\d\d\d$)"));
-    if (shortForm.match(s).hasMatch()) return fmt::readDate(s, u"dd.MM.yy").isValid();
-    if (fourDigitYearToo && longForm.match(s).hasMatch()) return fmt::readDate(s, u"dd.MM.yyyy").isValid();
-    return false;
+    return fmt::readDate(s, u"dd.MM.yy").isValid() ||
+           (fourDigitYearToo && fmt::readDate(s, u"dd.MM.yyyy").isValid());
 }
 
 }  // namespace
-
-QString withDatePoints(const QString& text) { return fmt::withDatePoints(text); }
 
 bool isValidSurname(const QString& surname)
 {
@@ -68,10 +56,10 @@ QString checkConventionCountry(const QString& code)
 QString checkGeneralData(GeneralDataBoxes& b)
 {
     b.surname = b.surname.trimmed().toUpper();
-    b.birthDate = withDatePoints(b.birthDate);
-    b.exemptionValidTo = withDatePoints(b.exemptionValidTo);
-    b.supplementaryValidTo = withDatePoints(b.supplementaryValidTo);
-    b.registrationDate = withDatePoints(b.registrationDate);
+    b.birthDate = fmt::withDatePoints(b.birthDate);
+    b.exemptionValidTo = fmt::withDatePoints(b.exemptionValidTo);
+    b.supplementaryValidTo = fmt::withDatePoints(b.supplementaryValidTo);
+    b.registrationDate = fmt::withDatePoints(b.registrationDate);
 
     if (b.mbo.isEmpty() && b.countryCode.isEmpty() && !b.conventionNumber.isEmpty())
         return QStringLiteral("Upisan je broj konvencije a nije upisana država konvencije!");
@@ -95,7 +83,6 @@ QString checkGeneralData(GeneralDataBoxes& b)
     b.firstName = b.firstName.toUpper();
     b.birthDate = b.birthDate.toUpper();
     b.sex = b.sex.toUpper();
-    b.countryCode = b.countryCode.toUpper();
 
     if (!b.birthDate.isEmpty() && !isDottedDate(b.birthDate, true))
         return QStringLiteral("Neispravno upisan datum rođenja!");

@@ -37,9 +37,6 @@ QString checkGeneralData(GeneralDataBoxes& b);
 // country), or the empty text when the code is there. The code is a bound value.
 QString checkConventionCountry(const QString& code);
 
-// "ddmmgg" written "dd.mm.gg"; any other text is returned as it is.
-QString withDatePoints(const QString& text);
-
 // The first character of a stored surname lies between "A" and "Ž" (every Latin
 // capital with the Croatian ones).
 bool isValidSurname(const QString& surname);

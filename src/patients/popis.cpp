@@ -4,6 +4,7 @@
 #include "core/state/sharedstate.h"
 #include "patients/cardtrack.h"
 #include "patients/generaldata.h"
+#include "patients/register.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
@@ -78,12 +79,12 @@ void popis::onActivate()
 
 bool popis::findPatient(qint64 patientId)
 {
-    const QString byId = QStringLiteral("ID = ?");
-    if (data1_->findFirst(byId, {db::Value(patientId)})) return true;
+    const Criterion byId = idCriterion(patientId);
+    if (data1_->findFirst(byId.sql, byId.params)) return true;
     // Not found: a row added elsewhere, or edits that could not be written (then the
     // user was told and the cursor stays).
     if (data1_->isChanged() || !data1_->refresh()) return false;
-    return data1_->findFirst(byId, {db::Value(patientId)});
+    return data1_->findFirst(byId.sql, byId.params);
 }
 
 bool popis::openOn(qint64 patientId, quint8 openerCode)

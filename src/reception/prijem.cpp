@@ -4,6 +4,7 @@
 #include "core/cases/cases.h"
 #include "core/loaders/catalogue_loader.h"
 #include "core/state/sharedstate.h"
+#include "platform/format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/patientload.h"
@@ -201,7 +202,7 @@ void prijem::dtpButton()
 
 void prijem::dateTextChanged(const QString& text)
 {
-    const QString dated = visitDateRule(text);
+    const QString dated = fmt::withDatePoints(text);
     if (dated != text) Text4[0]->setText(dated);
 }
 
@@ -236,11 +237,7 @@ void prijem::claimCurrentRow()
             break;
         }
         Data1->cancelChanges();
-        std::optional<qint64> next = firstFreeVisit(d);
-        if (!next) {
-            allocateVisitRows();
-            next = firstFreeVisit(d);
-        }
+        const std::optional<qint64> next = freeVisitRow();
         if (!next || !goToVisit(*next)) break;
         for (const auto& [name, value] : fields) Data1->setValue(name, value);
     }

@@ -70,6 +70,9 @@ private:
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();
+    // The first free visit row; a block of empty rows is appended first when none is
+    // left.
+    std::optional<qint64> freeVisitRow();
     bool goToVisit(qint64 br);
     void previousVisit();
     void nextVisit();

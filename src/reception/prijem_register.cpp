@@ -9,13 +9,7 @@ namespace reception {
 
 void prijem::novpos_Click()
 {
-    db::Database& d = Data1->database();
-    std::optional<qint64> free = firstFreeVisit(d);
-    if (!free) {
-        allocateVisitRows();
-        free = firstFreeVisit(d);
-    }
-    if (free) goToVisit(*free);
+    if (const std::optional<qint64> free = freeVisitRow()) goToVisit(*free);
     Text3->clear();
     upisznacdtp();
 }
@@ -32,6 +26,14 @@ void prijem::allocateVisitRows()
         throw;
     }
     Label1_21->hide();
+}
+
+std::optional<qint64> prijem::freeVisitRow()
+{
+    db::Database& d = Data1->database();
+    if (std::optional<qint64> free = firstFreeVisit(d)) return free;
+    allocateVisitRows();
+    return firstFreeVisit(d);
 }
 
 bool prijem::goToVisit(qint64 br)

@@ -1,6 +1,5 @@
 #include "reception/visitstore.h"
 
-#include "platform/format.h"
 #include "platform/text/oldtext.h"
 
 #include <QStringList>
@@ -126,7 +125,5 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
     }
     return best;
 }
-
-QString visitDateRule(const QString& text) { return fmt::withDatePoints(text); }
 
 }  // namespace reception

@@ -48,8 +48,4 @@ bool blankVisitRow(db::Database& d, qint64 br);
 std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed,
                                          std::optional<qint64> below = std::nullopt);
 
-// The rule of the visit-date box: six digits "ddmmyy" become "dd.mm.yy"; any other
-// text stays as it is.
-QString visitDateRule(const QString& text);
-
 }  // namespace reception

@@ -3,6 +3,7 @@
 #include "support/programfolder.h"
 
 #include "platform/db/database.h"
+#include "platform/format.h"
 
 #include "helpers.h"
 
@@ -133,7 +134,7 @@ TEST(GeneralDataChecks, DateBoxValues)
     EXPECT_TRUE(dateBoxValue("31.02.17").isNull());
     EXPECT_EQ(dateBoxValue("15.03.75").toString(), "1975-03-15");
     EXPECT_EQ(dateBoxValue("01.01.2001").toString(), "2001-01-01");
-    EXPECT_EQ(withDatePoints("150375"), "15.03.75");
-    EXPECT_EQ(withDatePoints("15037"), "15037");
-    EXPECT_EQ(withDatePoints("1503a5"), "1503a5");
+    EXPECT_EQ(fmt::withDatePoints("150375"), "15.03.75");
+    EXPECT_EQ(fmt::withDatePoints("15037"), "15037");
+    EXPECT_EQ(fmt::withDatePoints("1503a5"), "1503a5");
 }

@@ -7,6 +7,7 @@
 #include "patients/popis.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
+#include "support/windowdriver.h"
 
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
@@ -22,18 +23,7 @@
 
 namespace popistest {
 
-// Types text key by key, each key carrying its character (Croatian letters too),
-// as a keyboard or the card reader does.
-inline void typeKeys(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        if (c == u'\r') {
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
-            continue;
-        }
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
+using testsupport::typeKeys;
 
 // The card reader: the test names the track of the next swipe; the reader types it
 // into the input box, followed by Enter, and the box's text is the answer.
@@ -119,7 +109,7 @@ protected:
     }
     db::Value stored(qint64 id, const QString& column)
     {
-        return pelko().scalar("SELECT " + column + " FROM Popis WHERE ID = ?", {id});
+        return pelko().scalar("SELECT " + db::quoteName(column) + " FROM Popis WHERE ID = ?", {id});
     }
     patients::popis* open(qint64 id, quint8 code = 0)
     {
@@ -141,15 +131,7 @@ protected:
         return c->property("text").toString();
     }
     // Empties the control the way the user does (select all, Delete) and types.
-    void type(const QString& name, const QString& keys)
-    {
-        QWidget* c = ctl(name);
-        c->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(c)) e->selectAll();
-        if (auto* e = qobject_cast<QPlainTextEdit*>(c)) e->selectAll();
-        QTest::sendKeyEvent(QTest::Click, c, Qt::Key_Delete, QString(), Qt::NoModifier);
-        typeKeys(c, keys);
-    }
+    void type(const QString& name, const QString& keys) { testsupport::typeInto(w(), name, keys); }
     void tick(const QString& name, bool on)
     {
         auto* c = ctl<QCheckBox>(name);

@@ -38,7 +38,7 @@ protected:
     void setRow(qint64 br, const reception::FieldValues& fields) { reception::writeVisitFields(pelko, br, fields); }
     db::Value stored(qint64 br, const QString& field)
     {
-        return pelko.scalar("SELECT \"" + field + "\" FROM Pelko WHERE Br = ?", {br});
+        return pelko.scalar("SELECT " + db::quoteName(field) + " FROM Pelko WHERE Br = ?", {br});
     }
     int rowCount() { return int(pelko.scalar("SELECT count(*) FROM Pelko").toInt()); }
 

@@ -1,6 +1,7 @@
 // The visit register's table and its plain functions: the column order, the stock
 // of empty rows, the free row of a new visit, the claim of a row, the blanking of a
 // deleted visit and the surname finder.
+#include "platform/format.h"
 #include "reception/schema.h"
 #include "reception/visitstore.h"
 #include "support/programfolder.h"
@@ -31,7 +32,7 @@ protected:
     }
     db::Value field(qint64 br, const QString& name)
     {
-        return pelko.scalar("SELECT \"" + name + "\" FROM Pelko WHERE Br = ?", {br});
+        return pelko.scalar("SELECT " + db::quoteName(name) + " FROM Pelko WHERE Br = ?", {br});
     }
 };
 
@@ -148,7 +149,7 @@ TEST(VisitDateRule, SixDigitsBecomeADottedDate)
         {"070317", "07.03.17"}, {"07031", "07031"},   {"0703170", "0703170"},
         {"07.03.17", "07.03.17"}, {"07a317", "07a317"}, {"", ""},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(visitDateRule(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(fmt::withDatePoints(in), out) << in;
 }
 
 }  // namespace

@@ -6,23 +6,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-namespace {
-// Key by key, each with its text, as a keyboard with Croatian letters types it.
 void typeKeys(QWidget* c, const QString& text)
 {
     for (QChar ch : text) {
+        if (ch == u'\r') {
+            QTest::sendKeyEvent(QTest::Click, c, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+            continue;
+        }
         const ushort u = ch.toUpper().unicode();
         const Qt::Key key = u < 0x80 ? Qt::Key(u) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, c, key, QString(ch), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, c, key, QString(ch), Qt::NoModifier);
     }
 }
+
+namespace {
 
 QWidget* control(ui::Window* w, const QString& name)
 {
@@ -51,6 +56,9 @@ void typeInto(ui::Window* w, const QString& name, const QString& text, bool repl
             QTest::keyClick(c, Qt::Key_Delete);
         } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
             te->selectAll();
+            QTest::keyClick(c, Qt::Key_Delete);
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(c)) {
+            pe->selectAll();
             QTest::keyClick(c, Qt::Key_Delete);
         }
     }

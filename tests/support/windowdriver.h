@@ -8,8 +8,11 @@
 
 namespace testsupport {
 
+// Types the text into the control key by key, each key carrying its character
+// (Croatian letters too), as a keyboard or a card reader does; "\r" is the Enter key.
+void typeKeys(QWidget* control, const QString& text);
 // Gives the named control the focus and types the text into it key by key (a line
-// edit is emptied first when replace is true).
+// edit or a text box is emptied first when replace is true).
 void typeInto(ui::Window* w, const QString& control, const QString& text, bool replace = true);
 // Clicks the named button, check box, option button or link label.
 void press(ui::Window* w, const QString& control);
