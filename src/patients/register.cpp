@@ -1,5 +1,7 @@
 #include "patients/register.h"
 
+#include "platform/text/oldtext.h"
+
 #include <stdexcept>
 
 namespace patients {
@@ -10,18 +12,7 @@ bool setPatientDeleted(db::Database& d, qint64 id, bool deleted)
     return d.changes() > 0;
 }
 
-QString likePrefix(const QString& typed)
-{
-    QString p;
-    p.reserve(typed.size() + 4);
-    for (QChar c : typed) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'%' || c == u'[')
-            p += u'[' + QString(c) + u']';
-        else
-            p += c;
-    }
-    return p + u'*';
-}
+QString likePrefix(const QString& typed) { return oldtext::likeLiteral(typed) + u'*'; }
 
 Criterion namePrefixCriterion(const QString& typed)
 {

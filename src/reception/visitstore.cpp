@@ -18,7 +18,6 @@ QString setList(const FieldValues& fields, db::Params& params)
     return sets.join(", ");
 }
 
-bool isWildcard(QChar c) { return c == '*' || c == '?' || c == '#' || c == '[' || c == '%'; }
 }  // namespace
 
 void appendEmptyVisitRows(db::Database& d, int count)
@@ -95,7 +94,7 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
     const QString pattern = typed + '*';
     // The typed text up to its first wildcard: every matching surname begins with it.
     qsizetype cut = 0;
-    while (cut < typed.size() && !isWildcard(typed[cut])) ++cut;
+    while (cut < typed.size() && !oldtext::isLikeWildcard(typed[cut])) ++cut;
     const QString prefix = typed.left(cut);
     if (prefix.isEmpty()) {
         // A pattern that begins with a wildcard: every surname of the narrow index.

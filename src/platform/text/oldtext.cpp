@@ -119,6 +119,19 @@ bool likeMatch(QStringView text, QStringView pat)
 
 bool like(QStringView text, QStringView pattern) { return likeMatch(text, pattern); }
 
+bool isLikeWildcard(QChar c) { return c == u'*' || c == u'?' || c == u'#' || c == u'%' || c == u'['; }
+
+QString likeLiteral(QStringView text)
+{
+    QString p;
+    p.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (isLikeWildcard(c)) p += u'[' + QString(c) + u']';
+        else p += c;
+    }
+    return p;
+}
+
 int compare(QStringView a, QStringView b) { return collation::compare(a, b); }
 
 int fullYear(int year)

@@ -20,6 +20,10 @@ bool isNumeric(QStringView s);
 // "*" any run, "?" one character, "#" one digit, "[a-z]" a class, "[!x]" a negated
 // class; "%" also stands for any run. A pattern matches the whole text.
 bool like(QStringView text, QStringView pattern);
+// The characters that have a meaning in a Like pattern.
+bool isLikeWildcard(QChar c);
+// The text as a pattern that matches it literally ("50%" gives "50[%]").
+QString likeLiteral(QStringView text);
 
 // Croatian case-insensitive order: č and ć after c, đ after d, š after s, ž after z;
 // other accented letters sort with their base letter. Returns <0, 0, >0.
