@@ -1,0 +1,48 @@
+#include "startup/singlecopy.h"
+
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace startup {
+
+QString singleCopyLockFile(const QString& programFolder)
+{
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QString canonical = QFileInfo(programFolder).canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? programFolder : canonical).toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(20);
+    return runtime + QStringLiteral("/pelko-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+}
+
+bool claimSingleCopy()
+{
+    // The descriptors stay open until the process ends: closing one would let go of its lock.
+    static QHash<QString, int> held;
+    const QString file = singleCopyLockFile(paths::programFolder());
+    if (held.contains(file))
+        return true;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;  // no runtime folder to lock in: nothing to compare with, run
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held.insert(file, fd);
+    return true;
+}
+
+}  // namespace startup
