@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
@@ -27,10 +28,18 @@ QString singleCopyLockFile(const QString& programFolder)
     return runtime + QStringLiteral("/pelko-") + QString::fromLatin1(key) + QStringLiteral(".lock");
 }
 
+namespace {
+// The descriptors stay open until the process ends: closing one would let go of its lock.
+QHash<QString, int>& heldLocks()
+{
+    static QHash<QString, int> held;
+    return held;
+}
+}  // namespace
+
 bool claimSingleCopy()
 {
-    // The descriptors stay open until the process ends: closing one would let go of its lock.
-    static QHash<QString, int> held;
+    QHash<QString, int>& held = heldLocks();
     const QString file = singleCopyLockFile(paths::programFolder());
     if (held.contains(file))
         return true;
@@ -44,5 +53,16 @@ bool claimSingleCopy()
     held.insert(file, fd);
     return true;
 }
+
+namespace testing {
+void releaseSingleCopies()
+{
+    for (auto it = heldLocks().begin(); it != heldLocks().end(); ++it) {
+        QFile::remove(it.key());
+        ::close(it.value());
+    }
+    heldLocks().clear();
+}
+}  // namespace testing
 
 }  // namespace startup

@@ -14,4 +14,9 @@ QString singleCopyLockFile(const QString& programFolder);
 // it. Taking it again in the process that holds it succeeds.
 bool claimSingleCopy();
 
+namespace testing {
+// Lets go of every lock this process holds and removes their files.
+void releaseSingleCopies();
+}  // namespace testing
+
 }  // namespace startup
