@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,9 +16,14 @@ namespace startup {
 
 QString singleCopyLockFile(const QString& programFolder)
 {
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
+    // The user's runtime folder; without one, a folder of the user's own in the
+    // temporary folder.
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
+        runtime = QDir::tempPath() + QStringLiteral("/pelko-runtime-") + QString::number(::getuid());
+        if (QDir().mkpath(runtime))
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     const QString canonical = QFileInfo(programFolder).canonicalFilePath();
     const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? programFolder : canonical).toUtf8(),
                                                     QCryptographicHash::Sha1)
