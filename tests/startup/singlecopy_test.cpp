@@ -29,6 +29,7 @@ TEST(SingleCopyChild, StartInTheGivenFolder)
     std::printf("OUTCOME[%s]\n", outcome == Step::EndProgram ? "end" : "go on");
     std::fflush(stdout);
     dialogs.clear();
+    startup::testing::releaseSingleCopies();
 }
 
 namespace {
