@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace startup {
@@ -85,6 +86,11 @@ start::start() : ui::Window(QStringLiteral("start"))
     vpn->addWidget(Command1);
     vpn->addStretch();
     root->addLayout(vpn);
+
+    // The first window of the program stands in the middle of the screen.
+    adjustSize();
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 QString start::versionNumber() const { return Label3->text().mid(6, 5); }
