@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "startup/compaction.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace starttest;
@@ -54,8 +55,28 @@ TEST(CompactionRules, SizesAreCompareStrictlyAboveTheLimitOnTheirDays)
     EXPECT_FALSE(startup::companionTooLarge(thursday.addDays(1), 900000000));
 }
 
+// Notes whether the wait label was shown.
+class ShownWatch : public QObject {
+public:
+    explicit ShownWatch(const QString& name) : name_(name) { qApp->installEventFilter(this); }
+    ~ShownWatch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == name_)
+            shown = true;
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
 TEST_F(StartTest, RequestedCompactionKeepsTheOldFileUnderItsStampedName)
 {
+    ShownWatch waitLabel("Label5(3)");
     bloat("kovradb.mdb");
     const qint64 before = QFileInfo("kovradb.mdb").size();
     folder.write("Kompkovradb", "x");
@@ -69,6 +90,7 @@ TEST_F(StartTest, RequestedCompactionKeepsTheOldFileUnderItsStampedName)
     EXPECT_LT(QFileInfo(folder.file("kovradb.mdb")).size(), before);
     EXPECT_EQ(db::Database("kovradb.mdb").scalar("SELECT count(*) FROM Ballast").toInt(), 10);
     EXPECT_EQ(db::Database("kovra1903181005090.mdb").scalar("SELECT count(*) FROM Ballast").toInt(), 10);
+    EXPECT_TRUE(waitLabel.shown);
     EXPECT_FALSE(w->ctl("Label5(3)")->isVisible());
     EXPECT_TRUE(dialogs.shown().empty());
 }

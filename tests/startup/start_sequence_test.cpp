@@ -108,6 +108,19 @@ TEST_F(StartTest, WithTodaysArchivePresentOnlyTheArchiveStepIsSkipped)
     EXPECT_FALSE(exists("Verpr.txt"));
 }
 
+TEST_F(StartTest, AMarkerThatCannotBeDeletedIsToldAndTheStartGoesOn)
+{
+    folder.write("Izvanrednoarh/zauzeto", "");  // a folder of that name cannot be removed as a file
+    at(QDate(2018, 3, 5));
+    const QString archive = startup::localArchivePath(QDate(2018, 3, 5));
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    QFile(archive).open(QIODevice::WriteOnly);
+    dialogs.message(ui::Answer::Ok, "Datoteku Izvanrednoarh nije moguće obrisati. Molim javite se u Pelko.");
+    EXPECT_EQ(run(), Step::GoOn);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(launcher.empty());
+}
+
 TEST_F(StartTest, EitherVpnClientPathMarksTheClientPresent)
 {
     folder.write("secureclient/vpnui", "");
