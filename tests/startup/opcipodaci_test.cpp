@@ -8,6 +8,7 @@
 #include "startup/opcipodaci.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace settingstest;
@@ -27,24 +28,39 @@ protected:
         typeInto(w, "Text2(2)", price);
         press(w, "Command1");
     }
-    // A user's edit of a grid cell: the cell is clicked, the text typed, Enter.
-    void editCell(int gridIndex, int row, int col, const QString& value)
+    // The user brings the page that holds the control to the front, tab by tab.
+    static void showPageOf(QWidget* c)
+    {
+        for (QWidget* p = c; p; p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+    }
+    // The editor a grid opened for its current cell, if any.
+    static QLineEdit* cellEditor(ui::DataGrid* g) { return g->viewport()->findChild<QLineEdit*>(); }
+    // F2 on a cell: true when the cell opened for editing.
+    bool openCell(int gridIndex, int row, int col)
     {
         ui::DataGrid* g = w->grid(gridIndex);
-        g->setFocus();
+        showPageOf(g);
         g->clickCell(row, col);
         QTest::keyClick(g, Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, g) << "the cell did not open for editing";
-        auto* box = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(box, nullptr);
+        QLineEdit* box = cellEditor(g);
+        return box && box->isVisible();
+    }
+    // A user's edit of a grid cell: the cell is clicked, F2, the text typed, Enter.
+    void editCell(int gridIndex, int row, int col, const QString& value)
+    {
+        ASSERT_TRUE(openCell(gridIndex, row, col)) << "the cell did not open for editing";
+        QLineEdit* box = cellEditor(w->grid(gridIndex));
         box->selectAll();
         testsupport::typeKeys(box, value + "\r");
+        testsupport::processEvents();  // the grid takes the text after the key
     }
 };
 
 TEST_F(OpcipodaciTest, NewPrivateProcedureIsCheckedThenStoredWithItsCroatianPrice)
 {
+    showPageOf(w->ctl("al2"));
     press(w, "al2");
     EXPECT_TRUE(w->ctl("Frame1")->isVisible());
     const QString codeMessage = "Neispravno upisana šifra postupka, mora imati 5 brojeva, npr. 12345";
@@ -137,14 +153,10 @@ TEST_F(OpcipodaciTest, GridsAreReadOnlyUntilTheirLinkIsClicked)
 {
     pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Bod, Minute, Opis) VALUES ('01010', 1.5, 10, 'Pregled')");
     w->data(2)->refresh();
-    ui::DataGrid* g = w->grid(0);
-    g->clickCell(0, 4);
-    QTest::keyClick(g, Qt::Key_F2);
-    EXPECT_EQ(QApplication::focusWidget(), g);  // no editor opened
+    EXPECT_FALSE(openCell(0, 0, 4));
     press(w, "al1(0)");
-    g->clickCell(0, 0);
-    QTest::keyClick(g, Qt::Key_F2);
-    EXPECT_EQ(QApplication::focusWidget(), g);  // the key column stays locked
+    EXPECT_FALSE(openCell(0, 0, 0));  // the key column stays locked
+    EXPECT_FALSE(openCell(1, 0, 4));  // the other catalogues stay read-only
     editCell(0, 0, 4, "Pregled i savjet");
     pressKey(w, Qt::Key_Escape);
     EXPECT_EQ(stored("SELECT Opis FROM KonzervativaPostupci").toString(), "Pregled i savjet");

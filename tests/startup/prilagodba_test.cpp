@@ -107,6 +107,7 @@ TEST_F(PrilagodbaTest, APasswordThatCannotBeWrittenIsReportedAndNothingChanges)
 {
     pelko.exec("CREATE TRIGGER samocitanje BEFORE UPDATE ON OpciUstanova BEGIN SELECT RAISE(ABORT, 'zaključano'); END");
     setPassword("Zubar1", "Zubar1");
+    dialogs.message(ui::Answer::Ok);
     press(w, "al1(0)");
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_TRUE(dialogs.messages().at(1).startsWith("Zaporka nije promijenjena: baza Pelko.mdb se ne može mijenjati."));
