@@ -122,6 +122,7 @@ QWidget* opcipodaci::practiceFrame()
     }
     // The point values of the doctor and the technician, in red.
     auto* points = new QHBoxLayout;
+    points->setSpacing(8);
     points->addWidget(label("Vrijednost boda", f, true));
     for (const Box& b : pointBoxes) {
         points->addWidget(label(b.label, f, true));
