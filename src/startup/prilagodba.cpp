@@ -270,6 +270,8 @@ bool prilagodba::storePassword(const QString& password)
     try {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
         pelko.exec(QStringLiteral("UPDATE OpciUstanova SET Zap = ?"), {password});
+        if (pelko.changes() == 0)
+            throw db::Error(0, QStringLiteral("u tablici OpciUstanova nema retka s podacima ordinacije."));
         // The window decides from the practice data: they follow the stored value.
         const db::Value stored = pelko.scalar(QStringLiteral("SELECT Zap FROM OpciUstanova LIMIT 1"));
         core::state().practiceData[core::PracticeData::StartupPassword] =

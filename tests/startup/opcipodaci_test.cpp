@@ -6,6 +6,8 @@
 #include "reception/prijem.h"
 #include "startup/livesettings.h"
 #include "startup/opcipodaci.h"
+#include "platform/format.h"
+#include "platform/ui/fieldtext.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -258,6 +260,28 @@ TEST_F(OpcipodaciTest, MainWindowMenuOpensTheWindowAndItsBackActionReturns)
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(refreshed, 1);
     startup::settingsHooks().institutionsChanged = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A number typed into a box or a grid cell means what the price check of the
+// new procedure takes it to mean: both go through the program's one reader.
+TEST(TypedNumbers, BoxesGridCellsAndThePriceCheckReadAlike)
+{
+    const char* texts[] = {"6,25", "1.234,50", "1.234", "6.25", "12.345.678", " 7 ", "-3,5",
+                           "abc", "1.23,5", "6,2,5", "1e3", "6,25 kn"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const std::optional<double> typed = fmt::parseNumber(QString::fromUtf8(t));
+        const std::optional<db::Value> cell = ui::valueFromText(QString::fromUtf8(t), db::ColType::Double);
+        ASSERT_EQ(typed.has_value(), cell.has_value());
+        if (typed) {
+            EXPECT_EQ(cell->toDouble(), *typed);
+        }
+    }
+    EXPECT_EQ(ui::valueFromText("1.234", db::ColType::Double)->toDouble(), 1234);
 }
 
 }  // namespace
