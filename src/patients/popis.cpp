@@ -382,7 +382,7 @@ void popis::checkSupplementaryCardOnline()
     // page; the page's address is a setting of the installation.
     ui::clipboard().setText(QString());
     ui::clipboard().setText(boxText(QStringLiteral("BrojIskDop")));
-    const QString page = startup::localSetting(QStringLiteral("Poveznice/ProvjeraIskaznice"));
+    const QString page = startup::localSetting(QString::fromLatin1(startup::settingkey::cardCheckPage));
     if (!page.isEmpty()) ui::launcher().openUrl(page);
 }
 
