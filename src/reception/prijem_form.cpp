@@ -3,8 +3,10 @@
 #include "reception/prijem.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
+#include "startup/opcipodaci.h"
 #include "startup/pregbaz.h"
 #include "startup/pregdiskcd.h"
+#include "startup/prilagodba.h"
 #include "startup/racunpelko.h"
 
 #include <QFrame>
@@ -226,7 +228,14 @@ void prijem::buildMenus()
     QMenu* rcn = ui::addMenu(bar, QStringLiteral("rcn"), QStringLiteral("    Računi    "));
     connect(ui::addMenuItem(rcn, QStringLiteral("raczakorprog"), QStringLiteral("Račun za korištenje programa Pelko")),
             &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::racunpelko>()); });
-    QMenu* serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    // The service menu: the settings windows, then the database viewer.
+    QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
+    if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
+    connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::prilagodba>()); });
+    serv->addSeparator();
     connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
