@@ -46,21 +46,25 @@ void PrinterHub::readSystem(std::vector<std::shared_ptr<Printer>> previous, cons
         }
     }
     int current = defaultIndex;
+    const Printer* gone = nullptr;
     if (keep) {
         current = -1;
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].get() == keep)
                 current = int(i);
         if (current < 0) {
-            // The current queue is gone: it stays current, after the others.
+            // The current queue is gone: it stays current, after the others,
+            // until another printer is made current.
             for (auto& p : previous)
                 if (p.get() == keep)
                     list.push_back(p);
             current = int(list.size()) - 1;
+            gone = keep;
         }
     }
     printers_ = std::move(list);
     current_ = current;
+    gone_ = gone;
     installedByTest_ = false;
 }
 
@@ -100,6 +104,18 @@ bool PrinterHub::makeCurrent(int index)
     if (index < 0 || index >= int(printers_.size()))
         return false;
     current_ = index;
+    if (gone_ && printers_[size_t(index)].get() != gone_) {
+        // A queue that was kept only while it was current leaves the list.
+        for (size_t i = 0; i < printers_.size(); ++i) {
+            if (printers_[i].get() == gone_) {
+                printers_.erase(printers_.begin() + qsizetype(i));
+                if (int(i) < current_)
+                    --current_;
+                break;
+            }
+        }
+        gone_ = nullptr;
+    }
     return true;
 }
 
@@ -116,6 +132,7 @@ void PrinterHub::install(std::vector<std::shared_ptr<Printer>> printers, int cur
 {
     printers_ = std::move(printers);
     current_ = printers_.empty() ? -1 : qBound(0, current, int(printers_.size()) - 1);
+    gone_ = nullptr;
     installedByTest_ = true;
 }
 
@@ -123,6 +140,7 @@ void PrinterHub::reset()
 {
     printers_.clear();
     current_ = -1;
+    gone_ = nullptr;
     installedByTest_ = false;
 }
 

@@ -51,6 +51,8 @@ private:
 
     std::vector<std::shared_ptr<Printer>> printers_;
     int current_ = -1;
+    // The current printer when the system no longer lists it.
+    const Printer* gone_ = nullptr;
     bool installedByTest_ = false;
 };
 

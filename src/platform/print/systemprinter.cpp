@@ -28,6 +28,24 @@ QMarginsF turnedToLandscape(const QMarginsF& m)
     return QMarginsF(m.bottom(), m.left(), m.top(), m.right());
 }
 
+bool printSystemAnswers()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+bool queueExists(const QString& name)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    if (!dest)
+        return false;
+    cupsFreeDests(1, dest);
+    return true;
+}
+
 QString failureText(const QString& printer, const QString& reason)
 {
     return QStringLiteral("Ispis na pisač \"%1\" nije uspio: %2").arg(printer, reason);
@@ -163,17 +181,15 @@ QString SystemPrinter::submit(const QString& pdf)
     cupsFreeOptions(count, options);
     if (job > 0)
         return {};
-    switch (cupsLastError()) {
-    case IPP_STATUS_ERROR_NOT_FOUND:
-        return failureText(deviceName(), QStringLiteral("pisač više nije instaliran u sustavu."));
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    const ipp_status_t error = cupsLastError();
+    const QString detail = QString::fromUtf8(cupsLastErrorString());
+    if (error == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
         return failureText(deviceName(), QStringLiteral("pisač ne prima poslove ispisa."));
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    if (!printSystemAnswers())
         return failureText(deviceName(), QStringLiteral("sustav ispisa nije dostupan."));
-    default:
-        return failureText(deviceName(), QStringLiteral("sustav ispisa je odbio posao (%1).")
-                                             .arg(QString::fromUtf8(cupsLastErrorString())));
-    }
+    if (error == IPP_STATUS_ERROR_NOT_FOUND || !queueExists(deviceName()))
+        return failureText(deviceName(), QStringLiteral("pisač više nije instaliran u sustavu."));
+    return failureText(deviceName(), QStringLiteral("sustav ispisa je odbio posao (%1).").arg(detail));
 }
 
 }  // namespace print
