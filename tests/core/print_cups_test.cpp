@@ -192,6 +192,15 @@ TEST_F(CupsTest, ARefusedOrVanishedQueueFailsWithAMessageNamingThePrinter)
     for (const auto& p : PrinterHub::instance().installed())
         names << p->deviceName();
     EXPECT_EQ(names, (QStringList{PdfPrinter::builtInName(), "Probni_odbija"}));
+
+    // Opening the printer dialog reads the list again.
+    addQueue("Probni_novi");
+    refreshPrinters();
+    names.clear();
+    for (const auto& p : PrinterHub::instance().installed())
+        names << p->deviceName();
+    EXPECT_EQ(names, (QStringList{PdfPrinter::builtInName(), "Probni_novi", "Probni_odbija"}));
+    EXPECT_EQ(currentPrinterName(), PdfPrinter::builtInName());
 }
 
 TEST_F(CupsTest, APausedQueueKeepsTheJobAndPrintsItWhenResumed)
