@@ -218,4 +218,13 @@ TEST_F(CupsTest, APausedQueueKeepsTheJobAndPrintsItWhenResumed)
     ASSERT_TRUE(server.resume("Probni_pauza"));
     ASSERT_TRUE(server.waitPrinted("Probni_pauza", jobs[0].id)) << server.log().toStdString();
     EXPECT_TRUE(printtest::pdfText(server.outputFile("Probni_pauza")).contains("PROBNI ISPIS"));
+
+    // With the print system out of reach the printer stays chosen and says so.
+    server.stop();
+    testsupport::ScriptedDialogs dialogs;
+    const QString expected = "Ispis na pisač \"Probni_pauza\" nije uspio: sustav ispisa nije dostupan.";
+    dialogs.message(ui::Answer::Ok, expected);
+    const PrintStatus failed = printTestLayout("Probni_pauza");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.message, expected);
 }

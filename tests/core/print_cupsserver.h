@@ -93,6 +93,7 @@ FileDevice Yes
                 reason_ = QStringLiteral("cupsd did not come up: ") + QString::fromLocal8Bit(cupsdProcess_.readAll())
                           + log();
                 stop();
+                release();
                 return;
             }
             QThread::msleep(20);
@@ -100,7 +101,11 @@ FileDevice Yes
         running_ = true;
     }
 
-    ~CupsServer() { stop(); }
+    ~CupsServer()
+    {
+        stop();
+        release();
+    }
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
 
@@ -169,7 +174,8 @@ FileDevice Yes
         return false;
     }
 
-private:
+    // Stops the server; the program still addresses it, so its print system is
+    // then out of reach.
     void stop()
     {
         if (cupsdProcess_.state() != QProcess::NotRunning) {
@@ -179,9 +185,15 @@ private:
                 cupsdProcess_.waitForFinished(30000);
             }
         }
+        running_ = false;
+    }
+
+private:
+    // The program's print system goes back to the machine's own.
+    static void release()
+    {
         cupsSetServer(nullptr);
         qunsetenv("CUPS_SERVER");
-        running_ = false;
     }
 
     bool answers() const
