@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <cups/cups.h>
+#include <utility>
 
 namespace print {
 
