@@ -52,7 +52,7 @@ TEST_F(EngineTest, AnEmptyLayoutPrintsNothingAndClearsTheValues)
 
 TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     h().savedPrinterName = "prije";
     for (const char* doc : {"OsobniRacun", "SkupniDTP", "ProtetskiRacunOsnovno", "ProtetskiRacunDopunsko"}) {
         layout(doc, {textRow(10, 10, "račun")});
@@ -75,7 +75,7 @@ TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 {
     PrinterHub::instance().install({hp}, 0);
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Up", {textRow(10, 10, "uputnica")});
     ASSERT_TRUE(printDoc("Up"));
     EXPECT_EQ(h().savedPrinterName, "HP LaserJet");
@@ -84,7 +84,7 @@ TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 
 TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     EXPECT_FALSE(printDoc("Nepostojeci"));
     EXPECT_EQ(currentPrinter().deviceName(), "Bullzip PDF Printer");
     endDocumentAndReturn();
@@ -104,7 +104,7 @@ TEST_F(EngineTest, PagesThePrinterRefusesAreAFailureToldOnce)
     testsupport::ScriptedDialogs dialogs;
     const QString refused = "Ispis na pisač \"Bullzip PDF Printer\" nije uspio: pisač ne prima poslove ispisa.";
     dialogs.message(ui::Answer::Ok, refused);
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Rp", {textRow(10, 10, "recept")});
     ASSERT_TRUE(printDoc("Rp"));
     pdf->failNextDocument(refused);
@@ -148,7 +148,7 @@ TEST_F(EngineTest, TheJobIsTitledWithTheDocumentsName)
 
 TEST_F(EngineTest, TwoPagesOfOnePdfDocumentReturnToThePrinterOfBefore)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Stopom21", {textRow(10, 10, "prednja")});
     layout("Stopom22", {textRow(10, 10, "stražnja")});
     ASSERT_TRUE(printDoc("Stopom21"));
