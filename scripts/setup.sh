@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation zip unzip
   zbar-tools poppler-utils xvfb xauth
+  cups cups-client printer-driver-cups-pdf libcups2-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
