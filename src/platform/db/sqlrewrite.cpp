@@ -1,5 +1,6 @@
 #include "platform/db/sqlrewrite.h"
 
+#include <QHash>
 #include <QSet>
 #include <vector>
 
@@ -372,6 +373,13 @@ private:
 
 }  // namespace
 
-QString rewriteForOldEngine(const QString& sql) { return Rewriter(sql).run(); }
+QString rewriteForOldEngine(const QString& sql)
+{
+    // The program prepares the same few hundred statements again and again.
+    thread_local QHash<QString, QString> done;
+    if (auto it = done.constFind(sql); it != done.constEnd()) return *it;
+    if (done.size() >= 512) done.clear();
+    return *done.insert(sql, Rewriter(sql).run());
+}
 
 }  // namespace db
