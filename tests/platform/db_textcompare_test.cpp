@@ -1,7 +1,9 @@
 // Text comparisons of the database layer outside a column: function results,
 // literals and bound values compare as the columns do (case-insensitive, Croatian).
 #include "platform/db/database.h"
+#include "support/programfolder.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,34 +113,37 @@ TEST(TextComparison, IndexesOfTextAndDateColumnsStayInUse)
 }
 
 #ifdef PELKO_SQLITE_EXTENSION_FILE
-// A technician checks a program file with the standard sqlite3 tool and the extension.
-TEST(SqliteExtension, TheSqliteToolChecksAndSortsAProgramFile)
+// A technician checks the program's files with the standard sqlite3 tool and the extension.
+TEST(SqliteExtension, TheSqliteToolChecksAndSortsTheProgramsFiles)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     ASSERT_FALSE(tool.isEmpty()) << "the sqlite3 tool is not installed (scripts/setup.sh installs it)";
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Pelko.mdb"));
+    testsupport::ProgramFolder folder;
     {
-        Database d(file, Database::Mode::Create);
-        fill(d);
+        Database pelko(QStringLiteral("Pelko.mdb"));
+        const char* names[] = {"Šimić", "horvat", "Čačić", "Cvitan", "HORVAT", "ČAVLOVIĆ", "Đurić", "Dado"};
+        pelko.exec("DELETE FROM Pelko");
+        qint64 br = 0;
+        for (const char* n : names) pelko.exec("INSERT INTO Pelko (Br, Prezime) VALUES (?, ?)", {++br, n});
     }
-    auto run = [&](const QStringList& commands, bool withExtension) {
+    auto run = [&](const QString& file, const QString& sql, bool withExtension = true) {
         QStringList args{QStringLiteral("-batch"), file};
         if (withExtension) args << QStringLiteral(".load ") + QStringLiteral(PELKO_SQLITE_EXTENSION_FILE);
-        args << commands;
+        args << sql;
         QProcess p;
         p.start(tool, args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     };
     // Without it the tool cannot even read an index of the program's columns.
-    EXPECT_TRUE(run({QStringLiteral("PRAGMA integrity_check;")}, false).contains("no such collation sequence: HR"));
-    EXPECT_EQ(run({QStringLiteral("PRAGMA integrity_check;")}, true), "ok\n");
-    EXPECT_EQ(run({QStringLiteral("SELECT Prezime FROM Popis WHERE ID < 7 ORDER BY Prezime, ID;")}, true),
-              QString::fromUtf8("Cvitan\nČačić\nČAVLOVIĆ\nhorvat\nHORVAT\nŠimić\n"));
-    EXPECT_EQ(run({QStringLiteral("SELECT count(*), isnull_(NULL), ucase(mid('čađ', 2)) FROM Popis WHERE Prezime = 'HORVAT' "
-                                  "AND Prezime LIKE 'h*';")},
-                  true),
+    EXPECT_TRUE(run(folder.file("Pelko.mdb"), "PRAGMA integrity_check;", false).contains("no such collation sequence: HR"));
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.mdb")});
+    ASSERT_GE(files.size(), 3);
+    for (const QString& f : files) EXPECT_EQ(run(folder.file(f), "PRAGMA integrity_check;"), "ok\n") << f.toStdString();
+    EXPECT_EQ(run(folder.file("Pelko.mdb"), "SELECT Prezime FROM Pelko ORDER BY Prezime, Br;"),
+              QString::fromUtf8("Cvitan\nČačić\nČAVLOVIĆ\nDado\nĐurić\nhorvat\nHORVAT\nŠimić\n"));
+    EXPECT_EQ(run(folder.file("Pelko.mdb"), "SELECT count(*), isnull_(NULL), ucase(mid('čađ', 2)) FROM Pelko "
+                                            "WHERE Prezime = 'HORVAT' AND Prezime LIKE 'h*';"),
               QString::fromUtf8("2|-1|AĐ\n"));
 }
 #endif
