@@ -81,13 +81,14 @@ TEST(TextComparison, ExpressionsSortGroupAndKeepTheirNames)
     EXPECT_EQ(d.scalar("SELECT count(*) FROM (SELECT DISTINCT left(Prezime, 3) FROM Popis WHERE Prezime LIKE 'h*')").toInt(), 1);
     EXPECT_EQ(d.scalar("SELECT count(*) FROM (SELECT Ime || '' FROM Popis GROUP BY Ime || '')").toInt(), 6);
     // A result column keeps the name it was written with.
-    db::Statement st(d, "SELECT ucase(Prezime), left(Ime, 1) AS Slovo, 'x' = 'X', Prezime FROM Popis");
-    EXPECT_EQ(st.columnName(0), "ucase(Prezime)");
-    EXPECT_EQ(st.columnName(1), "Slovo");
-    EXPECT_EQ(st.columnName(2), "'x' = 'X'");
-    EXPECT_EQ(st.columnName(3), "Prezime");
+    db::Statement st(d, "SELECT ucase(Prezime), left(Ime, 1) AS Slovo, 'x' = 'X', Prezime, Ime 'I', "
+                        "CASE WHEN Ime = 'ANA' THEN 'da' END 'Ana' FROM Popis ORDER BY ID");
+    const QStringList names{"ucase(Prezime)", "Slovo", "'x' = 'X'", "Prezime", "I", "Ana"};
+    ASSERT_EQ(st.columnCount(), names.size());
+    for (int i = 0; i < st.columnCount(); ++i) EXPECT_EQ(st.columnName(i), names[i]);
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.column(2).toInt(), 1);
+    EXPECT_EQ(st.column(5).toString(), "da");
     // Text with quotes, defaults of definitions and blobs stay as written.
     EXPECT_EQ(d.scalar("SELECT 'D''Ambrosio' = 'd''ambrosio'").toInt(), 1);
     EXPECT_EQ(d.scalar("SELECT Ime FROM Popis WHERE ID = last_insert_rowid()").toString(), "Maja");

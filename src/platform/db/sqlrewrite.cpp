@@ -137,6 +137,14 @@ const QSet<QString>& keywords()
     return s;
 }
 
+// Words after which an expression begins.
+const QSet<QString>& clauseWords()
+{
+    static const QSet<QString> s{"where", "on", "by", "having", "set", "returning", "limit", "offset", "values",
+                                 "do", "update", "from", "join", "into", "select", "default", "using"};
+    return s;
+}
+
 const QSet<QString>& closingClauses()
 {
     static const QSet<QString> s{"from", "where", "group", "order", "having", "limit",
@@ -213,6 +221,8 @@ private:
         // x'0A' is a blob; 'name' after AS is an alias.
         if (i > 0 && t_[size_t(i - 1)].kind == Kind::Word && t_[size_t(i - 1)].end == t_[size_t(i)].begin) return false;
         if (prev >= 0 && word(prev) == QLatin1String("as")) return false;
+        // Right after an operand a literal is an alias too ("SELECT Prezime 'P'").
+        if (isOperand(t_, *this, prev) && !clauseWords().contains(word(prev))) return false;
         if (isOp(prev, "||") || isOp(next, "||")) return true;
         const Token& t = t_[size_t(i)];
         for (qsizetype k = t.begin; k < t.end; ++k)
@@ -240,7 +250,8 @@ private:
         if (f.columnHasAs) return true;
         if (f.last < 0 || f.beforeLast < 0 || f.beforeLast < f.columnStart) return false;
         const Token& last = t_[size_t(f.last)];
-        const bool name = last.kind == Kind::QuotedId || (last.kind == Kind::Word && !keywords().contains(word(f.last)));
+        const bool name = last.kind == Kind::QuotedId || last.kind == Kind::Str
+                          || (last.kind == Kind::Word && !keywords().contains(word(f.last)));
         return name && isOperand(t_, *this, f.beforeLast);
     }
 
