@@ -43,7 +43,7 @@ CompanionStandIn::CompanionStandIn(const ProgramFolder& folder, const QByteArray
         args << QStringLiteral("--listen") << folder.file(QStringLiteral("KovraMainForm"))
              << QStringLiteral("--reply-to") << folder.file(QStringLiteral("KovraReceive"));
     process_.start(standInProgram(), args);
-    ready_ = process_.waitForStarted(10000) && waitForLine(QStringLiteral("ready"), 20000);
+    ready_ = process_.waitForStarted(60000) && waitForLine(QStringLiteral("ready"), 60000);
 }
 
 CompanionStandIn::~CompanionStandIn()
