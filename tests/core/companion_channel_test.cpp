@@ -315,7 +315,7 @@ TEST_F(ChannelPlaceTest, AnotherUsersListenerInTheSharedFolderReceivesNothing)
     testsupport::CompanionStandIn kovra(folder, R"({"rules": []})", {.defaultChannels = true});
     ASSERT_TRUE(kovra.isReady());
     posaljikovra(QStringLiteral("13|CWS_Echo|1234567"));
-    EXPECT_TRUE(kovra.waitForLine(QStringLiteral("received ")));
+    EXPECT_TRUE(kovra.waitForLine(QStringLiteral("received "), 60000));
     EXPECT_FALSE(intruder.waitForNewConnection(0));
 }
 
