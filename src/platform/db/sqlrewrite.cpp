@@ -179,7 +179,7 @@ public:
         }
         frames_.push_back({});
         for (int i = 0; i < int(t_.size()); ++i) step(i);
-        endColumn(frames_.back(), int(t_.size()));
+        endColumn(frames_.back());
         return out_;
     }
 
@@ -222,7 +222,7 @@ private:
         if (i > 0 && t_[size_t(i - 1)].kind == Kind::Word && t_[size_t(i - 1)].end == t_[size_t(i)].begin) return false;
         if (prev >= 0 && word(prev) == QLatin1String("as")) return false;
         // Right after an operand a literal is an alias too ("SELECT Prezime 'P'").
-        if (isOperand(t_, *this, prev) && !clauseWords().contains(word(prev))) return false;
+        if (isOperand(prev) && !clauseWords().contains(word(prev))) return false;
         if (isOp(prev, "||") || isOp(next, "||")) return true;
         const Token& t = t_[size_t(i)];
         for (qsizetype k = t.begin; k < t.end; ++k)
@@ -230,13 +230,13 @@ private:
         return false;
     }
 
-    static bool isOperand(const std::vector<Token>& t, const Rewriter& r, int i)
+    bool isOperand(int i) const
     {
         if (i < 0) return false;
-        switch (t[size_t(i)].kind) {
+        switch (t_[size_t(i)].kind) {
         case Kind::Str: case Kind::QuotedId: case Kind::Number: case Kind::Param: case Kind::Close: return true;
         case Kind::Word: {
-            const QString w = r.word(i);
+            const QString w = word(i);
             static const QSet<QString> ends{"end", "null", "true", "false", "current_date", "current_time",
                                             "current_timestamp"};
             return !keywords().contains(w) || ends.contains(w);
@@ -252,10 +252,10 @@ private:
         const Token& last = t_[size_t(f.last)];
         const bool name = last.kind == Kind::QuotedId || last.kind == Kind::Str
                           || (last.kind == Kind::Word && !keywords().contains(word(f.last)));
-        return name && isOperand(t_, *this, f.beforeLast);
+        return name && isOperand(f.beforeLast);
     }
 
-    void endColumn(Frame& f, int /*at*/)
+    void endColumn(Frame& f)
     {
         if (f.selectList && f.columnStart >= 0 && f.columnMarked && !aliased(f)) {
             QString name = s_.mid(t_[size_t(f.columnStart)].begin, f.lastSigEnd - t_[size_t(f.columnStart)].begin);
@@ -299,11 +299,11 @@ private:
             if (call && (w == QLatin1String("isnull") || w == QLatin1String("left") || w == QLatin1String("right")))
                 name = w + u'_';
             if (f.selectList && closingClauses().contains(w)) {
-                endColumn(f, i);
+                endColumn(f);
                 f.selectList = false;
             }
             if (w == QLatin1String("select")) {
-                endColumn(f, i);
+                endColumn(f);
                 f.query = true;
                 f.selectList = true;
                 f.columnPending = true;
@@ -337,7 +337,7 @@ private:
         }
         case Kind::Close: {
             if (frames_.size() > 1) {
-                endColumn(frames_.back(), i);
+                endColumn(frames_.back());
                 const QString fn = frames_.back().function;
                 frames_.pop_back();
                 out_ += text(i);
@@ -352,7 +352,7 @@ private:
         }
         case Kind::Comma:
             if (f.selectList) {
-                endColumn(f, i);
+                endColumn(f);
                 f.columnPending = true;
                 out_ += text(i);
                 f.last = f.beforeLast = -1;
@@ -362,7 +362,7 @@ private:
             noteAtDepth(f, i);
             return;
         case Kind::Semicolon:
-            endColumn(f, i);
+            endColumn(f);
             f.selectList = false;
             out_ += text(i);
             return;
