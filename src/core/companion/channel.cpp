@@ -57,7 +57,15 @@ QString channelPath(const QString& channel)
 {
     if (QDir::isAbsolutePath(channel))
         return channel;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Asked once for each setting of the environment: without XDG_RUNTIME_DIR the
+    // answer comes with a warning every time.
+    static QByteArray askedFor;
+    static QString folder;
+    const QByteArray setting = qgetenv("XDG_RUNTIME_DIR") + '\n' + qgetenv("TMPDIR");
+    if (folder.isEmpty() || setting != askedFor || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        askedFor = setting;
+    }
     if (folder.isEmpty())
         return {};
     return QDir(folder).filePath(channel);
