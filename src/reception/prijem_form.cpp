@@ -1,5 +1,6 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
+#include "patients/popispac.h"
 #include "reception/prijem.h"
 #include "reception/schema.h"
 
@@ -213,6 +214,8 @@ void prijem::buildMenus()
             &QAction::triggered, this, [this] { guarded([this] { novpos_Click(); }); });
     connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
             this, [this] { guarded([this] { deleteVisit(); }); });
+    connect(ui::addMenuItem(opc, QStringLiteral("popispacijen"), QStringLiteral("Popis pacijenata")),
+            &QAction::triggered, this, [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });
