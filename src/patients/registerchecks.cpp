@@ -30,7 +30,7 @@ QString duplicateLine(int n, qint64 id, const QString& surname, const QString& n
     const qsizetype blanks = std::max<qsizetype>(9 - number.size() - idText.size(), 1);
     const QDate d = birth.toDate();
     const QString birthText = d.isValid() ? fmt::shortDate(d) : birth.toString();
-    return number + ". ID: " + idText + QString(blanks, u' ') + surname + u' ' + name + u"  " + birthText +
+    return number + ". ID: " + idText + QString(blanks, u' ') + surname + u' ' + name + QStringLiteral("  ") + birthText +
            labelAndValue;
 }
 

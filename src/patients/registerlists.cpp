@@ -112,8 +112,8 @@ QStringList listReport(db::Database& pelko, const ListSelection& s, const QStrin
     int n = 0;
     while (st.step()) {
         t.add(QString::number(++n) + u'.')
-            .at(7, st.column(0).toString() + u' ' + st.column(1).toString() + u"  " + birthText(st.column(2)) +
-                       u"  " + st.column(3).toString() + u' ' + st.column(4).toString())
+            .at(7, st.column(0).toString() + u' ' + st.column(1).toString() + QStringLiteral("  ") + birthText(st.column(2)) +
+                       QStringLiteral("  ") + st.column(3).toString() + u' ' + st.column(4).toString())
             .endLine();
     }
     return t.lines();
@@ -142,8 +142,8 @@ QStringList notSeenReport(db::Database& pelko, const QDate& since, const QString
             const QDate last = st.column(4).toDate();
             if (!last.isValid() || last >= since) continue;
         }
-        t.add(u' ' + QString::number(++n) + u' ')
-            .at(7, st.column(0).toString() + u' ' + st.column(1).toString() + u", " + birthText(st.column(2)))
+        t.add(QStringLiteral(" ") + QString::number(++n) + QStringLiteral(" "))
+            .at(7, st.column(0).toString() + u' ' + st.column(1).toString() + QStringLiteral(", ") + birthText(st.column(2)))
             .endLine();
     }
     return t.lines();

@@ -12,17 +12,15 @@ namespace {
 
 TEST_F(RegisterList, NotSeenSinceADayListsByTheLastVisitNumber)
 {
-    const qint64 babic = add({"BABIĆ", "ANA", "2001-06-01"});
-    add({"ČULIĆ", "IVO", "1901-06-01"});                  // never came
-    const qint64 horvat = add({"HORVAT", "ANA", "1975-03-15"});
-    const qint64 deleted = add({"PERIĆ", "ANA", "1975-03-15", true, "", "", "", "Izbrisan = -1"});
-    const qint64 disputed = add({"ANIĆ", "ANA", "1975-03-15", false});
+    const qint64 babic = add("BABIĆ", "ANA", "2001-06-01");
+    add("ČULIĆ", "IVO", "1901-06-01");                  // never came
+    const qint64 horvat = add("HORVAT", "ANA", "1975-03-15");
+    add("PERIĆ", "ANA", "1975-03-15", true, "Izbrisan = -1");  // deleted
+    add("ANIĆ", "ANA", "1975-03-15", false);                    // disputed
     visit(babic, "10.10.23");   // entered before ...
     visit(babic, "10.10.22");   // ... a visit of an earlier day: the last by number counts
     visit(horvat, "05.05.20");
     visit(horvat, "01.01.23");  // on the day itself: not listed
-    Q_UNUSED(deleted);
-    Q_UNUSED(disputed);
 
     dlg.input("01.01.23", "Program će prikazati sve neprijeporne pacijente koji nisu posjetili ordinaciju od nekog "
                           "datuma!\r\nMolim upišite datum od kojeg želite prikaz:");
@@ -47,13 +45,12 @@ TEST_F(RegisterList, NotSeenSinceADayListsByTheLastVisitNumber)
 
 TEST_F(RegisterList, DuplicatesNumberedAcrossSections)
 {
-    const QString oib = "12345678901";
-    add({"HORVAT", "ANA", "1975-03-15", true, "111111111", "", oib});
-    add({"BABIĆ", "IVO", "2001-06-01", true, "111111111", "", "", "Izbrisan = -1"});  // deleted rows take part
-    add({"CVITAN", "EVA", "", true, "", "", oib});
-    add({"DUJIĆ", "ANA", "1975-03-15", true, "", "", ""});                   // no MBO
-    add({"ERCEG", "ANA", "1975-03-15", true, "", "", "", "MB = '', BrojOsigOsobe = '', OIB = ''"});  // empty ones
-    add({"FABRIS", "ANA", "1975-03-15", true, "", "", "", "BrojOsigOsobe = ''"});
+    add("HORVAT", "ANA", "1975-03-15", true, "MB = '111111111', OIB = '12345678901'");
+    add("BABIĆ", "IVO", "2001-06-01", true, "MB = '111111111', Izbrisan = -1");  // deleted rows take part
+    add("CVITAN", "EVA", "", true, "OIB = '12345678901'");
+    add("DUJIĆ", "ANA", "1975-03-15", true);                   // no MBO
+    add("ERCEG", "ANA", "1975-03-15", true, "MB = '', BrojOsigOsobe = '', OIB = ''");  // empty ones
+    add("FABRIS", "ANA", "1975-03-15", true, "BrojOsigOsobe = ''");
 
     testsupport::chooseMenu(w(), "prongreupop");
     EXPECT_EQ(file("Temp.rtf"), QByteArray("Pacijenti koji imaju upisan isti matični broj (MBO):\r\n"

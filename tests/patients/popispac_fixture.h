@@ -26,16 +26,6 @@ public:
     MainStandIn() : ui::Window(QStringLiteral("prijem")) {}
 };
 
-struct Patient {
-    QString surname;
-    QString name = "ANA";
-    QString birth = "1975-03-15";
-    bool undisputed = true;
-    QString mbo;  // empty: Null
-    QString insured;
-    QString oib;
-    QString more;  // further "Column = value" settings, SQL of the fixture
-};
 
 class RegisterList : public ::testing::Test {
 protected:
@@ -58,15 +48,14 @@ protected:
         if (!db_) db_ = std::make_unique<db::Database>("Pelko.mdb");
         return *db_;
     }
-    qint64 add(const Patient& p)
+    // A register row; `more` sets further columns ("MB = '1', Privatni = -1").
+    qint64 add(const QString& surname, const QString& name = "ANA", const QString& birth = "1975-03-15",
+               bool undisputed = true, const QString& more = {})
     {
-        auto orNull = [](const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); };
-        pelko().exec("INSERT INTO Popis (Prezime, Ime, DatRodj, Neprijeporan, MB, BrojOsigOsobe, OIB)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {p.surname, p.name, orNull(p.birth), db::Value(p.undisputed), orNull(p.mbo), orNull(p.insured),
-                      orNull(p.oib)});
+        pelko().exec("INSERT INTO Popis (Prezime, Ime, DatRodj, Neprijeporan) VALUES (?, ?, ?, ?)",
+                     {surname, name, birth.isEmpty() ? db::Value() : db::Value(birth), db::Value(undisputed)});
         const qint64 id = pelko().lastInsertRowId();
-        if (!p.more.isEmpty()) pelko().exec("UPDATE Popis SET " + p.more + " WHERE ID = ?", {id});
+        if (!more.isEmpty()) pelko().exec("UPDATE Popis SET " + more + " WHERE ID = ?", {id});
         return id;
     }
     void visit(qint64 id, const QString& date)

@@ -13,17 +13,18 @@ class Selections : public RegisterList {
 protected:
     Selections()
     {
-        horvat = add({"HORVAT", "ANA", "1975-03-15", true, "123456789", "10112345678", "",
-                      "SifraIspostave = '2', KatOsig = '1', Spol = 'M', Grad = 'Zagreb', JMBG = '1503975305001'"});
-        add({"BABIĆ", "ANA", "2001-06-01", true, "", "", "", "SifraIspostave = '1', KatOsig = '2', Spol = 'Ž', Grad = 'Split'"});
-        add({"ČULIĆ", "ANA", "1901-06-01", true, "", "", "", "Spol = 'M', Grad = 'Osijek'"});
-        add({"ANIĆ", "ANA", "1980-01-01", false});
-        add({"KOVAČ", "ANA", "1980-01-01", false, "", "", "", "Privatni = -1"});
-        add({"LONČAR", "ANA", "1980-01-01", false, "", "", "", "Strani = -1"});
-        add({"MARIĆ", "ANA", "1980-01-01", false, "", "", "", "Ispisan = -1"});
-        add({"NOVAK", "ANA", "1980-01-01", false, "", "", "", "Umro = -1"});
-        add({"OREŠKOVIĆ", "ANA", "1980-01-01", false, "", "", "", "StatusOstalo = 'O''Neil'"});
-        add({"PERIĆ", "ANA", "1975-03-15", true, "", "", "", "Izbrisan = -1"});
+        horvat = add("HORVAT", "ANA", "1975-03-15", true,
+                     "MB = '123456789', BrojOsigOsobe = '10112345678', SifraIspostave = '2', KatOsig = '1',"
+                     " Spol = 'M', Grad = 'Zagreb', JMBG = '1503975305001'");
+        add("BABIĆ", "ANA", "2001-06-01", true, "SifraIspostave = '1', KatOsig = '2', Spol = 'Ž', Grad = 'Split'");
+        add("ČULIĆ", "ANA", "1901-06-01", true, "Spol = 'M', Grad = 'Osijek'");
+        add("ANIĆ", "ANA", "1980-01-01", false);
+        add("KOVAČ", "ANA", "1980-01-01", false, "Privatni = -1");
+        add("LONČAR", "ANA", "1980-01-01", false, "Strani = -1");
+        add("MARIĆ", "ANA", "1980-01-01", false, "Ispisan = -1");
+        add("NOVAK", "ANA", "1980-01-01", false, "Umro = -1");
+        add("OREŠKOVIĆ", "ANA", "1980-01-01", false, "StatusOstalo = 'O''Neil'");
+        add("PERIĆ", "ANA", "1975-03-15", true, "Izbrisan = -1");
     }
     qint64 horvat = 0;
 };
@@ -71,11 +72,12 @@ TEST_F(Selections, ColumnLayoutAfterEverySelection)
     const int widths[] = {550, 2200, 1700, 900, 500, 1000, 1350, 1150, 1150, 1150, 700};
     auto* grid = w()->DBGrid1();
     for (int c = 0; c < 11; ++c) EXPECT_EQ(grid->columnWidth(c), ui::twipsToPixels(widths[c])) << c;
-    for (int c : {4, 9, 10})
-        EXPECT_EQ(grid->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).isValid(), true);
+    auto alignment = [grid](int c) {
+        return grid->gridModel()->data(grid->gridModel()->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+    };
+    for (int c : {4, 9, 10}) EXPECT_EQ(alignment(c), Qt::AlignHCenter) << c;
+    for (int c : {0, 1, 5, 11}) EXPECT_EQ(alignment(c), Qt::AlignLeft) << c;
     EXPECT_EQ(grid->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Prezime");
-    EXPECT_EQ(grid->gridModel()->data(grid->gridModel()->index(0, 4), Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
-              Qt::AlignHCenter);
 }
 
 TEST_F(Selections, BirthDateRangeIncludesBothEnds)
