@@ -275,3 +275,25 @@ TEST_F(Selections, DoubleClickOpensTheGeneralDataOverTheList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BirthAnswers, TwoDigitYearsNeverLieInTheFuture)
+{
+    const QDate today(2024, 3, 15);
+    struct DateCase {
+        const char* typed;
+        QDate expected;
+    } dates[] = {{"15.03.30", {1930, 3, 15}}, {"150330", {1930, 3, 15}}, {"15.03.24", {2024, 3, 15}},
+                 {"16.03.24", {1924, 3, 16}}, {"15.03.2030", {}},        {"15032030", {}},
+                 {"1.6.1901", {1901, 6, 1}},  {"15.13.75", {}}};
+    for (const DateCase& c : dates) EXPECT_EQ(patients::birthDateAnswer(c.typed, today), c.expected) << c.typed;
+    struct YearCase {
+        const char* typed;
+        std::optional<int> expected;
+    } years[] = {{"24", 2024}, {"25", 1925}, {"5", 2005}, {" 1975 ", 1975}, {"1901", 1901},
+                 {"", std::nullopt}, {"19.5", std::nullopt}, {"abc", std::nullopt}};
+    for (const YearCase& c : years) EXPECT_EQ(patients::birthYearAnswer(c.typed, today), c.expected) << c.typed;
+}
+
+}  // namespace
