@@ -16,6 +16,11 @@ void popispac::buildForm()
     data1_ = new ui::DataControl(this, QStringLiteral("Data1"));
     grid_ = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
     grid_->setDataControl(data1_);
+    // The column widths were measured for the small type of the old grid; in the
+    // desktop's larger default type the dates and numbers would be cut off.
+    QFont small(QStringLiteral("Liberation Sans Narrow"));
+    small.setPointSizeF(8);
+    grid_->setFont(small);
     root->addWidget(grid_);
     connect(grid_, &ui::DataGrid::gridDoubleClicked, this, [this] { guarded([this] { openGeneralData(); }); });
 }

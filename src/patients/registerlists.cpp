@@ -127,11 +127,12 @@ QStringList notSeenReport(db::Database& pelko, const QDate& since, const QString
     t.add("u razdoblju od " + sinceTyped + " do " + fmt::visitDate(today)).endLine();
     t.endLine();
     // The last visit of every patient: the row with the highest visit number (its
-    // date comes with the maximum). One pass over the visits, not one per patient.
+    // date comes with the maximum). One pass over the visits, not one per patient;
+    // the ids are digits, compared as they are written, without the letter rules.
     const QString sql = QStringLiteral(
         "SELECT p.Prezime, p.Ime, p.DatRodj, z.Br, z.Datum FROM Popis p"
-        " LEFT JOIN (SELECT ID, max(Br) AS Br, Datum FROM Pelko WHERE ID IS NOT NULL AND ID <> '' GROUP BY ID) z"
-        " ON z.ID = CAST(p.ID AS TEXT)"
+        " LEFT JOIN (SELECT ID COLLATE BINARY AS vid, max(Br) AS Br, Datum FROM Pelko WHERE length(ID) > 0"
+        " GROUP BY 1) z ON z.vid = CAST(p.ID AS TEXT)"
         " WHERE p.Neprijeporan <> 0 AND p.Izbrisan = 0 ORDER BY p.Prezime, p.Ime");
     db::Statement st(pelko, sql);
     int n = 0;

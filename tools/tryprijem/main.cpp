@@ -69,6 +69,9 @@ int main(int argc, char** argv)
         QTimer::singleShot(500, w, [shot] {
             const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
             std::printf("%s %s\n", screen.save(shot) ? "saved" : "could not save", qPrintable(shot));
+            if (ui::activeProgramWindow())
+                std::printf("active window: %s\n", qPrintable(ui::activeProgramWindow()->windowTitle()));
+            std::fflush(stdout);
             QCoreApplication::quit();
         });
     });
