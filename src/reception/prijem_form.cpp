@@ -3,6 +3,9 @@
 #include "patients/popispac.h"
 #include "reception/prijem.h"
 #include "reception/schema.h"
+#include "platform/ui/registry.h"
+#include "startup/opcipodaci.h"
+#include "startup/prilagodba.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -215,7 +218,15 @@ void prijem::buildMenus()
     connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
             this, [this] { guarded([this] { deleteVisit(); }); });
     connect(ui::addMenuItem(opc, QStringLiteral("popispacijen"), QStringLiteral("Popis pacijenata")),
-            &QAction::triggered, this, [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
+            &QAction::triggered, this,
+            [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
+    // The settings windows, from the service menu.
+    QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
+    if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
+    connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::prilagodba>()); });
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });
