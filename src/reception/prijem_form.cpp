@@ -1,5 +1,6 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
+#include "patients/popispac.h"
 #include "reception/prijem.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
@@ -219,6 +220,11 @@ void prijem::buildMenus()
             &QAction::triggered, this, [this] { guarded([this] { novpos_Click(); }); });
     connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
             this, [this] { guarded([this] { deleteVisit(); }); });
+    opc->addSeparator();
+    connect(ui::addMenuItem(opc, QStringLiteral("popispacijen"), QStringLiteral("Popis pacijenata")),
+            &QAction::triggered, this,
+            [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
+    opc->addSeparator();
     connect(ui::addMenuItem(opc, QStringLiteral("pregsadrz"), QStringLiteral("Pregled sadržaja diskete, CD-a ili arhive")),
             &QAction::triggered, this, [this] {
                 auto* w = ui::window<startup::pregdiskcd>();
