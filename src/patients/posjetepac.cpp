@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ posjetepac::posjetepac() : ui::Window(QStringLiteral("posjetepac"))
     auto* root = new QVBoxLayout(this);
     DBGrid1 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataControl(Data1);
+    // The "×" columns are narrower than a heading would make them.
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(1);
     root->addWidget(DBGrid1);
     QAction* povr = menuBar()->addAction(QStringLiteral("    Povratak    "));
     povr->setObjectName(QStringLiteral("povr"));

@@ -3,8 +3,9 @@
 // first time. The patient is registered unless the register already holds the same
 // surname, name and birth date, and becomes the patient of the main window's
 // current visit; a newly registered patient's general data open for the rest.
-#include "platform/ui/window.h"
+#include "platform/db/value.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 #include <QLabel>
 #include <QLineEdit>

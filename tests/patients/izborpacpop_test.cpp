@@ -4,6 +4,7 @@
 #include "visitfixture.h"
 
 #include "core/companion/agent.h"
+#include "core/companion/queue.h"
 #include "patients/izborpacpop.h"
 #include "support/companionstandin.h"
 
@@ -61,7 +62,7 @@ TEST_F(ChooserTest, TheSearchFollowsEveryKeyAndKeepsTheListWhenEmptied)
     addComplete("HORVAT", "OBRISANI", "1970-01-12", {{"Izbrisan", -1}});
     addComplete("HRVAT", "MARKO", "1966-12-01");
     addComplete("D'AMBROSIO", "LUCA", "1990-07-04");
-    addComplete("50%", "POSTO", "1990-07-12");
+    addComplete("PLUS%", "POSTO", "1990-07-12");
     addPatient({{"Prezime", "HORN"}, {"Ime", "BEZ DATUMA"}});
     open();
     EXPECT_EQ(w()->windowTitle(), "Izbor pacijenta iz Popisa");
@@ -69,26 +70,31 @@ TEST_F(ChooserTest, TheSearchFollowsEveryKeyAndKeepsTheListWhenEmptied)
     EXPECT_TRUE(main->isVisible());
 
     typeKey("h");
-    EXPECT_EQ(lines().size(), 7);
-    typeKey("or");
+    const QStringList h = lines();
+    EXPECT_EQ(h.size(), 6);
+    typeKey("o");
+    typeKey("r");
     const QStringList hor{"HORN BEZ DATUMA  000009", "HORVAT ANA 01.05.1979 000004", "HORVAT ANA 12.05.1980 000002",
                           "HORVAT IVO 12.03.1975 000001", "HORVATIĆ ANA 12.01.1990 000003"};
     EXPECT_EQ(lines(), hor);
     EXPECT_TRUE(list()->isVisible());
 
-    // Emptying the box leaves the list; a text that finds nothing empties it.
+    // Emptying the box leaves the list of the last text; a text that finds nothing
+    // empties it.
     testsupport::pressKey(w(), Qt::Key_Backspace);
     testsupport::pressKey(w(), Qt::Key_Backspace);
+    EXPECT_EQ(lines(), h);
     testsupport::pressKey(w(), Qt::Key_Backspace);
     EXPECT_EQ(w()->ctl<QLineEdit>("Text1")->text(), "");
-    EXPECT_EQ(lines(), hor);
+    EXPECT_EQ(lines(), h);
     search("horx");
     EXPECT_EQ(lines(), QStringList{});
 
     // A birth date is searched as the user writes it, the year with four digits.
     search("12");
-    EXPECT_EQ(lines(), (QStringList{"50% POSTO 12.07.1990 000008", "HORVAT ANA 12.05.1980 000002",
-                                    "HORVAT IVO 12.03.1975 000001", "HORVATIĆ ANA 12.01.1990 000003"}));
+    EXPECT_EQ(lines(), (QStringList{"HORVAT ANA 12.05.1980 000002",
+                                    "HORVAT IVO 12.03.1975 000001", "HORVATIĆ ANA 12.01.1990 000003",
+                                    "PLUS% POSTO 12.07.1990 000008"}));
     search("12.0");
     EXPECT_EQ(lines().size(), 4);
     search("12.05.19");
@@ -99,15 +105,16 @@ TEST_F(ChooserTest, TheSearchFollowsEveryKeyAndKeepsTheListWhenEmptied)
     // Typed apostrophes and wildcards are plain characters.
     search("d'a");
     EXPECT_EQ(lines(), QStringList{"D'AMBROSIO LUCA 04.07.1990 000007"});
-    search("50%");
-    EXPECT_EQ(lines(), QStringList{"50% POSTO 12.07.1990 000008"});
-    for (const char* wildcard : {"H*", "H?R", "%", "[H]", "1#"}) {
+    search("plus%");
+    EXPECT_EQ(lines(), QStringList{"PLUS% POSTO 12.07.1990 000008"});
+    for (const char* wildcard : {"H*", "H?R", "%", "[H]", "H#", "1#", "1?"}) {
         search(wildcard);
         EXPECT_EQ(lines(), QStringList{}) << wildcard;
     }
     EXPECT_EQ(dlg.messages(), QStringList{});
 
     // Esc goes back to the main window; the list stays for the next time.
+    search("hor");
     testsupport::pressKey(w(), Qt::Key_Escape);
     EXPECT_FALSE(w()->isVisible());
     EXPECT_TRUE(main->isVisible());
@@ -125,7 +132,7 @@ TEST_F(ChooserTest, AChosenPatientBecomesThePatientOfTheCurrentVisit)
     EXPECT_EQ(dlg.messages(), QStringList{});
     EXPECT_FALSE(w()->isVisible());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), main->ctl("Text6"));
+    EXPECT_EQ(main->focusWidget(), main->ctl("Text6"));
     EXPECT_EQ(w()->ctl<QLineEdit>("Text1")->text(), "");
     EXPECT_EQ(currentBr(), free);
     EXPECT_EQ(mainText("Label2(0)"), "HORVAT");

@@ -80,10 +80,11 @@ TEST_F(VisitsTest, ThePatientsVisitsAndTheSharedOnesInTimeOrder)
 
 TEST_F(VisitsTest, TheColumnLayoutAlsoWithoutVisits)
 {
-    currentPatient("5");
+    // A visit without a patient has no visits to show.
+    visitOf(1, "5", "03.02.24", "09:00:00");
     for (bool withVisits : {false, true}) {
         SCOPED_TRACE(withVisits);
-        if (withVisits) visitOf(1, "5", "03.02.24", "09:00:00");
+        if (withVisits) currentPatient("5");
         testsupport::chooseMenu(main, "pospac");
         ui::DataGrid* g = w()->grid();
         if (!withVisits) {

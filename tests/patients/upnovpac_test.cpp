@@ -44,17 +44,17 @@ TEST_F(NewPatientTest, ANewPatientIsRegisteredAndBecomesThePatientOfTheVisit)
     EXPECT_EQ(w()->windowTitle(), "Upis novog pacijenta");
     EXPECT_EQ(w()->ctl("Command1")->property("text").toString(), "UPIŠI PACIJENTA");
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), w()->ctl("Text1(0)"));
+    EXPECT_EQ(w()->focusWidget(), w()->ctl("Text1(0)"));
 
     // Enter moves round the three boxes and registers nobody.
-    testsupport::typeKeys(QApplication::focusWidget(), "  horvat \r");
-    testsupport::typeKeys(QApplication::focusWidget(), " ana\r");
-    testsupport::typeKeys(QApplication::focusWidget(), "12037");
+    testsupport::typeKeys(w()->focusWidget(), "  horvat \r");
+    testsupport::typeKeys(w()->focusWidget(), " ana\r");
+    testsupport::typeKeys(w()->focusWidget(), "12037");
     EXPECT_EQ(box(2), "12037");
-    testsupport::typeKeys(QApplication::focusWidget(), "5");
+    testsupport::typeKeys(w()->focusWidget(), "5");
     EXPECT_EQ(box(2), "12.03.75");  // the points come with the sixth digit
-    testsupport::typeKeys(QApplication::focusWidget(), "\r");
-    EXPECT_EQ(QApplication::focusWidget(), w()->ctl("Text1(0)"));
+    testsupport::typeKeys(w()->focusWidget(), "\r");
+    EXPECT_EQ(w()->focusWidget(), w()->ctl("Text1(0)"));
     EXPECT_EQ(patients(), 0);
 
     testsupport::press(w(), "Command1");
@@ -166,12 +166,15 @@ TEST_F(NewPatientTest, TheSamePatientIsTakenNotAddedAgain)
     // The visit meanwhile given another patient keeps it; the patient goes into a
     // new visit.
     open();
+    const qint64 kos = currentBr();
+    EXPECT_GT(kos, free);
     main->ctl<QLineEdit>("Label2(0)")->setText("KOS");
     main->ctl<QLineEdit>("Label2(3)")->setText("77");
     enter("HORVAT", "ANA", "12031975");
-    EXPECT_GT(currentBr(), free);
+    EXPECT_GT(currentBr(), kos);
     EXPECT_EQ(mainText("Label2(3)"), QString::number(id));
-    EXPECT_EQ(visit(free, "Prezime"), db::Value("KOS"));
+    EXPECT_EQ(visit(kos, "Prezime"), db::Value("KOS"));
+    EXPECT_EQ(visit(kos, "ID"), db::Value("77"));
     EXPECT_EQ(visit(currentBr(), "Prezime"), db::Value("HORVAT"));
 }
 

@@ -31,6 +31,7 @@ class WatchingDialogs : public testsupport::ScriptedDialogs {
 public:
     QString watched;
     QStringList onScreen;  // per message: "prijem", "<watched>" or both, joined by "+"
+    using ScriptedDialogs::message;
     ui::Answer message(const QString& text, const ui::MessageOptions& options) override
     {
         QStringList shown;
