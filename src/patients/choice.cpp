@@ -9,11 +9,9 @@ bool isTrue(const db::Value& v) { return !v.isNull() && v.toBool(); }
 bool isEmpty(const db::Value& v) { return v.isNull() || v.toString().isEmpty(); }
 }  // namespace
 
-QString chooserLine(const db::Value& surname, const db::Value& name, const db::Value& birth, qint64 id)
+QString chooserLine(const QString& surname, const QString& name, const QString& birth, qint64 id)
 {
-    const QDate born = birth.toDate();
-    return surname.toString() + u' ' + name.toString() + u' ' + (born.isValid() ? fmt::shortDate(born) : QString()) +
-           u' ' + fmt::number(double(id), u"000000");
+    return surname + u' ' + name + u' ' + birth + u' ' + QString::number(id).rightJustified(6, u'0');
 }
 
 VisitInsurance visitInsurance(const RowField& row, const QDate& today)

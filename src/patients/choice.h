@@ -16,7 +16,10 @@ using RowField = std::function<db::Value(const QString& column)>;
 
 // Surname, name, birth date ("dd.MM.yyyy", empty when there is none) and the id
 // with six digits at least, separated by blanks.
-QString chooserLine(const db::Value& surname, const db::Value& name, const db::Value& birth, qint64 id);
+QString chooserLine(const QString& surname, const QString& name, const QString& birth, qint64 id);
+
+// The birth date of a register row as the chooser shows and searches it, in SQL.
+inline QString shownBirthDateSql() { return QStringLiteral("strftime('%d.%m.%Y', DatRodj)"); }
 
 // Patients below this age in days are exempt from co-payment with the code "70".
 constexpr qint64 youthExemptionDays = 6575;

@@ -26,9 +26,9 @@ void databaseFailure(const db::Error& e)
     ui::msg(QStringLiteral("Greška u radu s bazom podataka:\n") + e.message(), {}, ui::Icon::Critical);
 }
 
-QString orderedSelect(const QString& columns, const Criterion& c)
+QString orderedSelect(const QString& columns, const Criterion& c, const QString& from = QStringLiteral("Popis"))
 {
-    return "SELECT " + columns + " FROM Popis WHERE " + c.sql + " ORDER BY Prezime, Ime, DatRodj";
+    return "SELECT " + columns + " FROM " + from + " WHERE " + c.sql + " ORDER BY Prezime, Ime, DatRodj";
 }
 
 }  // namespace
@@ -103,27 +103,36 @@ void izborpacpop::search(const QString& text)
     if (text.isEmpty()) return;
     try {
         const Criterion c = namePrefixCriterion(text);
-        Data1->setRecordSource(orderedSelect(QStringLiteral("*"), c), c.params);
-        Data1->refresh();
-        fillList();
+        if (!cacheSized_) {
+            // A birth-date search reads every register row; with the register held in
+            // this connection's cache, each further keystroke reads it from memory.
+            Data1->database().exec(QStringLiteral("PRAGMA cache_size = -32768"));
+            cacheSized_ = true;
+        }
+        result_ = c;
+        fillList(c, text.at(0).isDigit());
     } catch (const db::Error& e) {
         databaseFailure(e);
     }
 }
 
-void izborpacpop::fillList()
+void izborpacpop::fillList(const Criterion& c, bool byBirthDate)
 {
     // The lines are read in one pass over the result rather than row by row through
     // the cursor, so that a keystroke stays quick with thousands of matches. Each
     // line carries its patient's id, which also leads back to ids of seven digits.
-    const Criterion c = namePrefixCriterion(Text1->text());
-    const auto rows = Data1->database().rows(orderedSelect(QStringLiteral("ID, Prezime, Ime, DatRodj"), c), c.params);
+    // A birth date is tested on every row: the rows are read in their stored order and
+    // the few found are sorted, rather than every row being fetched in surname order
+    // through the surname index.
+    const QString from = byBirthDate ? QStringLiteral("Popis NOT INDEXED") : QStringLiteral("Popis");
+    const auto rows =
+        Data1->database().rows(orderedSelect("ID, Prezime, Ime, " + shownBirthDateSql(), c, from), c.params);
     List1->setUpdatesEnabled(false);
     List1->hide();
     List1->clear();
     for (const auto& r : rows) {
         const qint64 id = r.at(0).toInt();
-        auto* item = new QListWidgetItem(chooserLine(r.at(1), r.at(2), r.at(3), id));
+        auto* item = new QListWidgetItem(chooserLine(r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), id));
         item->setData(Qt::UserRole, id);
         List1->addItem(item);
     }
@@ -137,7 +146,16 @@ void izborpacpop::choose(qint64 patientId)
     try {
         if (!visitText(QStringLiteral("Label2(0)")).isEmpty()) startNewVisit();
         Text1->clear();
-        if (!Data1->isOpen() || !Data1->findFirst(QStringLiteral("ID = ?"), {db::Value(patientId)})) {
+        // The result is positioned on the patient: the search's rows are run again
+        // for that one id only.
+        bool found = false;
+        if (result_) {
+            Criterion one{"(" + result_->sql + ") AND ID = ?", result_->params};
+            one.params.push_back(db::Value(patientId));
+            Data1->setRecordSource(orderedSelect(QStringLiteral("*"), one), one.params);
+            found = Data1->refresh() && Data1->findFirst(QStringLiteral("ID = ?"), {db::Value(patientId)});
+        }
+        if (!found) {
             ui::msg(QStringLiteral("Ne možete upisati pacijenta - neispravna šifra pacijenta (nazovite autora)!"));
             return;
         }

@@ -4,12 +4,14 @@
 // the patient of the main window's current visit, with the visit's exemption and
 // supplementary insurance, the warnings about the register data, the patient's data
 // reloaded and the insurer asked for its data on the patient.
+#include "patients/register.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/window.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <optional>
 
 namespace patients {
 
@@ -33,7 +35,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void fillList();
+    void fillList(const Criterion& c, bool byBirthDate);
     void chooseFound();
     void layoutColumns();
 
@@ -41,6 +43,8 @@ private:
     QLineEdit* Text1 = nullptr;
     QListWidget* List1 = nullptr;
     ui::DataControl* Data1 = nullptr;
+    std::optional<Criterion> result_;  // the rows of the last search
+    bool cacheSized_ = false;
 };
 
 }  // namespace patients
