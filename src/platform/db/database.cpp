@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -159,7 +163,34 @@ void Database::attach(const QString& fileName, const QString& alias)
 
 void Database::detach(const QString& alias) { exec("DETACH DATABASE " + quoteName(alias)); }
 
-void Database::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+namespace {
+
+// Waiting for a lock that another workstation holds: short naps of one to four
+// milliseconds until the time-out. SQLite's own handler backs off to 100 ms naps,
+// and a workstation that commits one short transaction after another takes the
+// lock again within microseconds, so a waiter sleeping that long may never get its
+// turn; short naps give it one between the other's transactions.
+int waitForLock(void* timeoutMs, int attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    thread_local std::minstd_rand naps(std::random_device{}());
+    if (attempt == 0) since = Clock::now();
+    const auto limit = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs));
+    if (Clock::now() - since >= limit) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + naps() % 3000));
+    return 1;
+}
+
+}  // namespace
+
+void Database::setBusyTimeout(int ms)
+{
+    if (ms <= 0)
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+    else
+        sqlite3_busy_handler(db_, waitForLock, reinterpret_cast<void*>(std::intptr_t(ms)));
+}
 
 void Database::compact(const QString& fileName)
 {
