@@ -62,7 +62,7 @@ izborpacpop::izborpacpop() : ui::Window(QStringLiteral("izborpacpop"))
     connect(Text1, &QLineEdit::textChanged, this, &izborpacpop::search);
     connect(List1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose(item->data(Qt::UserRole).toLongLong()); });
-    resize(1000, 600);
+    resize(1200, 600);
 }
 
 void izborpacpop::onLoad() { Data1->setDatabaseName(QStringLiteral("Pelko.mdb")); }
