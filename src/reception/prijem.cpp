@@ -231,16 +231,27 @@ void prijem::claimCurrentRow()
     for (int i = 0; i < Data1->fieldCount(); ++i)
         if (Data1->isChanged(i)) fields.emplace_back(Data1->fieldName(i), Data1->value(i));
     db::Database& d = Data1->database();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (claimVisitRow(d, currentBr(), fields)) {
-            rowFree_ = false;
-            break;
+    try {
+        for (int attempt = 0; attempt < maxRowAttempts; ++attempt) {
+            if (rowFree_ && claimVisitRow(d, currentBr(), fields)) {
+                rowFree_ = false;
+                return;
+            }
+            Data1->cancelChanges();
+            const std::optional<qint64> next = freeVisitRow();
+            if (!next || !goToVisit(*next)) break;
+            for (const auto& [name, value] : fields) Data1->setValue(name, value);
         }
+    } catch (const db::Error&) {
         Data1->cancelChanges();
-        const std::optional<qint64> next = freeVisitRow();
-        if (!next || !goToVisit(*next)) break;
-        for (const auto& [name, value] : fields) Data1->setValue(name, value);
+        throw;
     }
+    // No row could be taken: what was written stays out of every row, so that it
+    // cannot land in another workstation's visit.
+    Data1->cancelChanges();
+    ui::msg(QStringLiteral("Posjetu nije bilo moguće spremiti jer drugo računalo zauzima slobodne redove. "
+                           "Molim ponovite unos."),
+            {}, ui::Icon::Warning);
 }
 
 }  // namespace reception

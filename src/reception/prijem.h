@@ -74,6 +74,11 @@ private:
     // left.
     std::optional<qint64> freeVisitRow();
     bool goToVisit(qint64 br);
+    // The data control past its last row: the window shows no visit.
+    void standOnNoVisit();
+    // How often a free row is looked for again when other workstations keep taking
+    // the one found.
+    static constexpr int maxRowAttempts = 1000;
     void previousVisit();
     void nextVisit();
     void jumpBack();
