@@ -198,6 +198,7 @@ void prijem::buildForm()
     connect(Text7, &QLineEdit::textChanged, this, [this] { guarded([this] { surnameChanged(); }); });
     Text7->installEventFilter(this);
     Check2->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) Text4[i]->installEventFilter(this);
     connect(Text4[0], &QLineEdit::textChanged, this, &prijem::dateTextChanged);
     connect(pzrn, &QPushButton::clicked, this, [this] { guarded([this] { dtpButton(); }); });
     connect(DBGrid1, &ui::DataGrid::rowColChanged, this, [this] { upisznacdtp(); });
