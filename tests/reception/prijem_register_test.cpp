@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QTest>
 #include <QLineEdit>
 
@@ -213,7 +214,13 @@ TEST_F(PrijemTest, VisitGridShowsFiveColumnsAndFollowsTheRegister)
     EXPECT_FALSE(grid->isVisible());
     for (int c = 0; c < 130; ++c)
         EXPECT_EQ(grid->columnVisible(c), c == 0 || c == 1 || c == 2 || c == 4 || c == 5) << c;
-    EXPECT_EQ(grid->columnWidth(4), ui::twipsToPixels(1300));
+    // Every column at least its width, and wide enough for its longest value.
+    const QFontMetrics fm(grid->font());
+    for (const auto& [c, twips, longest] : {std::tuple{0, 500, "123456"}, {1, 730, "26.11.2017"}, {2, 730, "23:59:59"},
+                                            {4, 1300, "KOVAČEVIĆ-MIHALJEVIĆ"}, {5, 1150, "KATARINA-MARIJA"}}) {
+        EXPECT_GE(grid->columnWidth(c), ui::twipsToPixels(twips)) << c;
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(QString::fromUtf8(longest)) + 8) << c;
+    }
     chooseMenu(w, "tablprik");
     EXPECT_TRUE(grid->isVisible());
     grid->clickCell(1, 4);
