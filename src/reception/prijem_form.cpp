@@ -2,6 +2,9 @@
 #include "core/state/sharedstate.h"
 #include "reception/prijem.h"
 #include "reception/schema.h"
+#include "platform/ui/registry.h"
+#include "startup/opcipodaci.h"
+#include "startup/prilagodba.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -215,6 +218,13 @@ void prijem::buildMenus()
             &QAction::triggered, this, [this] { guarded([this] { novpos_Click(); }); });
     connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
             this, [this] { guarded([this] { deleteVisit(); }); });
+    // The settings windows, from the service menu.
+    QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
+    if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
+    connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::prilagodba>()); });
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });

@@ -37,6 +37,7 @@ protected:
     void TearDown() override
     {
         print::PrinterHub::instance().reset();
+        print::setPdfSwitchReader(nullptr);
         print::resetHandOver();
         print::resetPrinterSelection();
         core::resetState();
@@ -69,6 +70,8 @@ protected:
     }
 
     print::HandOver& h() { return print::handOver(); }
+    // The customisation window's PDF switch, as the engine reads it.
+    void choosePdf(bool on) { print::setPdfSwitchReader([on] { return on; }); }
     core::CustomisationData& customisation() { return core::state().customisationData; }
     print::RecordingPrinter& printed() { return static_cast<print::RecordingPrinter&>(print::currentPrinter()); }
     std::vector<print::TextOp> texts() { return printed().texts(); }

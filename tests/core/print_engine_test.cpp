@@ -51,7 +51,7 @@ TEST_F(EngineTest, AnEmptyLayoutPrintsNothingAndClearsTheValues)
 
 TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     h().savedPrinterName = "prije";
     for (const char* doc : {"OsobniRacun", "SkupniDTP", "ProtetskiRacunOsnovno", "ProtetskiRacunDopunsko"}) {
         layout(doc, {textRow(10, 10, "račun")});
@@ -74,7 +74,7 @@ TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 {
     PrinterHub::instance().install({hp}, 0);
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Up", {textRow(10, 10, "uputnica")});
     ASSERT_TRUE(printDoc("Up"));
     EXPECT_EQ(h().savedPrinterName, "HP LaserJet");
@@ -83,7 +83,7 @@ TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 
 TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     EXPECT_FALSE(printDoc("Nepostojeci"));
     EXPECT_EQ(currentPrinter().deviceName(), "Bullzip PDF Printer");
     endDocumentAndReturn();
@@ -100,7 +100,7 @@ TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
 
 TEST_F(EngineTest, TwoPagesOfOnePdfDocumentReturnToThePrinterOfBefore)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Stopom21", {textRow(10, 10, "prednja")});
     layout("Stopom22", {textRow(10, 10, "stražnja")});
     ASSERT_TRUE(printDoc("Stopom21"));

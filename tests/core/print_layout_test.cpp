@@ -64,7 +64,7 @@ TEST_F(EngineTest, TestLayoutOnThePdfPrinter)
 
     // The PDF box of the customisation is ticked: the engine switches to the PDF
     // printer, the window ends the document and is back on its printer.
-    h().pdfOutput = true;
+    choosePdf(true);
     fillValues(h());
     ASSERT_TRUE(printDoc("ProbniIspis"));
     EXPECT_EQ(&currentPrinter(), pdfPrinter.get());

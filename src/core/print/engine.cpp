@@ -270,7 +270,7 @@ PrintStatus printLayoutDocument()
     const QString doc = h.printDocumentName;
 
     // 1. PDF output, for every document but the insurer's invoices.
-    if (h.pdfOutput && !neverToPdf(doc))
+    if (!neverToPdf(doc) && pdfOutputChosen())
         switchToPdfPrinter();
     Printer& p = currentPrinter();
 
