@@ -45,13 +45,15 @@ struct Problem {
     QString todo;
     QString where;  // the file or folder concerned, in full
     QString technical;
+    bool nothingWritten = true;
 };
 
 void tell(const Problem& p)
 {
     QString text = p.what + QStringLiteral("\n\nŠto učiniti: ") + p.todo;
     if (!p.where.isEmpty()) text += QStringLiteral("\n\nMjesto: ") + QDir::toNativeSeparators(p.where);
-    text += QStringLiteral("\n\nProgram se zatvara i ni u jednoj datoteci ništa nije promijenio.");
+    text += p.nothingWritten ? QStringLiteral("\n\nProgram se zatvara i ni u jednoj datoteci ništa nije promijenio.")
+                             : QStringLiteral("\n\nProgram se zatvara.");
     if (!p.technical.isEmpty()) text += QStringLiteral("\n\nTehnički opis: ") + p.technical;
     ui::msg(text, QStringLiteral("Pelko - pokretanje programa"), ui::Icon::Critical);
 }
@@ -289,11 +291,15 @@ bool openProgramFolder()
     try {
         schema::ensureAll();
     } catch (const db::Error& e) {
-        if (e.code() == 13) tell(fullDisk(spaceForExisting, e.message()));
-        else
-            tell({QStringLiteral("Baze podataka u mapi programa nije moguće pripremiti za rad."),
-                  QStringLiteral("Pozovite održavatelja programa i recite mu tehnički opis s kraja ove poruke."),
-                  QDir::currentPath(), e.message()});
+        Problem p = e.code() == 13
+                        ? fullDisk(spaceForExisting, e.message())
+                        : Problem{QStringLiteral("Baze podataka u mapi programa nije moguće pripremiti za rad."),
+                                  QStringLiteral("Pozovite održavatelja programa i recite mu tehnički opis s kraja "
+                                                 "ove poruke."),
+                                  QDir::currentPath(), e.message()};
+        // A list database made again above stays.
+        p.nothingWritten = missing.isEmpty();
+        tell(p);
         return false;
     }
     return true;
