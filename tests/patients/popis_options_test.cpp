@@ -194,12 +194,26 @@ TEST_F(PopisOptions, OnTheBuiltInPdfPrinterThePageIsA4WithEveryTextInsideThePrin
 
 class FiscalExportTest : public PopisOptions {
 protected:
+    // The fiscalisation program's folder is a sibling of the program folder, outside
+    // the test's own folder: one left by an earlier run is removed first, and the
+    // test's own at the end.
+    FiscalExportTest() { QDir(siblingFolder(QDir::currentPath())).removeRecursively(); }
+    ~FiscalExportTest() override
+    {
+        for (const QString& f : made_) QDir(f).removeRecursively();
+    }
+    QString siblingFolder(const QString& programFolder)
+    {
+        QDir parent = QFileInfo(programFolder).absoluteDir();
+        return parent.absoluteFilePath("Kasnor" + programFolder.right(1));
+    }
     // Kupci with a column before and one after the six that the export writes.
     QString makeFiscalDatabase(const QString& programFolder)
     {
-        QDir parent = QFileInfo(programFolder).absoluteDir();
-        const QString folder = parent.absoluteFilePath("Kasnor" + programFolder.right(1));
+        const QString folder = siblingFolder(programFolder);
+        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
+        made_ << folder;
         const QString file = folder + "/" + startup::fiscalDatabaseFileName;
         db::Database k(file, db::Database::Mode::Create);
         k.exec("CREATE TABLE Kupci (Sifra INTEGER PRIMARY KEY, Naziv TEXT, NazivIme TEXT, OIB TEXT, Mjesto TEXT, "
@@ -213,6 +227,7 @@ protected:
         db::Database k(file);
         return k.rows("SELECT * FROM Kupci ORDER BY Sifra");
     }
+    QStringList made_;
     void fill(qint64 id, const QString& oib)
     {
         pelko().exec("UPDATE Popis SET OIB = ?, Grad = 'Đakovo', Posta = '31400', Ulica = 'Šetalište 2' WHERE ID = ?",
