@@ -1,7 +1,9 @@
 #pragma once
 // Settings of this installation that the databases do not hold: where the
-// fiscalisation program keeps its database, and the web address of the
-// anti-ransomware tool offered by the customisation window. They live in the optional file
+// fiscalisation program keeps its database, the web addresses of the
+// anti-ransomware tool offered by the customisation window and of the maker's
+// contact page, and the maker's name, telephone, web address and e-mail that the
+// start window shows. They live in the optional file
 // Postavke.ini of the program folder; none has a default beyond what its reader
 // says, and a setting that is missing or empty reads as the empty text.
 //
@@ -9,6 +11,12 @@
 //   Mapa=/home/ordinacija/Kasnor1
 //   [Poveznice]
 //   Antiransomware=https://...
+//   Kontakt=https://...
+//   [Pelko]
+//   Naziv=...
+//   Telefon=...
+//   Web=...
+//   Email=...
 #include <QString>
 
 namespace startup {
@@ -21,6 +29,11 @@ QString localSetting(const QString& key);
 namespace settingkey {
 inline constexpr const char* fiscalFolder = "Kasnor/Mapa";
 inline constexpr const char* antiRansomware = "Poveznice/Antiransomware";
+inline constexpr const char* contactPage = "Poveznice/Kontakt";
+inline constexpr const char* makerName = "Pelko/Naziv";
+inline constexpr const char* makerTelephone = "Pelko/Telefon";
+inline constexpr const char* makerWeb = "Pelko/Web";
+inline constexpr const char* makerMail = "Pelko/Email";
 }  // namespace settingkey
 
 }  // namespace startup
