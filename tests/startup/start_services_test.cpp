@@ -198,12 +198,17 @@ TEST_F(VersionCheckTest, AServerThatCannotBeReachedOrStaysSilentEndsTheCheckWith
     // A server that takes the connection and never answers: the time-out ends it.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    // The server hears of the connection only when events are served during the wait,
+    // as they are for the start window's painting.
+    bool served = false;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] { served = true; });
     serverAt(QString("ftp://127.0.0.1:%1").arg(silent.serverPort()));
     startup::testing::setVersionCheckTimeout(300);
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(run(), Step::GoOn);
     EXPECT_LT(t.elapsed(), 60000);  // a safety net only: it ends at the time-out
+    EXPECT_TRUE(served);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(dialogs.shown().empty());
 }
