@@ -131,6 +131,8 @@ TEST_F(PasswordTest, TheKeystrokeAtWhichTheTextEqualsAnAcceptedPasswordOpensTheP
 TEST_F(PasswordTest, APasswordChangedBetweenTwoKeystrokesCountsAtTheNextOne)
 {
     storePassword("abcd");
+    run();
+    EXPECT_EQ(w->focusWidget(), w->ctl("Text2"));  // the box has the focus when the window shows
     EXPECT_EQ(opensAt("ab"), 0);
     // Another workstation sets a new password meanwhile.
     storePassword("abc");
