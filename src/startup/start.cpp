@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace startup {
