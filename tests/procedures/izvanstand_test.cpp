@@ -219,6 +219,17 @@ TEST_F(NonStandard, ASaveStoresEveryFieldClosesTheWindowAndKeepsTheBoxesForTheNe
 
     // The grid shows the saved rows without a reload.
     EXPECT_EQ(w()->ctl<ui::DataGrid>("DBGrid1")->dataControl()->rowCount(), 2);
+
+    // How typed amounts read: a lone point is a decimal point, points that group
+    // thousands are grouping.
+    const std::pair<QString, double> amounts[] = {{"12.50", 12.5}, {"1.234", 1234}, {" 7 ", 7}};
+    for (const auto& [typed, value] : amounts) {
+        open();
+        typeInto(w(), "Text1(5)", typed);
+        press(w(), "Command1");
+        EXPECT_EQ(rows("SELECT Iznos FROM IzvanstandPostupci ORDER BY ID DESC LIMIT 1").at(0).at(0).toDouble(), value)
+            << typed.toStdString();
+    }
 }
 
 TEST_F(NonStandard, DoubleClicksFillTheFirstEmptyBoxesAndEmptyABox)
