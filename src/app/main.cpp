@@ -3,6 +3,7 @@
 #include "app/programfolder.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "procedures/izvanstand.h"
 #include "reception/prijem.h"
 #include "startup/start.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     startup::start::setFolderPreparation(&app::openProgramFolder);
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    procedures::installNonStandardHooks();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;
