@@ -107,6 +107,17 @@ bool prijem::onCloseRequest()
 
 bool prijem::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == Text3) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Text3->text().isEmpty()) {
+                guarded([this] { findBoxEnter(); });
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            findBoxLeft();
+        }
+    }
     if (watched == Text7) {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();

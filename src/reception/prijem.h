@@ -20,6 +20,8 @@
 
 namespace reception {
 
+struct FindBoxTrack;
+
 class prijem : public ui::Window, public core::VisitSlots {
     Q_OBJECT
 public:
@@ -89,6 +91,17 @@ private:
     void visitValueChanged(int field);
     void claimCurrentRow();
     void dateTextChanged(const QString& text);
+
+    // The find box (prijem_cardswipe.cpp): a card swiped into it names the patient
+    // of the current visit.
+    void findBoxEnter();
+    void findBoxLeft();
+    // True when a patient was written into the visit.
+    bool identifySwipedPatient(const FindBoxTrack& card);
+    bool registerSwipedPatient(const FindBoxTrack& card);
+    bool writeRegisterRow(qint64 id);
+    void writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
+                            const db::Value& alarm, const db::Value& undisputed);
     // Runs a handler; a database failure is told to the user instead of ending the
     // program.
     void guarded(const std::function<void()>& f);
