@@ -114,7 +114,7 @@ bool prijem::eventFilter(QObject* watched, QEvent* e)
                 guarded([this] { findBoxEnter(); });
                 return true;
             }
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (e->type() == QEvent::FocusOut && !swiping_) {
             findBoxLeft();
         }
     }

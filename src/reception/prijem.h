@@ -100,7 +100,7 @@ private:
     bool identifySwipedPatient(const FindBoxTrack& card);
     bool registerSwipedPatient(const FindBoxTrack& card);
     bool writeRegisterRow(qint64 id);
-    void writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
+    bool writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
                             const db::Value& alarm, const db::Value& undisputed);
     // Runs a handler; a database failure is told to the user instead of ending the
     // program.
@@ -127,6 +127,7 @@ private:
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname
     bool claiming_ = false;
+    bool swiping_ = false;   // a swipe is being handled; its message boxes take the focus
 };
 
 }  // namespace reception

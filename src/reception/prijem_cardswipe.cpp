@@ -14,6 +14,7 @@
 #include "reception/prijem.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace reception {
 
@@ -163,6 +164,8 @@ RowValues cardValues(const FindBoxTrack& card, const db::Value& birthDate, const
 void prijem::findBoxEnter()
 {
     if (Text3->text().isEmpty()) return;
+    // The boxes asked below take the focus for a while; the box keeps the card.
+    const QScopedValueRollback<bool> swiping(swiping_, true);
     if (!Label2[0]->text().isEmpty()) {
         ui::msg(QStringLiteral("U ovoj posjeti već je upisan pacijent ") + Label2[1]->text() + ' ' + Label2[0]->text() +
                 QStringLiteral(". Kliknite Naprijed pa onda provucite iskaznicu!"));
@@ -201,8 +204,7 @@ bool prijem::identifySwipedPatient(const FindBoxTrack& card)
             ui::msg(QStringLiteral("Molim kliknite na Opći podaci pacijenta i upišite datum rođenja!"));
         else
             birth = fmt::text(row.birthDate.toDate());
-        writeSwipedPatient(row.id, row.surname, row.firstName, birth, row.alarm, row.undisputed);
-        return true;
+        return writeSwipedPatient(row.id, row.surname, row.firstName, birth, row.alarm, row.undisputed);
     }
 
     const auto namesakes = registerRows(pelko, QStringLiteral("Prezime = ? AND Ime = ?"),
@@ -278,15 +280,21 @@ bool prijem::writeRegisterRow(qint64 id)
     if (!reg->findPatient(id)) return false;
     ui::DataControl* d = reg->Data1();
     const db::Value birth = d->value(QStringLiteral("DatRodj"));
-    writeSwipedPatient(id, d->value(QStringLiteral("Prezime")).toString(), d->value(QStringLiteral("Ime")).toString(),
-                       birth.isNull() ? QString() : fmt::text(birth.toDate()), d->value(QStringLiteral("Alarm")),
-                       d->value(QStringLiteral("Neprijeporan")));
-    return true;
+    return writeSwipedPatient(id, d->value(QStringLiteral("Prezime")).toString(),
+                              d->value(QStringLiteral("Ime")).toString(),
+                              birth.isNull() ? QString() : fmt::text(birth.toDate()), d->value(QStringLiteral("Alarm")),
+                              d->value(QStringLiteral("Neprijeporan")));
 }
 
-void prijem::writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
+bool prijem::writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
                                 const db::Value& alarm, const db::Value& undisputed)
 {
+    // A visit without a surname is a free row: such a patient cannot be written.
+    if (surname.trimmed().isEmpty()) {
+        ui::msg(QStringLiteral("Pacijent u popisu pacijenata nema upisano prezime!\r\n"
+                               "Molim kliknite na Opći podaci pacijenta i upišite prezime!"));
+        return false;
+    }
     // The surname goes last: it claims the free visit row with everything else.
     Label2[1]->setText(firstName);
     Label2[2]->setText(birth);
@@ -301,6 +309,7 @@ void prijem::writeSwipedPatient(qint64 id, const QString& surname, const QString
         ui::msg(QStringLiteral("Molim provjerite opće podatke pacijenta!"));
     else if (disputed)
         ui::msg(QStringLiteral("Pacijent nije neprijeporan!"));
+    return true;
 }
 
 void prijem::findBoxLeft()

@@ -179,6 +179,16 @@ TEST_F(CardSwipe, AKnownPatientWithoutBirthDateOrWithWarnings)
     }
 }
 
+TEST_F(CardSwipe, ARegisterRowWithoutSurnameIsNotWrittenIntoTheVisit)
+{
+    knownPatient("", "IVAN", {{"Prezime", db::Value()}, {"MB", "123456789"}});
+    dialogs.message(ui::Answer::Ok, "Pacijent u popisu pacijenata nema upisano prezime!\r\n"
+                                    "Molim kliknite na Opći podaci pacijenta i upišite prezime!");
+    swipe(mboTrack("IVAN", "HORVAT"));
+    EXPECT_EQ(visit(), emptyVisit());
+    EXPECT_EQ(insurerRequests(), 0);
+}
+
 TEST_F(CardSwipe, ANamesakeChosenFromTheListTakesTheCardsData)
 {
     pelko.exec("INSERT INTO Popis (ID, Prezime, Ime, DatRodj, Spol, MB) VALUES "
