@@ -66,8 +66,11 @@ void ensurePractice()
     d.exec("UPDATE Pelko SET Prezime = NULL, Ime = NULL, ID = NULL, DatRodj = NULL, Datum = NULL, Vrijeme = NULL "
            "WHERE Br > ?",
            {kVisits});
+    // The insurer is asked only while the companion runs; PELKO_BENCH_NO_COMPANION
+    // leaves that request out of the figures.
     QFile heartbeat(core::heartbeatFileName);
-    if (heartbeat.open(QIODevice::WriteOnly)) heartbeat.write("x");
+    if (qEnvironmentVariableIsSet("PELKO_BENCH_NO_COMPANION")) heartbeat.remove();
+    else if (heartbeat.open(QIODevice::WriteOnly)) heartbeat.write("x");
     ready = true;
 }
 

@@ -180,12 +180,7 @@ void prijem::findBoxEnter()
     Text3->setText(card.normalised);
 
     const bool written = identifySwipedPatient(card);
-    if (written) {
-        const QDateTime now = pclock::now();
-        Text4[0]->setText(fmt::visitDate(now.date()));
-        Text4[1]->setText(fmt::formatDateTime(now, u"HH:mm:ss"));
-        Data1->updateRecord();
-    }
+    if (written) Data1->updateRecord();
     ucitpodpac();
     // Without a patient in the visit there is nobody to ask the insurer about.
     if (written) core::queuePatientInfoQuery();
@@ -295,10 +290,15 @@ bool prijem::writeSwipedPatient(qint64 id, const QString& surname, const QString
                                "Molim kliknite na Opći podaci pacijenta i upišite prezime!"));
         return false;
     }
-    // The surname goes last: it claims the free visit row with everything else.
+    // The visit is dated only when it gets a patient: a dated row without one would
+    // look like an unclosed visit. The surname goes last: it claims the free visit
+    // row with everything else in one write.
+    const QDateTime now = pclock::now();
     Label2[1]->setText(firstName);
     Label2[2]->setText(birth);
     Label2[3]->setText(QString::number(id));
+    Text4[0]->setText(fmt::visitDate(now.date()));
+    Text4[1]->setText(fmt::formatDateTime(now, u"HH:mm:ss"));
     Label2[0]->setText(surname);
 
     const bool alarmSet = !alarm.isNull() && alarm.toBool();
