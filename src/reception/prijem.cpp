@@ -130,6 +130,17 @@ bool prijem::onCloseRequest()
 
 bool prijem::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == Text3) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Text3->text().isEmpty()) {
+                guarded([this] { findBoxEnter(); });
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut && !swiping_) {
+            findBoxLeft();
+        }
+    }
     for (int i = 0; i < Text4.count(); ++i) {
         if (watched != Text4[i]) continue;
         if (e->type() == QEvent::FocusOut) {

@@ -20,6 +20,8 @@
 
 namespace reception {
 
+struct FindBoxTrack;
+
 class prijem : public ui::Window, public core::VisitSlots {
     Q_OBJECT
 public:
@@ -100,6 +102,17 @@ private:
     void visitValueChanged(int field);
     void claimCurrentRow();
     void dateTextChanged(const QString& text);
+
+    // The find box (prijem_cardswipe.cpp): a card swiped into it names the patient
+    // of the current visit.
+    void findBoxEnter();
+    void findBoxLeft();
+    // True when a patient was written into the visit.
+    bool identifySwipedPatient(const FindBoxTrack& card);
+    bool registerSwipedPatient(const FindBoxTrack& card);
+    bool writeRegisterRow(qint64 id);
+    bool writeSwipedPatient(qint64 id, const QString& surname, const QString& firstName, const QString& birth,
+                            const db::Value& alarm, const db::Value& undisputed);
     // The date box Text4(0) and the time box Text4(1) take only a real date
     // ("dd.mm.yy", "dd.mm.yyyy") or time ("hh:mm", "hh:mm:ss"), or nothing. On a
     // wrong text the user is told, the box shows the visit's value as stored again
@@ -130,6 +143,7 @@ private:
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname
     bool claiming_ = false;
+    bool swiping_ = false;   // a swipe is being handled; its message boxes take the focus
     bool checkingBox_ = false;
 };
 

@@ -205,6 +205,7 @@ void prijem::buildForm()
     connect(al28, &ui::LinkLabel::clicked, this, [this] { guarded([this] { jumpForward(); }); });
     connect(Text7, &QLineEdit::textChanged, this, [this] { guarded([this] { surnameChanged(); }); });
     Text7->installEventFilter(this);
+    Text3->installEventFilter(this);
     Check2->installEventFilter(this);
     for (int i = 0; i < 2; ++i) Text4[i]->installEventFilter(this);
     connect(Text4[0], &QLineEdit::textChanged, this, &prijem::dateTextChanged);
