@@ -59,8 +59,12 @@ void queuePatientInfoQuery()
     nextCounterValue(GlobalOnly);
     const qint64 requestId = state().lastCounterValue;
     request.insert(request.begin(), {0, requestId});
+    // The request and its queue row land together: the companion never sees a queue
+    // row without its request, and the pair costs one write to the disk.
+    db::Transaction tx(kovra);
     insertByPosition(kovra, QStringLiteral("HZZOInfoOPacijentu"), request);
     addQueueRow(kovra, QStringLiteral("HZZOInfoOPacijentu"), requestId);
+    tx.commit();
 }
 
 void resendVisitReports()
