@@ -4,6 +4,7 @@
 #include "app/demopractice.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/dialogs.h"
+#include "startup/upgrades.h"
 
 #include <QFile>
 #include <exception>
@@ -16,8 +17,10 @@ bool openProgramFolder()
         declareAllTables();
         const bool newFolder = !QFile::exists(QStringLiteral("Pelko.mdb"));
         schema::ensureAll();
-        if (newFolder)
+        if (newFolder) {
             fillDemoPractice();
+            startup::recordUpgradesDone();
+        }
         return true;
     } catch (const std::exception& e) {
         ui::msg(QString::fromUtf8(e.what()), QStringLiteral("Pelko"), ui::Icon::Critical);
