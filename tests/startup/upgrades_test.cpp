@@ -127,7 +127,8 @@ TEST_F(UpgradeTest, TheRunBeginsAfterTheNewestMarkerPresent)
         SCOPED_TRACE(c.newest);
         testsupport::ProgramFolder f;
         testsupport::ScriptedDialogs dlg;
-        script("Pelko.mdb", "CREATE TABLE IF NOT EXISTS StatusHZZO (ID INTEGER, IDPac INTEGER, Datum DATE);");
+        script("Pelko.mdb", "CREATE TABLE IF NOT EXISTS StatusHZZO (ID INTEGER, IDPac INTEGER, Datum DATE, "
+                            "Komunikacijska DATE);");
         if (*c.newest)
             doneUpTo(c.newest);
         const QStringList before = markersIn(f.path());
@@ -329,7 +330,7 @@ TEST_F(UpgradeTest, ChangedColumnTypesKeepTheirPlaceAndTheRows)
     EXPECT_EQ(cols[1].name, "VrijednostEntiteta");
     EXPECT_EQ(cols[1].type, db::ColType::Single);
     EXPECT_EQ(k.rows("SELECT * FROM KomunikacijskaPorukaPostupciEntiteti"),
-              (std::vector<std::vector<Value>>{{5, 3, "k"}}));
+              (std::vector<std::vector<Value>>{{5, 3.0, "k"}}));
     EXPECT_FALSE(k.scalar("SELECT 1 FROM sqlite_master WHERE name = 'Entiteti_Komentar'").isNull());
     EXPECT_EQ(Database("Pelko.mdb").columns("StatusHZZO").back().name, "Komunikacijska");
     EXPECT_TRUE(marked("260717"));
