@@ -15,6 +15,7 @@
 #include "startup/singlecopy.h"
 #include "startup/start.h"
 #include "startup/startsequence.h"
+#include "startup/upgrades.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,9 @@ void ensurePractice()
         o.visits = kVisits;
         synth::generate(o);
     }
+    // A practice made at the current schema has no dated upgrade due.
+    if (!QFile::exists(QStringLiteral("upg300817.pel")))
+        startup::recordUpgradesDone();
     // An ordinary Tuesday: no compaction, no hosts file, no message.
     pclock::set(QDateTime(QDate(2018, 3, 6), QTime(9, 0)));
     startup::testing::setComputerSettings(startup::ComputerSettings{});
