@@ -1,8 +1,14 @@
 #include "app/allschemas.h"
 
+#include "chart/schema_chart.h"
 #include "core/schema.h"
+#include "insurance/schema_insurance.h"
+#include "invoices/schema_invoices.h"
 #include "patients/schema.h"
+#include "prescriptions/schema_prescriptions.h"
+#include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
+#include "referrals/schema_referrals.h"
 #include "startup/schema.h"
 
 namespace app {
@@ -12,5 +18,11 @@ void declareAllTables()
     startup::declareSchema();
     patients::declareSchema();
     reception::declareSchema();
+    chart::declareChartTables();
+    prescriptions::declarePrescriptionTables();
+    referrals::declareReferralTables();
+    insurance::declareInsuranceTables();
+    invoices::declareInvoiceTables();
+    prosthetics::declareProstheticTables();
 }
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 #include "platform/db/database.h"
 #include "platform/paths.h"
+#include "platform/schema/schema.h"
 #include "platform/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "startup/localsettings.h"
@@ -216,16 +217,32 @@ void dropTable(const QString& file, const QString& table)
     exec(file, "DROP TABLE IF EXISTS " + q(table));
 }
 
+// True when the table holds nothing but the rows that its declaration gives a new
+// table.
+bool onlyDeclaredRows(db::Database& d, const QString& file, const QString& table)
+{
+    const auto have = d.rows("SELECT * FROM " + q(table) + " ORDER BY rowid");
+    if (have.empty())
+        return true;
+    const schema::Table* declared = schema::find(file, table);
+    if (!declared || !declared->seed)
+        return false;
+    db::Database fresh = db::Database::memory();
+    fresh.exec(schema::createSql(*declared));
+    declared->seed(fresh);
+    return fresh.rows("SELECT * FROM " + q(table) + " ORDER BY rowid") == have;
+}
+
 // A step's copy of a shipped table. The start-up makes the tables that the program
-// declares before the upgrades run, so a table that is there but empty is one it
-// just made: the shipped table takes its place. A table with rows stays, and the
-// step fails.
+// declares before the upgrades run, so a table that holds nothing but what a new
+// table gets is one it just made: the shipped table takes its place. A table with
+// other rows stays, and the step fails.
 void copyIn(const QString& source, const QString& table, const QString& target)
 {
     requireFile(source);
     {
         db::Database d(target);
-        if (d.hasTable(table) && d.scalar("SELECT 1 FROM " + q(table) + " LIMIT 1").isNull())
+        if (d.hasTable(table) && onlyDeclaredRows(d, target, table))
             d.exec("DROP TABLE " + q(table));
     }
     copyUpgradeTable(source, table, target);
@@ -687,11 +704,16 @@ const std::vector<UpgradeStep>& stepList()
                          const QString vat = QStringLiteral(
                              "Porez na dodanu vrijednost nije zaračunat u skladu s člankom 39., stavak 1 Zakona o "
                              "porezu na dodanu vrijednost.");
+                         // A layout this installation does not hold comes with its document,
+                         // already with the new text.
                          db::Database d(listaDb);
                          db::Transaction tx(d);
-                         d.exec("UPDATE ProtetskiRacunOsnovno SET A7 = ? WHERE A1 = 1 AND A2 = 6 AND A3 = 273", {vat});
-                         d.exec("UPDATE ProtetskiRacunDopunsko SET A7 = ? WHERE A1 = 1 AND A2 = 6 AND A3 = 273", {vat});
-                         d.exec("UPDATE OsobniRacun SET A7 = ? WHERE A1 = 1 AND A2 = 6 AND A3 = 276", {vat});
+                         for (const auto& [layout, line] : {std::pair{"ProtetskiRacunOsnovno", 273},
+                                                            std::pair{"ProtetskiRacunDopunsko", 273},
+                                                            std::pair{"OsobniRacun", 276}})
+                             if (d.hasTable(layout))
+                                 d.exec("UPDATE " + q(layout) + " SET A7 = ? WHERE A1 = 1 AND A2 = 6 AND A3 = ?",
+                                        {vat, line});
                          tx.commit();
                          mark(date, ": nadogradnja obrasca");
                      }});
@@ -734,7 +756,8 @@ const std::vector<UpgradeStep>& stepList()
                          mark(date, ": Novi DTP");
                      }});
         s.push_back({"210717", false, {}, [](Run&, const QString& date) {
-                         addColumn(pelkoDb, "StatusHZZO", {"Komunikacijska", db::ColType::Date, 0, {}});
+                         // The old engine's Date holds the time as well.
+                         addColumn(pelkoDb, "StatusHZZO", {"Komunikacijska", db::ColType::DateTime, 0, {}});
                          alterColumn(kovraDb, "KomunikacijskaPorukaPostupciEntiteti",
                                      {"VrijednostEntiteta", db::ColType::Single, 0, {}});
                          mark(date, ": Novi DTP");

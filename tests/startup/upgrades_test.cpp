@@ -169,7 +169,7 @@ TEST_F(UpgradeTest, NewestMarker260717RunsTheReplacementThenTheLastStep)
 TEST_F(UpgradeTest, AMarkerIsTheStampOfTheMomentAndTheStepsText)
 {
     doneUpTo("290914");
-    script("Pelko.mdb", "CREATE TABLE StatusHZZO (ID INTEGER, IDPac INTEGER);");
+    script("Pelko.mdb", "DROP TABLE StatusHZZO; CREATE TABLE StatusHZZO (ID INTEGER, IDPac INTEGER);");
     dialogs.message(ui::Answer::Ok, failureOf("091114", "Nema datoteke upg091114.mdb."));
     startup::runDatedUpgrades();
     EXPECT_EQ(contentOf(folder.file("upg071114.pel")), QByteArray("030717140509: StatusHZZO: BrojPosjete\r\n"));
@@ -239,7 +239,8 @@ TEST_F(UpgradeTest, TheCompanionsConfigurationFollowsTheFolderMark)
                               "IO_O_DohvatiOthers_Police", "IO_O_Storno", "IO_Storno"})
             tables += QString("CREATE TABLE %1 (ID INTEGER, Tekst TEXT); INSERT INTO %1 VALUES (7, '%1');").arg(t);
         script("upg020516.mdb", tables);
-        script("Pelko.mdb", "CREATE TABLE IF NOT EXISTS SudjelovanjePacijenata (ID INTEGER, IDPac INTEGER);");
+        script("Pelko.mdb", "DROP TABLE IF EXISTS SudjelovanjePacijenata;"
+                            "CREATE TABLE SudjelovanjePacijenata (ID INTEGER, IDPac INTEGER);");
         for (const char* file : {"Kovra.exe", "IKExt.dll", "hl7cenbc.dll", "hl7v3dt.dll"})
             writeFile(file, file);
         writeFile("Kovra.exe.config", "prva");
@@ -372,6 +373,114 @@ TEST_F(UpgradeTest, TheLastStepQueuesAgainTheStatusOfEachPatientOfAFormerMessage
     // Patient 1's last sent status only; patient 2's message was of another kind.
     EXPECT_EQ(got, (std::vector<Value>{"2017-07-05", {}, {}, "2017-07-05"}));
     EXPECT_TRUE(marked("300817"));
+}
+
+TEST_F(UpgradeTest, ASeededTableMadeAtStartGivesWayToTheShippedOne)
+{
+    doneUpTo("071114");
+    script("upg091114.mdb", "CREATE TABLE VrstaUputnice (Broj INTEGER, Vrsta TEXT(2)); "
+                            "INSERT INTO VrstaUputnice VALUES (0, 'A1'), (1, 'X9');");
+    dialogs.message(ui::Answer::Ok, failureOf("181114", "Nema datoteke upg181114.mdb."));
+    startup::runDatedUpgrades();
+    EXPECT_EQ(Database("Pelko.mdb").scalar("SELECT Vrsta FROM VrstaUputnice WHERE Broj = 1").toString(), "X9");
+    EXPECT_TRUE(marked("091114"));
+}
+
+// The shipped databases of every step, each table in the layout that this program
+// declares (or a small one of its own where no declaration has it).
+void shipEverything()
+{
+    const std::pair<const char*, QStringList> shipped[] = {
+        {"290914", {"Putnal", "Putnal2"}},
+        {"091114", {"VrstaUputnice"}},
+        {"181114", {"DopusteniDTP", "PlavaKnjiga"}},
+        {"251114", {"Kzn"}},
+        {"080115", {"Izjava"}},
+        {"230115", {"GodStatIzv1"}},
+        {"270717", {"Lista", "Indikacije", "Recepti"}},
+        {"070415", {"HalmedPisma", "DopusteniDTP", "SKZDTP"}},
+        {"180515", {"ClientMessage", "ClientMessageAttachment", "HZZOOrtoPomagala", "HZZO_O_OrtoPomagala"}},
+        {"220515", {"Putnal"}},
+        {"250515", {"Suglasnost"}},
+        {"130116", {"ProtRad2N", "ProtRadDTPN"}},
+        {"220216", {"FizDohvat"}},
+        {"020516", {"IO_Autorizacija", "IO_DohvatiOthers", "IO_O_Autorizacija", "IO_O_DohvatiOthers",
+                    "IO_O_DohvatiOthers_Police", "IO_O_Storno", "IO_Storno"}},
+        {"070716", {"ProtRad2N", "ProtRadDTPN"}},
+        {"040717", {"DTP"}},
+        {"060717", {"DTP", "ProtRad2N", "ProtRadDTPN"}},
+        {"300817", {"PutnalV", "PutnalV2"}},
+    };
+    for (const auto& [date, tables] : shipped) {
+        Database d(QString("upg%1.mdb").arg(date), Database::Mode::Create);
+        for (const QString& t : tables) {
+            const schema::Table* declared = nullptr;
+            for (const char* file : {"Pelko.mdb", "Lista.mdb", "kovradb.mdb"})
+                if (!declared)
+                    declared = schema::find(file, t);
+            d.exec(declared ? schema::createSql(*declared) : QString("CREATE TABLE %1 (ID INTEGER, Tekst TEXT)").arg(t));
+        }
+    }
+}
+
+class AnswerEverything : public ui::DialogService {
+public:
+    QStringList shown;
+    ui::Answer message(const QString& text, const ui::MessageOptions&) override
+    {
+        shown << text;
+        return ui::Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const ui::FileDialogOptions&) override { return {}; }
+    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+TEST_F(UpgradeTest, AFullRunBringsAnOlderInstallationToTheCurrentLayout)
+{
+    dialogs.clear();
+    AnswerEverything answers;
+    ui::DialogService* scripted = &ui::dialogs();
+    ui::setDialogs(&answers);
+    // The databases as an installation before the first step left them.
+    script("Pelko.mdb", "ALTER TABLE Karton DROP COLUMN Status; ALTER TABLE Karton DROP COLUMN Anamneza;"
+                        "ALTER TABLE StatusHZZO DROP COLUMN Komunikacijska; ALTER TABLE StatusHZZO DROP COLUMN BrojPosjete;"
+                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN Autorizacija;"
+                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN OIB;"
+                        "ALTER TABLE ProtSkupRacuni2 DROP COLUMN BrElem; ALTER TABLE PotvrdeOPomagalima DROP COLUMN BrElem;"
+                        "DROP TABLE VrstaUputnice; DROP TABLE SKZDTP; DROP TABLE ProtRad2N; DROP TABLE ProtRadDTPN;"
+                        "DROP TABLE Recepti;" +
+                            QString("CREATE TABLE Recepti %1;").arg(receptiColumns));
+    script("kovradb.mdb", "ALTER TABLE KovragentAlarm DROP COLUMN PrijavljeniException;"
+                          "ALTER TABLE KovragentAlarm DROP COLUMN StupanjAlarma;"
+                          "ALTER TABLE KovragentAlarm DROP COLUMN IdPoruke;"
+                          "DROP TABLE IO_Autorizacija; DROP TABLE IO_DohvatiOthers; DROP TABLE IO_O_Autorizacija;"
+                          "DROP TABLE IO_O_DohvatiOthers; DROP TABLE IO_O_DohvatiOthers_Police; DROP TABLE IO_O_Storno;"
+                          "DROP TABLE IO_Storno;");
+    script("Lista.mdb", "DROP TABLE HalmedPisma; DROP TABLE DopusteniDTP; DROP TABLE PlavaKnjiga; DROP TABLE Kzn;");
+    shipEverything();
+    // A first start ends nothing: step 6 only leaves the companion's flag.
+    startup::runDatedUpgrades();
+    ui::setDialogs(scripted);
+    EXPECT_TRUE(marked("300817"));
+    for (const QString& m : answers.shown)
+        EXPECT_FALSE(m.startsWith("Nadogradnja baza nije uspjela")) << m.toStdString();
+    EXPECT_EQ(answers.shown.count(askReplace), 1);
+
+    for (const schema::Table& t : schema::tables()) {
+        if (t.name == "Recepti")
+            continue;  // the layout of the shipped drug table
+        Database d(t.database);
+        if (!d.hasTable(t.name))
+            continue;
+        QStringList want, have;
+        for (const schema::Column& c : t.columns)
+            want << c.name + ":" + QString::number(int(c.type)) + ":" + QString::number(c.size);
+        for (const db::ColumnInfo& c : d.columns(t.name))
+            have << c.name + ":" + QString::number(int(c.type)) + ":" + QString::number(c.size);
+        EXPECT_EQ(have.join(' ').toStdString(), want.join(' ').toStdString()) << t.database.toStdString() << " " << t.name.toStdString();
+    }
 }
 
 // ---- copying a shipped table ----
