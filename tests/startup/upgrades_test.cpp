@@ -1,6 +1,8 @@
 // The dated upgrades of an older installation's databases and the replacement of
 // the national drug list, on small databases in an older layout and small shipped
 // upgrade files made by each test.
+#include "startfixture.h"
+
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/paths.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -692,6 +695,31 @@ TEST_F(UpgradeTest, TwoWorkstationsRunEveryStepOnce)
     EXPECT_TRUE(marked("300817"));
     EXPECT_EQ(Database("Lista.mdb").scalar("SELECT COUNT(*) FROM PutnalV").toInt(), 1);
     EXPECT_EQ(Database("Pelko.mdb").columns("StatusHZZO").back().name, "Komunikacijska");
+}
+
+}  // namespace
+
+// ---- at start ----
+
+namespace {
+
+class UpgradeAtStart : public starttest::StartTest {};
+
+TEST_F(UpgradeAtStart, TheStartReplacesTheDrugListWithItsWaitLabel)
+{
+    for (const char* d : {"270717", "300817"})
+        QFile::remove(folder.file(startup::upgradeMarkerFile(d)));
+    script("Pelko.mdb", QString("DROP TABLE IF EXISTS Recepti; CREATE TABLE Recepti %1;").arg(receptiColumns));
+    script("upg270717.mdb", QString("CREATE TABLE Lista (Sifra TEXT); CREATE TABLE Indikacije (Sifra TEXT);"
+                                    "CREATE TABLE Recepti %1;")
+                                .arg(receptiColumns));
+    script("upg300817.mdb", "CREATE TABLE PutnalV (A1 INTEGER); CREATE TABLE PutnalV2 (A1 INTEGER);");
+    dialogs.message(ui::Answer::Ok, askReplace).message(ui::Answer::Ok, replaced);
+    EXPECT_EQ(run(), startup::Step::GoOn);
+    auto* label = w->ctl<QLabel>("Label5(3)");
+    EXPECT_EQ(label->text(), "Nadogradnja liste lijekova u tijeku, molim pričekajte...");
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(exists("upg300817.pel"));
 }
 
 }  // namespace
