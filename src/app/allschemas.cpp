@@ -6,6 +6,7 @@
 #include "invoices/schema_invoices.h"
 #include "patients/schema.h"
 #include "prescriptions/schema_prescriptions.h"
+#include "procedures/schema.h"
 #include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
 #include "referrals/schema_referrals.h"
@@ -18,6 +19,7 @@ void declareAllTables()
     startup::declareSchema();
     patients::declareSchema();
     reception::declareSchema();
+    procedures::declareSchema();
     chart::declareChartTables();
     prescriptions::declarePrescriptionTables();
     referrals::declareReferralTables();

@@ -4,6 +4,7 @@
 #include "core/cases/cases.h"
 #include "core/loaders/catalogue_loader.h"
 #include "core/state/sharedstate.h"
+#include "patients/mainvisit.h"
 #include "platform/format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
@@ -23,6 +24,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     setEscRunsBack(false);
     buildForm();
     buildMenus();
+    buildPatientOpeners();
     core::setCurrentVisitSlots(this);
     // Cases are opened for the visit that this window shows.
     core::setCurrentVisitSource([this] {
@@ -42,6 +44,7 @@ prijem::~prijem()
     if (core::currentVisitSlots() == this) core::setCurrentVisitSlots(nullptr);
     core::setCurrentVisitSource(nullptr);
     core::windowHooks().labelProcedureLinks = nullptr;
+    patients::mainVisitProcedures() = {};
 }
 
 void prijem::guarded(const std::function<void()>& f)
@@ -91,6 +94,12 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         Command1[1]->click();
         return true;
     case Qt::Key_F11:
+        return true;
+    case Qt::Key_F9:
+        guarded([this] { openPatientChooser(); });
+        return true;
+    case Qt::Key_F2:
+        guarded([this] { openPatientVisits(); });
         return true;
     default:
         return false;

@@ -65,6 +65,12 @@ private:
     // Building the window (prijem_form.cpp).
     void buildForm();
     void buildMenus();
+    // The links, menu item and keys that open the register's windows for the visit
+    // (prijem_patients.cpp).
+    void buildPatientOpeners();
+    void openPatientChooser();
+    void openNewPatient();
+    void openPatientVisits();
     void bindFields();
     void layoutVisitGrid();
 

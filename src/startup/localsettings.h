@@ -1,7 +1,8 @@
 #pragma once
 // Settings of this installation that the databases do not hold: where the
-// fiscalisation program keeps its database, and the web address of the
-// anti-ransomware tool offered by the customisation window. They live in the optional file
+// fiscalisation program keeps its database, and the web addresses the program
+// opens (the anti-ransomware tool of the customisation window, the insurer's
+// supplementary-card check). They live in the optional file
 // Postavke.ini of the program folder; none has a default beyond what its reader
 // says, and a setting that is missing or empty reads as the empty text.
 //
@@ -9,6 +10,7 @@
 //   Mapa=/home/ordinacija/Kasnor1
 //   [Poveznice]
 //   Antiransomware=https://...
+//   ProvjeraIskaznice=https://.../provjera_iskaznice.htm
 #include <QString>
 
 namespace startup {
@@ -21,6 +23,7 @@ QString localSetting(const QString& key);
 namespace settingkey {
 inline constexpr const char* fiscalFolder = "Kasnor/Mapa";
 inline constexpr const char* antiRansomware = "Poveznice/Antiransomware";
+inline constexpr const char* cardCheckPage = "Poveznice/ProvjeraIskaznice";
 }  // namespace settingkey
 
 }  // namespace startup

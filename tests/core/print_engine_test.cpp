@@ -3,6 +3,7 @@
 #include "core/print_engine_fixture.h"
 
 #include "platform/print/fonts.h"
+#include "support/scripteddialogs.h"
 
 #include <QFile>
 
@@ -96,6 +97,53 @@ TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
     EXPECT_EQ(h().savedPrinterName, "Canon");
     endDocumentAndReturn();
     EXPECT_EQ(currentPrinter().deviceName(), "Canon");
+}
+
+TEST_F(EngineTest, PagesThePrinterRefusesAreAFailureToldOnce)
+{
+    testsupport::ScriptedDialogs dialogs;
+    const QString refused = "Ispis na pisač \"Bullzip PDF Printer\" nije uspio: pisač ne prima poslove ispisa.";
+    dialogs.message(ui::Answer::Ok, refused);
+    choosePdf(true);
+    layout("Rp", {textRow(10, 10, "recept")});
+    ASSERT_TRUE(printDoc("Rp"));
+    pdf->failNextDocument(refused);
+    const PrintStatus status = endDocumentAndReturn();
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, refused);
+    // The printer told the user; the window's report adds no second box.
+    EXPECT_TRUE(status.shown);
+    showFailure(status);
+    EXPECT_EQ(dialogs.messages(), QStringList{refused});
+    // The way back is taken all the same.
+    EXPECT_EQ(currentPrinter().deviceName(), "HP LaserJet");
+
+    // The next document prints again; a status not yet shown is shown once.
+    ASSERT_TRUE(printDoc("Rp"));
+    EXPECT_TRUE(endDocumentAndReturn().ok);
+    dialogs.message(ui::Answer::Ok, "Ispis nije moguć.");
+    showFailure({false, "Ispis nije moguć."});
+    showFailure({});
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(EngineTest, TheJobIsTitledWithTheDocumentsName)
+{
+    layout("Rp", {textRow(10, 10, "recept")});
+    layout("Stopom21", {textRow(10, 10, "prednja")});
+    layout("Stopom22", {textRow(10, 10, "stražnja")});
+    ASSERT_TRUE(printDoc("Rp"));
+    endDocumentAndReturn();
+    // A document of two layouts is one job under the first one's name.
+    ASSERT_TRUE(printDoc("Stopom21"));
+    currentPrinter().newPage();
+    ASSERT_TRUE(printDoc("Stopom22"));
+    endDocumentAndReturn();
+    // A window that named the job keeps its name.
+    currentPrinter().setDocumentName("Dnevni izvještaj");
+    ASSERT_TRUE(printDoc("Rp"));
+    endDocumentAndReturn();
+    EXPECT_EQ(hp->documentNames(), (QStringList{"Rp", "Stopom21", "Dnevni izvještaj"}));
 }
 
 TEST_F(EngineTest, TwoPagesOfOnePdfDocumentReturnToThePrinterOfBefore)

@@ -8,6 +8,7 @@
 #include "core/wholenumber.h"
 #include "platform/db/database.h"
 #include "platform/print/printerhub.h"
+#include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
 #include <array>
@@ -264,6 +265,12 @@ PrintStatus failure(const QString& message)
 
 }  // namespace
 
+void showFailure(const PrintStatus& status)
+{
+    if (!status.ok && !status.shown && !status.message.isEmpty())
+        ui::msg(status.message);
+}
+
 PrintStatus printLayoutDocument()
 {
     HandOver& h = handOver();
@@ -273,6 +280,8 @@ PrintStatus printLayoutDocument()
     if (!neverToPdf(doc) && pdfOutputChosen())
         switchToPdfPrinter();
     Printer& p = currentPrinter();
+    if (p.documentName().isEmpty())
+        p.setDocumentName(doc);
 
     // 2. Paper.
     p.setPaperSize(paperA4);

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/functions.h"
+#include "platform/db/sqlrewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,49 +261,9 @@ ColumnInfo columnInfoFromDeclared(const QString& name, const QString& declaredTy
 
 // ---- Statement ----
 
-namespace {
-// isnull, left and right are words of SQLite's own grammar; as functions of the old
-// engine they are called under other names. Text in quotes is left alone.
-QString rewriteOldFunctions(const QString& sql)
-{
-    static const char* names[] = {"isnull", "left", "right"};
-    QString out;
-    out.reserve(sql.size() + 16);
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        QChar c = sql[i];
-        if (c == '\'' || c == '"' || c == '[' || c == '`') {
-            QChar close = c == '[' ? QChar(']') : c;
-            qsizetype j = i + 1;
-            while (j < n && sql[j] != close) ++j;
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
-        }
-        if (c.isLetter() || c == '_') {
-            qsizetype j = i;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
-            QString word = sql.mid(i, j - i);
-            qsizetype k = j;
-            while (k < n && sql[k].isSpace()) ++k;
-            bool preceded = i > 0 && sql[i - 1] == '.';
-            if (!preceded && k < n && sql[k] == '(')
-                for (const char* name : names)
-                    if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) word = QLatin1String(name) + QString("_");
-            out += word;
-            i = j;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out;
-}
-}  // namespace
-
 Statement::Statement(Database& db, const QString& sql) : db_(&db), sql_(sql)
 {
-    QByteArray u = rewriteOldFunctions(sql).toUtf8();
+    QByteArray u = rewriteForOldEngine(sql).toUtf8();
     int rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
     if (rc != SQLITE_OK) fail(db.handle(), rc, sql);
 }
