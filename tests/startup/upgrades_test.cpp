@@ -267,6 +267,18 @@ TEST_F(UpgradeTest, TheCompanionsConfigurationFollowsTheFolderMark)
     }
 }
 
+TEST_F(UpgradeTest, TheCompanionGetsTheServiceAddressOfTheSetHost)
+{
+    doneUpTo("040315");
+    script("kovradb.mdb", "UPDATE KovragentSvojstva SET HZZOInfoOPacijentuUrl = 'https://staro:6443/osiginfo-3'");
+    writeFile("Postavke.ini", "[Mreza]\nOsigInfo=osiginfo.mreza.example\n");
+    dialogs.message(ui::Answer::Ok, failureOf("310315", "Nema datoteke upg270717.mdb."));
+    startup::runDatedUpgrades();
+    EXPECT_EQ(Database("kovradb.mdb").scalar("SELECT HZZOInfoOPacijentuUrl FROM KovragentSvojstva").toString(),
+              "https://osiginfo.mreza.example:6443/osiginfo-3");
+    EXPECT_EQ(contentOf(folder.file("upg120315.pel")), QByteArray("030717140509: Novi URL za osiginfo\r\n"));
+}
+
 // ---- steps on data in an older layout ----
 
 TEST_F(UpgradeTest, TheSupplementaryInsurerFollowsTheFormOfTheCardNumber)
