@@ -735,13 +735,12 @@ const std::vector<UpgradeStep>& stepList()
                      }});
         s.push_back({"270617", false, {drugListFile}, drugListPosition});
         s.push_back({"040717", false, {up("040717")}, [](Run&, const QString& date) {
+                         // A run cut short after the old catalogue was moved aside keeps that
+                         // copy; the DTP found then is one the start made.
                          {
                              db::Database d(listaDb);
-                             db::Transaction tx(d);
-                             d.exec("DROP TABLE IF EXISTS DTP040717");
-                             if (d.hasTable("DTP"))
+                             if (!d.hasTable("DTP040717") && d.hasTable("DTP"))
                                  d.exec("ALTER TABLE DTP RENAME TO DTP040717");
-                             tx.commit();
                          }
                          copyIn(up("040717"), "DTP", listaDb);
                          mark(date, ": Novi DTP");

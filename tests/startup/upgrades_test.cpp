@@ -498,6 +498,22 @@ TEST_F(UpgradeTest, AFullRunBringsAnOlderInstallationToTheCurrentLayout)
     }
 }
 
+TEST_F(UpgradeTest, TheOldCatalogueMovedAsideStaysWhenTheStepIsTriedAgain)
+{
+    doneUpTo("270617");
+    script("Lista.mdb", "DELETE FROM DTP; INSERT INTO DTP (Sifra) VALUES ('STARI');");
+    dialogs.message(ui::Answer::Ok, failureOf("040717", "Nema datoteke upg040717.mdb."));
+    startup::runDatedUpgrades();
+    // A copy that fails after the move: the start then makes an empty DTP again.
+    script("Lista.mdb", "ALTER TABLE DTP RENAME TO DTP040717; CREATE TABLE DTP (Sifra TEXT);");
+    script("upg040717.mdb", "CREATE TABLE DTP (Sifra TEXT); INSERT INTO DTP VALUES ('NOVI');");
+    dialogs.message(ui::Answer::Ok, failureOf("060717", "Nema datoteke upg060717.mdb."));
+    startup::runDatedUpgrades();
+    Database l("Lista.mdb");
+    EXPECT_EQ(l.scalar("SELECT Sifra FROM DTP040717").toString(), "STARI");
+    EXPECT_EQ(l.scalar("SELECT Sifra FROM DTP").toString(), "NOVI");
+}
+
 // ---- copying a shipped table ----
 
 TEST_F(UpgradeTest, ACopiedTableHasTheSourcesColumnsRowsAndKey)
