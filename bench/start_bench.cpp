@@ -6,6 +6,7 @@
 // The practice is made once in /tmp/pelko_bench_start (or $PELKO_BENCH_PRACTICE).
 #include "../tools/synthpractice/synthpractice.h"
 
+#include "app/allschemas.h"
 #include "app/programfolder.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
@@ -47,6 +48,7 @@ void ensurePractice()
         synth::Options o;
         o.patients = kPatients;
         o.visits = kVisits;
+        app::declareAllTables();
         synth::generate(o);
     }
     // A practice made at the current schema has no dated upgrade due.

@@ -6,13 +6,6 @@
 
 namespace patients {
 
-QDate pastBirthDate(const QDate& d, const QDate& today)
-{
-    if (!d.isValid() || d <= today) return d;
-    const QDate back(1900 + d.year() % 100, d.month(), d.day());
-    return back.isValid() ? back : d;
-}
-
 TypedBirthDate readTypedBirthDate(const QString& typed, const QDate& today)
 {
     static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
@@ -23,7 +16,7 @@ TypedBirthDate readTypedBirthDate(const QString& typed, const QDate& today)
     const QRegularExpressionMatch shape = dotted.match(out.text);
     if (!shape.hasMatch()) return out;
     if (shape.capturedLength(1) == 2) {
-        out.date = pastBirthDate(fmt::readDate(out.text, u"dd.MM.yy"), today);
+        out.date = fmt::pastBirthDate(fmt::readDate(out.text, u"dd.MM.yy"), today);
     } else {
         const QDate d = fmt::readDate(out.text, u"dd.MM.yyyy");
         if (d.isValid() && d <= today) out.date = d;

@@ -9,17 +9,13 @@
 
 namespace patients {
 
-// A birth date read from two digits of the year: the year that would put the birth
-// after today belongs to the 1900s ("010128" is 1 January 1928 before 2028).
-QDate pastBirthDate(const QDate& d, const QDate& today);
-
 struct TypedBirthDate {
     QString text;  // as the box then shows it: "dd.mm.gg" or "dd.mm.gggg"
     QDate date;    // invalid when the text is refused
 };
 // Six or eight digits get their points ("120375" is "12.03.75", "12031975" is
 // "12.03.1975"); the text must then be "dd.mm.gg" or "dd.mm.gggg" and name a real
-// day. Two-digit years follow pastBirthDate; a four-digit year after today is
+// day. Two-digit years follow fmt::pastBirthDate; a four-digit year after today is
 // refused.
 TypedBirthDate readTypedBirthDate(const QString& typed, const QDate& today);
 

@@ -1,6 +1,7 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
@@ -8,6 +9,8 @@
 #include "app/allschemas.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
+#include "procedures/evidenc.h"
+#include "procedures/skupnipostupci.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -38,11 +41,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString folder, shot;
     QStringList keys, menus;
+    QString open;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--shot" && i + 1 < args.size()) shot = args[++i];
         else if (args[i] == "--keys" && i + 1 < args.size()) keys = args[++i].split(',', Qt::SkipEmptyParts);
         else if (args[i] == "--menu" && i + 1 < args.size()) menus = args[++i].split(',', Qt::SkipEmptyParts);
+        else if (args[i] == "--open" && i + 1 < args.size()) open = args[++i];
         else folder = args[i];
     }
     if (!shot.isEmpty()) shot = QFileInfo(shot).absoluteFilePath();
@@ -59,6 +64,9 @@ int main(int argc, char** argv)
     }
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
+    // Windows that no menu of the main window opens yet.
+    if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
+    if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
     QTimer::singleShot(800, w, [w, keys, menus, shot] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();
