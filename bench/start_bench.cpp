@@ -18,6 +18,7 @@
 #include "startup/singlecopy.h"
 #include "startup/start.h"
 #include "startup/startsequence.h"
+#include "startup/upgrades.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +55,9 @@ void ensurePractice()
         app::declareAllTables();
         synth::generate(o);
     }
+    // A practice made at the current schema has no dated upgrade due.
+    if (!QFile::exists(QStringLiteral("upg300817.pel")))
+        startup::recordUpgradesDone();
     // An ordinary Tuesday: no compaction, no hosts file, no message.
     pclock::set(QDateTime(QDate(2018, 3, 6), QTime(9, 0)));
     startup::testing::setComputerSettings(startup::ComputerSettings{});

@@ -1,9 +1,15 @@
 #include "app/allschemas.h"
 
+#include "chart/schema_chart.h"
 #include "core/schema.h"
+#include "insurance/schema_insurance.h"
+#include "invoices/schema_invoices.h"
 #include "patients/schema.h"
+#include "prescriptions/schema_prescriptions.h"
 #include "procedures/schema.h"
+#include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
+#include "referrals/schema_referrals.h"
 #include "startup/schema.h"
 
 namespace app {
@@ -14,5 +20,11 @@ void declareAllTables()
     patients::declareSchema();
     reception::declareSchema();
     procedures::declareSchema();
+    chart::declareChartTables();
+    prescriptions::declarePrescriptionTables();
+    referrals::declareReferralTables();
+    insurance::declareInsuranceTables();
+    invoices::declareInvoiceTables();
+    prosthetics::declareProstheticTables();
 }
 }  // namespace app

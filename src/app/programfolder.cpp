@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/dialogs.h"
+#include "startup/upgrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,15 @@ bool createPractice(const QStringList& databases)
     } catch (const std::exception& e) {
         Problem p = creationFailed(QStringLiteral("Nova ordinacija nije stvorena."), e);
         p.what += QStringLiteral(" U mapi programa nije ostala nijedna njezina datoteka.");
+        tell(p);
+        return false;
+    }
+    // Databases made at the current schema need none of the dated upgrades.
+    try {
+        startup::recordUpgradesDone();
+    } catch (const std::exception& e) {
+        Problem p = creationFailed(QStringLiteral("Oznake nadogradnje nove ordinacije nisu zapisane."), e);
+        p.nothingWritten = false;
         tell(p);
         return false;
     }

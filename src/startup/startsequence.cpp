@@ -11,6 +11,7 @@
 #include "startup/localarchive.h"
 #include "startup/markers.h"
 #include "startup/singlecopy.h"
+#include "startup/upgrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,7 +246,7 @@ Step offeredUpgrade(start& w)
 
 Step schemaUpgrades(start&)
 {
-    // The databases of this release need no dated upgrade yet.
+    runDatedUpgrades();
     return Step::GoOn;
 }
 

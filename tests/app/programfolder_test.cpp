@@ -5,6 +5,7 @@
 #include "app/programfolder.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
+#include "startup/upgrades.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 
@@ -171,6 +172,8 @@ TEST_F(NewProgramFolder, AnEmptyFolderGetsTheDemoPracticeWithVisitsToBrowse)
     EXPECT_TRUE(dialogs.shown().empty());
     for (const QString& database : schema::databases()) EXPECT_TRUE(QFile::exists(database)) << qPrintable(database);
     EXPECT_TRUE(QDir().entryList({"*.novo*"}).isEmpty());
+    // Made at the current schema: every dated upgrade is recorded as done.
+    EXPECT_EQ(QDir().entryList({"upg*.pel"}).size(), startup::upgradeStepDates().size());
     db::Database pelko("Pelko.mdb");
     EXPECT_TRUE(pelko.scalar("SELECT NazivUstanove FROM OpciUstanova").toString().startsWith("DEMO"));
     const int patients = int(pelko.scalar("SELECT count(*) FROM Popis").toInt());

@@ -11,6 +11,7 @@
 #include "startup/singlecopy.h"
 #include "startup/start.h"
 #include "startup/startsequence.h"
+#include "startup/upgrades.h"
 #include "support/programfolder.h"
 #include "support/recordinglauncher.h"
 #include "support/scripteddialogs.h"
@@ -30,6 +31,7 @@ protected:
         paths::testing::setMainComputer(true);
         startup::testing::setComputerSettings(startup::ComputerSettings{});
         startup::testing::setVpnClientPaths({folder.file("nema/vpnui")});
+        startup::recordUpgradesDone();  // a new installation: no dated upgrade is due
     }
     ~StartTest() override
     {

@@ -1,0 +1,37 @@
+// The chart notes and the insurer's dental status. Column order is part of each
+// definition: the chart reads its notes by position, and the status keeps one
+// letter per tooth.
+#include "chart/schema_chart.h"
+
+#include "platform/schema/schema.h"
+
+namespace chart {
+
+using namespace schema;
+
+void declareChartTables()
+{
+    std::vector<Column> notes = {counter("ID"), long_("IDPac"), date("Datum"), datetime("Vrijeme"),
+                                 text("RazlogDolaska"), text("Posjeta"), text("Dg"), text("Terapija"), text("Upucen"),
+                                 text("Primjedba"), byte_("Ord")};
+    for (int i = 0; i < 4; ++i)
+        notes.push_back(text(QStringLiteral("Zub%1").arg(i)));
+    for (int i = 0; i < 4; ++i)
+        notes.push_back(text(QStringLiteral("Materijal%1").arg(i)));
+    for (const Column& c : {text("Dg2"), text("Dg3"), text("Anamneza", 255), text("Status", 255)})
+        notes.push_back(c);
+    declare({"Pelko.mdb", "Karton", notes, {}, {}});
+
+    // Permanent teeth 11-48, then milk teeth 51-85.
+    std::vector<Column> status = {counter("ID"), long_("IDPac"), date("Datum")};
+    for (int quadrant = 1; quadrant <= 8; ++quadrant) {
+        const int teeth = quadrant <= 4 ? 8 : 5;
+        for (int t = 1; t <= teeth; ++t)
+            status.push_back(text(QStringLiteral("Z%1%2").arg(quadrant).arg(t), 1));
+    }
+    for (const Column& c : {date("StatusKompletiran"), text("BrojPosjete", 9), datetime("Komunikacijska")})
+        status.push_back(c);
+    declare({"Pelko.mdb", "StatusHZZO", status, {}, {}});
+}
+
+}  // namespace chart

@@ -1,0 +1,5 @@
+#pragma once
+namespace chart {
+// Karton and StatusHZZO of Pelko.mdb.
+void declareChartTables();
+}

@@ -1,0 +1,5 @@
+#pragma once
+namespace insurance {
+// SudjelovanjePacijenata of Pelko.mdb.
+void declareInsuranceTables();
+}

@@ -1,0 +1,30 @@
+// The certificates for prosthetic aids: the header fields by position, then the
+// work cells R00-R63 of the two-page printout, BrElem last.
+#include "prosthetics/schema_prosthetics.h"
+
+#include "platform/schema/schema.h"
+
+namespace prosthetics {
+
+using namespace schema;
+
+void declareProstheticTables()
+{
+    std::vector<Column> c = {counter("ID"), long_("IDPac"), text("BrojPotvrde", 14), integer("God"), date("Datum"),
+                             text("Pacijent")};
+    for (int i = 1; i <= 6; ++i) {
+        c.push_back(text(QStringLiteral("Pom%1").arg(i), 6));
+        c.push_back(text(QStringLiteral("K%1").arg(i)));
+    }
+    for (const Column& x : {text("Dg1"), text("Dg2"), text("Dg3"), text("DgOpis"), text("Specijalist", 7),
+                            text("SifraOslobadjanja"), text("MB"), yesno("ViseOd65"), text("ORPB"), text("BrojEvid")})
+        c.push_back(x);
+    for (int i = 1; i <= 6; ++i)
+        c.push_back(text(QStringLiteral("PP%1").arg(i), 2));
+    for (int i = 0; i <= 63; ++i)
+        c.push_back(text(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))));
+    c.push_back(text("BrElem", 2));
+    declare({"Pelko.mdb", "PotvrdeOPomagalima", c, {}, {}});
+}
+
+}  // namespace prosthetics

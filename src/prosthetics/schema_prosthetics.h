@@ -1,0 +1,5 @@
+#pragma once
+namespace prosthetics {
+// PotvrdeOPomagalima of Pelko.mdb.
+void declareProstheticTables();
+}
