@@ -4,6 +4,7 @@
 #include "app/demopractice.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/dialogs.h"
+#include "reception/startduties.h"
 
 #include <QFile>
 #include <exception>
@@ -16,6 +17,7 @@ bool openProgramFolder()
         declareAllTables();
         const bool newFolder = !QFile::exists(QStringLiteral("Pelko.mdb"));
         schema::ensureAll();
+        reception::ensureVisitLinkTemplate();
         if (newFolder)
             fillDemoPractice();
         return true;

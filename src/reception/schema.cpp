@@ -69,6 +69,7 @@ void declareSchema()
               "CREATE INDEX PelkoPrezime ON Pelko (Prezime)"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
+    declareDrugTables();
 }
 
 }  // namespace reception
