@@ -7,6 +7,7 @@
 // The practice is made once in /tmp/pelko_bench_prijemstart (or $PELKO_BENCH_PRACTICE).
 #include "../tools/synthpractice/synthpractice.h"
 
+#include "core/companion/requests.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -100,12 +101,12 @@ QDate dutiesDay()
     return d;
 }
 
-void BM_StartUpWithEveryDuty(benchmark::State& state)
+void startUp(benchmark::State& state, bool duties)
 {
     ensurePractice();
     AnswerOk answers;
     ui::setDialogs(&answers);
-    reception::setDayDutiesEnabled(true);
+    reception::setDayDutiesEnabled(duties);
     paths::testing::setMainComputer(true);
     reception::dentalStatusQueueing() = [] {};
     pclock::set(QDateTime(dutiesDay(), QTime(8, 0)));
@@ -122,7 +123,8 @@ void BM_StartUpWithEveryDuty(benchmark::State& state)
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(w->currentBr());
     }
-    if (QFile::exists("Defektura.txt") || !QFile::exists("upgstatus2.pel")) state.SkipWithError("a duty was left out");
+    if (duties && (QFile::exists("Defektura.txt") || !QFile::exists("upgstatus2.pel")))
+        state.SkipWithError("a duty was left out");
     state.counters["messages"] = double(answers.shown) / double(state.iterations());
     ui::destroyAllWindows();
     ui::setDialogs(nullptr);
@@ -130,7 +132,33 @@ void BM_StartUpWithEveryDuty(benchmark::State& state)
     reception::dentalStatusQueueing() = nullptr;
     pclock::reset();
 }
-BENCHMARK(BM_StartUpWithEveryDuty)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_StartUpWithEveryDuty(benchmark::State& state) { startUp(state, true); }
+// The same start with the duties left out, for comparison on a busy machine.
+void BM_StartUpWithoutDuties(benchmark::State& state) { startUp(state, false); }
+BENCHMARK(BM_StartUpWithEveryDuty)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_StartUpWithoutDuties)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+// The duties alone, as the start runs them after the window is shown.
+void BM_DutiesAlone(benchmark::State& state)
+{
+    ensurePractice();
+    paths::testing::setMainComputer(true);
+    reception::dentalStatusQueueing() = [] {};
+    pclock::set(QDateTime(dutiesDay(), QTime(8, 0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove("upgstatus2.pel");
+        writeShortages(20);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(reception::monthStartReminders(pclock::today(), "123456789", true));
+        reception::importDrugShortages();
+        core::resendVisitReports();
+        reception::queueDentalStatusesOnce();
+    }
+    reception::dentalStatusQueueing() = nullptr;
+    pclock::reset();
+}
+BENCHMARK(BM_DutiesAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ShortageImport2000(benchmark::State& state)
 {

@@ -143,7 +143,7 @@ bool importDrugShortages(QString* error)
     try {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
         db::Transaction tx(pelko);
-        pelko.exec(QStringLiteral("UPDATE Recepti SET Defektura = Null"));
+        pelko.exec(QStringLiteral("UPDATE Recepti SET Defektura = Null WHERE Defektura IS NOT NULL"));
         for (const QString& line : *lines) {
             // The code field is ten characters wide; a shorter code is padded with blanks.
             const QString code = line.left(10).trimmed();

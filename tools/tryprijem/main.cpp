@@ -1,13 +1,17 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
-//   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
+//   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--press name,...] [--shot FILE.png]
 // --keys presses the keys once the window is up, --menu then chooses the named menu
-// items of the active window; --shot then saves an image of the screen and ends.
+// items of the active window, --press then clicks the named buttons or links of the
+// main window; --shot then saves an image of the screen and ends.
 #include "app/allschemas.h"
+#include "core/loaders/practicedata_loader.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
+#include "platform/ui/linklabel.h"
 #include "reception/prijem.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -31,12 +35,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString folder, shot;
-    QStringList keys, menus;
+    QStringList keys, menus, presses;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--shot" && i + 1 < args.size()) shot = args[++i];
         else if (args[i] == "--keys" && i + 1 < args.size()) keys = args[++i].split(',', Qt::SkipEmptyParts);
         else if (args[i] == "--menu" && i + 1 < args.size()) menus = args[++i].split(',', Qt::SkipEmptyParts);
+        else if (args[i] == "--press" && i + 1 < args.size()) presses = args[++i].split(',', Qt::SkipEmptyParts);
         else folder = args[i];
     }
     if (!shot.isEmpty()) shot = QFileInfo(shot).absoluteFilePath();
@@ -47,13 +52,14 @@ int main(int argc, char** argv)
     try {
         app::declareAllTables();
         schema::ensureAll();
+        core::loadPracticeData();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
-    QTimer::singleShot(800, w, [w, keys, menus, shot] {
+    QTimer::singleShot(800, w, [w, keys, menus, presses, shot] {
         for (const QString& k : keys) {
             QWidget* target = w->focusWidget() ? w->focusWidget() : static_cast<QWidget*>(w);
             QKeyEvent press(QEvent::KeyPress, keyOf(k), Qt::NoModifier);
@@ -64,6 +70,10 @@ int main(int argc, char** argv)
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
             if (auto* item = active->findChild<QAction*>(m)) item->trigger();
+        }
+        for (const QString& p : presses) {
+            if (auto* link = w->findChild<ui::LinkLabel*>(p)) link->click();
+            else if (auto* button = w->findChild<QAbstractButton*>(p)) button->click();
         }
         if (shot.isEmpty()) return;
         QTimer::singleShot(500, w, [shot] {
