@@ -4,6 +4,7 @@
 //
 // The practice is made once in /tmp/pelko_bench_prijem (or $PELKO_BENCH_PRACTICE).
 #include "../tools/synthpractice/synthpractice.h"
+#include "app/allschemas.h"
 
 #include "core/state/sharedstate.h"
 #include "platform/ui/registry.h"
@@ -43,6 +44,7 @@ void ensurePractice()
         synth::Options o;
         o.patients = kPatients;
         o.visits = kVisits;
+        app::declareAllTables();
         synth::generate(o);
     } else {
         app::declareAllTables();

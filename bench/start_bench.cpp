@@ -1,15 +1,18 @@
 // The start on a synthetic practice of 20,000 patients and 200,000 visits: from the
 // load of the start window to its waiting password box, on a day with no step due
-// (the folder preparation and the code lists included), and the compaction of the
-// practice's main database.
+// (the folder preparation and the code lists included), a keystroke in the password
+// box (the practice data are read again at each one), the keystroke that opens the
+// main window, and the compaction of the practice's main database.
 //
 // The practice is made once in /tmp/pelko_bench_start (or $PELKO_BENCH_PRACTICE).
 #include "../tools/synthpractice/synthpractice.h"
 
+#include "app/allschemas.h"
 #include "app/programfolder.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/ui/registry.h"
+#include "reception/prijem.h"
 #include "startup/compaction.h"
 #include "startup/computersettings.h"
 #include "startup/singlecopy.h"
@@ -18,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,6 +51,7 @@ void ensurePractice()
         synth::Options o;
         o.patients = kPatients;
         o.visits = kVisits;
+        app::declareAllTables();
         synth::generate(o);
     }
     // An ordinary Tuesday: no compaction, no hosts file, no message.
@@ -53,6 +59,7 @@ void ensurePractice()
     startup::testing::setComputerSettings(startup::ComputerSettings{});
     startup::testing::setVpnClientPaths({QStringLiteral("/nonexistent/vpnui")});
     startup::start::setFolderPreparation(&app::openProgramFolder);
+    ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     ready = true;
 }
 
@@ -71,6 +78,58 @@ void BM_StartToPasswordBox(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartToPasswordBox)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One key pressed into the password box, as the keyboard sends it.
+void typeKey(QWidget* box, char c)
+{
+    const QString text(QChar::fromLatin1(c));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+}
+
+void BM_PasswordKeystroke(benchmark::State& state)
+{
+    ensurePractice();
+    auto* box = ui::window<startup::start>()->ctl<QLineEdit>(QStringLiteral("Text2"));
+    for (auto _ : state) {
+        // A character that no accepted password holds: compared, and no match.
+        typeKey(box, 'x');
+        if (state.iterations() % 16 == 15) {
+            state.PauseTiming();
+            box->clear();
+            state.ResumeTiming();
+        }
+    }
+    ui::destroyAllWindows();
+    core::resetState();
+    startup::testing::releaseSingleCopies();
+}
+BENCHMARK(BM_PasswordKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OpeningKeystroke(benchmark::State& state)
+{
+    ensurePractice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* w = ui::window<startup::start>();
+        auto* box = w->ctl<QLineEdit>(QStringLiteral("Text2"));
+        for (char c : {'9', '0', '8', '1'})
+            typeKey(box, c);
+        state.ResumeTiming();
+        typeKey(box, '7');  // the last key of the default password
+        auto* main = ui::loadedWindow<reception::prijem>();
+        if (!main || !main->isVisible())
+            state.SkipWithError("the password did not open the main window");
+        state.PauseTiming();
+        ui::destroyAllWindows();
+        core::resetState();
+        startup::testing::releaseSingleCopies();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpeningKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CompactMainDatabase(benchmark::State& state)
 {

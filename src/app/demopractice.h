@@ -1,7 +1,11 @@
 #pragma once
+namespace db {
+class Database;
+}
 namespace app {
-// Fills a newly created program folder with a demo practice (practice and doctor
-// data, a few patients), so that the program can be tried at once. The data is
-// invented and named as demo data.
-void fillDemoPractice();
+// Fills the databases of a new program folder with a demo practice, so that the
+// program can be tried at once: practice and doctor data named as demo data, a few
+// hundred invented patients and some months of visits up to yesterday, with
+// procedures in their slots. The procedures come from the DTP list of `lista`.
+void fillDemoPractice(db::Database& pelko, db::Database& lista);
 }  // namespace app

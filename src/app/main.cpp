@@ -3,6 +3,8 @@
 #include "app/programfolder.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "procedures/izvanstand.h"
+#include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
     // The start window runs the start-up before the user can act; it makes the
     // missing databases right after it has made sure that no other copy runs here.
     startup::start::setFolderPreparation(&app::openProgramFolder);
+    // The start window opens the main window by its name once the password matches.
+    ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    procedures::installNonStandardHooks();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -116,26 +116,33 @@ void declareCompanionSettings()
              oneRow("ZahtjevZaDozvolomZaRad", {})});
 }
 
+// A reference list: its shipped rows are a demo set that a practice replaces.
+void declareList(Table t)
+{
+    t.referenceList = true;
+    declare(std::move(t));
+}
+
 void declareReferenceTables()
 {
-    declare({"Lista.mdb", "DTP",
+    declareList({"Lista.mdb", "DTP",
              {counter("ID"), text("Sifra", 5), text("Naziv"), double_("Faktor1"), double_("Faktor2"),
               double_("Iznos"), text("Oznaka", 1), text("Skupina"), text("Napomena"), text("Ladica", 1)},
              {}, demoRows("DTP", "DTP.tsv")});
-    declare({"Lista.mdb", "OpojneTvari", {text("Sifra"), text("Naziv")}, {},
+    declareList({"Lista.mdb", "OpojneTvari", {text("Sifra"), text("Naziv")}, {},
              demoRows("OpojneTvari", "OpojneTvari.tsv")});
-    declare({"Lista.mdb", "Antibiotici", {text("Sifra"), text("Naziv")}, {},
+    declareList({"Lista.mdb", "Antibiotici", {text("Sifra"), text("Naziv")}, {},
              demoRows("Antibiotici", "Antibiotici.tsv")});
-    declare({"Lista.mdb", "Drzave", {text("Sifra", 3), text("Naziv")}, {},
+    declareList({"Lista.mdb", "Drzave", {text("Sifra", 3), text("Naziv")}, {},
              demoRows("Drzave", "Drzave.tsv")});
-    declare({"Lista.mdb", "TipIzvjesca", {integer("Sifra"), text("Naziv")}, {},
+    declareList({"Lista.mdb", "TipIzvjesca", {integer("Sifra"), text("Naziv")}, {},
              demoRows("TipIzvjesca", "TipIzvjesca.tsv")});
-    declare({"Lista.mdb", "DgOslobadjanja", {text("Sifra"), text("Kategorija")}, {},
+    declareList({"Lista.mdb", "DgOslobadjanja", {text("Sifra"), text("Kategorija")}, {},
              demoRows("DgOslobadjanja", "DgOslobadjanja.tsv")});
-    declare({"Lista.mdb", "MKBDijagnoze", {text("MKB"), text("Naziv")},
+    declareList({"Lista.mdb", "MKBDijagnoze", {text("MKB"), text("Naziv")},
              {"CREATE INDEX MKBDijagnoze_MKB ON MKBDijagnoze(MKB)"},
              demoRows("MKBDijagnoze", "MKBDijagnoze.tsv")});
-    declare({"Lista.mdb", "Posta", {text("Posta", 5), text("Mjesto")},
+    declareList({"Lista.mdb", "Posta", {text("Posta", 5), text("Mjesto")},
              {"CREATE INDEX Posta_Posta ON Posta(Posta)"}, demoRows("Posta", "Posta.tsv")});
 }
 

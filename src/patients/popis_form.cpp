@@ -3,9 +3,15 @@
 
 #include "platform/ui/controls.h"
 
+#include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace patients {
@@ -191,8 +197,29 @@ void popis::buildForm()
         "1-Bolesn. list, 3-Strana putovn.,4- Hrv. putovn., 5-Osnova osig. (za pac. koji imaju zdr. isk.), 6-Br. "
         "osig. osobe, 7-Br. izbjegl. kart., 8-Broj Europske kartice (SVN), 10-ID broj osobe sa certifikata"));
 
-    // Layout: the identity boxes on top, the frames below in three columns.
-    auto* main = new QVBoxLayout(this);
+    // Multi-line notes of a few lines each, and name boxes that show a long double
+    // surname whole, so that the window fits a laptop screen of 1366 x 768.
+    for (const BoxDef& b : boxes)
+        if (b.multiLine) {
+            text1_[b.index]->setFixedHeight(text1_[b.index]->fontMetrics().lineSpacing() * 3 + 10);
+            text1_[b.index]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            text1_[b.index]->setMinimumWidth(120);
+        }
+    for (int i : {0, 1, 34})
+        text1_[i]->setMinimumWidth(text1_[i]->fontMetrics().horizontalAdvance(QStringLiteral("KOVAČEVIĆ-MIHALJEVIĆ")) +
+                                   16);
+
+    // Layout: the identity boxes on top, the frames below in three columns, all in
+    // an area that scrolls on a screen smaller than the window.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    auto* main = new QVBoxLayout(content);
+    main->setSpacing(4);
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     auto addBox = [&](QGridLayout* g, int row, int col, int index) {
         g->addWidget(caption(QString::fromUtf8(boxDef(index)->caption)), row, col);
@@ -200,32 +227,44 @@ void popis::buildForm()
     };
 
     auto* identity = new QGridLayout;
+    identity->setVerticalSpacing(2);
     const int identityBoxes[] = {0, 1, 2, 3, 4, 35, 36};
     int col = 0;
     for (int i : identityBoxes) {
-        addBox(identity, 0, col, i);
+        addBox(identity, col < 8 ? 0 : 1, col % 8, i);
         col += 2;
     }
-    identity->addWidget(check1_[17], 1, 0);
-    identity->addWidget(al1_, 1, 2, 1, 6);
+    identity->addWidget(check1_[17], 1, 6, 1, 2);
+    identity->addWidget(al1_, 2, 0, 1, 8);
     main->addLayout(identity);
 
     auto frame = [this](const char* title) {
         auto* g = new QGroupBox(QString::fromUtf8(title), this);
-        return std::pair{g, new QGridLayout(g)};
+        auto* grid = new QGridLayout(g);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->setVerticalSpacing(2);
+        return std::pair{g, grid};
     };
-    auto* columns = new QGridLayout;
+    // Four columns of frames, each stacked on its own, and the diseases in a row
+    // beneath them.
+    auto* columns = new QHBoxLayout;
     main->addLayout(columns);
+    QVBoxLayout* column[4];
+    for (QVBoxLayout*& c : column) {
+        c = new QVBoxLayout;
+        c->setSpacing(2);
+        columns->addLayout(c);
+    }
 
     auto [hzzo, hzzoGrid] = frame("HZZO podaci");
     int row = 0;
     for (int i : {41, 45, 5, 6, 7, 8, 9, 10, 12, 20}) addBox(hzzoGrid, row++, 0, i);
-    columns->addWidget(hzzo, 0, 0, 2, 1);
+    column[0]->addWidget(hzzo);
 
     auto [address, addressGrid] = frame("Adresa i telefon");
     row = 0;
     for (int i : {13, 14, 15, 16, 17, 18, 19}) addBox(addressGrid, row++, 0, i);
-    columns->addWidget(address, 0, 1);
+    column[1]->addWidget(address);
 
     auto [booking, bookingGrid] = frame("Telefon za E-naručivanje");
     const char* phoneCaptions[] = {"Fiksni telefon", "Mobilni telefon"};
@@ -234,7 +273,6 @@ void popis::buildForm()
         bookingGrid->addWidget(caption(QStringLiteral("+385(0)")), i, 1);
         bookingGrid->addWidget(text4_[i], i, 2);
     }
-    columns->addWidget(booking, 1, 1);
 
     auto [copay, copayGrid] = frame("Sudjelovanje i dopunsko");
     copayGrid->addWidget(check1_[2], 0, 0, 1, 2);
@@ -246,13 +284,14 @@ void popis::buildForm()
     copayGrid->addWidget(combo1_, 5, 1);
     addBox(copayGrid, 6, 0, 24);
     addBox(copayGrid, 7, 0, 25);
-    columns->addWidget(copay, 0, 2);
+    column[2]->addWidget(copay);
+    column[2]->addWidget(booking);
 
     auto [convention, conventionGrid] = frame("Konvencije");
     addBox(conventionGrid, 0, 0, 26);
     addBox(conventionGrid, 1, 0, 27);
     addBox(conventionGrid, 2, 0, 28);
-    columns->addWidget(convention, 1, 2);
+    column[3]->addWidget(convention);
 
     auto [policy, policyGrid] = frame("Status police osiguranja");
     policyGrid->addWidget(caption(QStringLiteral("Datum provj.")), 0, 0);
@@ -262,32 +301,33 @@ void popis::buildForm()
     policyGrid->addWidget(text2_, 1, 1);
     policyGrid->addWidget(caption(QStringLiteral("Dr. dent.")), 2, 0);
     policyGrid->addWidget(text3_, 2, 1);
-    columns->addWidget(policy, 2, 0);
+    column[0]->addWidget(policy);
 
     auto [status, statusGrid] = frame("Status pacijenta");
     row = 0;
     for (int i : {0, 1, 16, 18, 19}) statusGrid->addWidget(check1_[i], row++, 0, 1, 2);
     addBox(statusGrid, row, 0, 11);
-    columns->addWidget(status, 2, 1);
+    column[1]->addWidget(status);
 
     auto [donor, donorGrid] = frame("DDK/donator");
     donorGrid->addWidget(check1_[4], 0, 0);
     donorGrid->addWidget(check1_[5], 1, 0);
-    columns->addWidget(donor, 2, 2);
+    column[2]->addWidget(donor);
 
     auto [other, otherGrid] = frame("Ostalo");
     addBox(otherGrid, 0, 0, 33);
     addBox(otherGrid, 1, 0, 34);
     addBox(otherGrid, 2, 0, 46);
-    columns->addWidget(other, 3, 0);
+    column[3]->addWidget(other);
 
     auto [work, workGrid] = frame("Zanimanje i zaposlenje");
     for (int i = 29; i <= 32; ++i) addBox(workGrid, i - 29, 0, i);
-    columns->addWidget(work, 3, 1);
+    column[3]->addWidget(work);
+    for (QVBoxLayout* c : column) c->addStretch();
 
     auto [diseases, diseasesGrid] = frame("Opće i infektivne bolesti");
-    for (int i = 6; i <= 15; ++i) diseasesGrid->addWidget(check1_[i], (i - 6) % 5, (i - 6) / 5);
-    columns->addWidget(diseases, 3, 2);
+    for (int i = 6; i <= 15; ++i) diseasesGrid->addWidget(check1_[i], (i - 6) / 5, (i - 6) % 5);
+    main->addWidget(diseases);
 
     auto [notes, notesGrid] = frame("Status, alergije i bilješke");
     col = 0;
@@ -296,6 +336,13 @@ void popis::buildForm()
         notesGrid->addWidget(text1_[i], 1, col++);
     }
     main->addWidget(notes);
+    scroll->setWidget(content);
+
+    // As large as the content, within the screen's free area.
+    QSize size = content->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width(), 0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 void popis::buildMenus()

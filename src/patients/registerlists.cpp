@@ -85,7 +85,7 @@ QDate birthDateAnswer(const QString& typed, const QDate& today)
     // Only a year written with two digits is moved back a century.
     static const QRegularExpression fullYear(QStringLiteral("(^|\\D)\\d{4}\\.?\\s*$|^\\s*\\d{8}\\s*$"));
     if (fullYear.match(typed).hasMatch()) return {};
-    return d.addYears(-100);
+    return fmt::pastBirthDate(d, today);
 }
 
 std::optional<int> birthYearAnswer(const QString& typed, const QDate& today)

@@ -337,6 +337,13 @@ QDate typedMonth(QStringView s)
     return d.isValid() ? d : readDate(s, u"MM.yyyy");
 }
 
+QDate pastBirthDate(const QDate& d, const QDate& today)
+{
+    if (!d.isValid() || d <= today) return d;
+    const QDate back(1900 + d.year() % 100, d.month(), d.day());
+    return back.isValid() ? back : d;
+}
+
 qint64 ageInDays(const QDate& birth, const QDate& on) { return birth.daysTo(on); }
 
 }  // namespace fmt

@@ -87,6 +87,11 @@ QString withDatePoints(const QString& text);
 // A month typed "mmgggg" or "mm.gggg" (month 1-12): its first day; invalid otherwise.
 QDate typedMonth(QStringView s);
 
+// A birth date never lies in the future: one whose two-digit year put it after
+// `today` belongs to the 1900s ("010128" read as 2028 is 1 January 1928). Every
+// birth date read with a two-digit year goes through here.
+QDate pastBirthDate(const QDate& d, const QDate& today);
+
 // Age in whole days from the birth date to `on` (6574 days are 18 years).
 qint64 ageInDays(const QDate& birth, const QDate& on);
 

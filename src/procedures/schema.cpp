@@ -8,6 +8,13 @@ using namespace schema;
 
 void declareSchema()
 {
+    // Procedures the patient pays for himself, with the amount charged; the period
+    // report reads these columns by position.
+    declare({"Pelko.mdb", "IzvanstandPostupci",
+             {counter("ID"), long_("IDPac"), date("Datum"), text("Prezime", 50), text("Ime", 50), date("DatRodj"),
+              text("MBO", 20), text("Postupak1", 255), text("Postupak2", 255), text("Postupak3", 255),
+              text("Postupak4", 255), text("Postupak5", 255), currency("Iznos")},
+             {}, {}});
     // Group procedures per code and day; the monthly report for the insurer's portal
     // reads these columns by position.
     declare({"Pelko.mdb", "SkupniPostupci", {counter("ID"), text("DTP", 5), date("Datum"), integer("Kolicina")}, {}, {}});

@@ -4,6 +4,7 @@
 #include "core/cases/cases.h"
 #include "core/loaders/catalogue_loader.h"
 #include "core/state/sharedstate.h"
+#include "patients/mainvisit.h"
 #include "platform/format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTime>
 
 namespace reception {
 
@@ -23,6 +25,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     setEscRunsBack(false);
     buildForm();
     buildMenus();
+    buildPatientOpeners();
     core::setCurrentVisitSlots(this);
     // Cases are opened for the visit that this window shows.
     core::setCurrentVisitSource([this] {
@@ -42,6 +45,7 @@ prijem::~prijem()
     if (core::currentVisitSlots() == this) core::setCurrentVisitSlots(nullptr);
     core::setCurrentVisitSource(nullptr);
     core::windowHooks().labelProcedureLinks = nullptr;
+    patients::mainVisitProcedures() = {};
 }
 
 void prijem::guarded(const std::function<void()>& f)
@@ -57,6 +61,19 @@ void prijem::onLoad() { startUp(); }
 
 bool prijem::onKeyPreview(QKeyEvent* e)
 {
+    // A key that moves to another visit first wants a right date and time.
+    switch (e->key()) {
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        for (int i = 0; i < 2; ++i)
+            if (focusWidget() == Text4[i] && !checkVisitBox(i)) return true;
+        break;
+    default:
+        break;
+    }
     switch (e->key()) {
     case Qt::Key_Escape:
         hideGrids();
@@ -78,6 +95,12 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         return true;
     case Qt::Key_F11:
         return true;
+    case Qt::Key_F9:
+        guarded([this] { openPatientChooser(); });
+        return true;
+    case Qt::Key_F2:
+        guarded([this] { openPatientVisits(); });
+        return true;
     default:
         return false;
     }
@@ -93,6 +116,14 @@ bool prijem::onCloseRequest()
 
 bool prijem::eventFilter(QObject* watched, QEvent* e)
 {
+    for (int i = 0; i < Text4.count(); ++i) {
+        if (watched != Text4[i]) continue;
+        if (e->type() == QEvent::FocusOut) {
+            // Not when a message box or another window takes the focus for a while.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) checkVisitBox(i);
+        }
+    }
     if (watched == Text7) {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
@@ -192,6 +223,39 @@ void prijem::dateTextChanged(const QString& text)
     if (dated != text) Text4[0]->setText(dated);
 }
 
+namespace {
+bool isVisitDate(const QString& t)
+{
+    return fmt::readDate(t, u"dd.MM.yy").isValid() || fmt::readDate(t, u"dd.MM.yyyy").isValid();
+}
+bool isVisitTime(const QString& t)
+{
+    return QTime::fromString(t, QStringLiteral("HH:mm")).isValid() ||
+           QTime::fromString(t, QStringLiteral("HH:mm:ss")).isValid();
+}
+}  // namespace
+
+bool prijem::checkVisitBox(int i)
+{
+    QLineEdit* box = Text4[i];
+    const QString typed = box->text().trimmed();
+    if (checkingBox_ || typed.isEmpty() || (i == 0 ? isVisitDate(typed) : isVisitTime(typed))) return true;
+    const QScopedValueRollback<bool> checking(checkingBox_, true);
+    ui::msg(i == 0 ? QStringLiteral("\"%1\" nije ispravan datum posjete.\nUpišite datum u obliku dd.mm.gg ili "
+                                    "dd.mm.gggg, na primjer 07.03.17.")
+                         .arg(typed)
+                   : QStringLiteral("\"%1\" nije ispravno vrijeme posjete.\nUpišite vrijeme u obliku hh:mm ili "
+                                    "hh:mm:ss, na primjer 10:15.")
+                         .arg(typed),
+            {}, ui::Icon::Warning);
+    // Back to the visit's value as stored.
+    const QString field = i == 0 ? QStringLiteral("Datum") : QStringLiteral("Vrijeme");
+    box->setText(Data1->hasRow() ? Data1->recordset().field(field).toString() : QString());
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+}
+
 // ---- the claim of a free row ----
 
 void prijem::visitValueChanged(int field)
@@ -217,16 +281,27 @@ void prijem::claimCurrentRow()
     for (int i = 0; i < Data1->fieldCount(); ++i)
         if (Data1->isChanged(i)) fields.emplace_back(Data1->fieldName(i), Data1->value(i));
     db::Database& d = Data1->database();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (claimVisitRow(d, currentBr(), fields)) {
-            rowFree_ = false;
-            break;
+    try {
+        for (int attempt = 0; attempt < maxRowAttempts; ++attempt) {
+            if (rowFree_ && claimVisitRow(d, currentBr(), fields)) {
+                rowFree_ = false;
+                return;
+            }
+            Data1->cancelChanges();
+            const std::optional<qint64> next = freeVisitRow();
+            if (!next || !goToVisit(*next)) break;
+            for (const auto& [name, value] : fields) Data1->setValue(name, value);
         }
+    } catch (const db::Error&) {
         Data1->cancelChanges();
-        const std::optional<qint64> next = freeVisitRow();
-        if (!next || !goToVisit(*next)) break;
-        for (const auto& [name, value] : fields) Data1->setValue(name, value);
+        throw;
     }
+    // No row could be taken: what was written stays out of every row, so that it
+    // cannot land in another workstation's visit.
+    Data1->cancelChanges();
+    ui::msg(QStringLiteral("Posjetu nije bilo moguće spremiti jer drugo računalo zauzima slobodne redove. "
+                           "Molim ponovite unos."),
+            {}, ui::Icon::Warning);
 }
 
 }  // namespace reception

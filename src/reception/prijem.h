@@ -69,6 +69,12 @@ private:
     // Building the window (prijem_form.cpp).
     void buildForm();
     void buildMenus();
+    // The links, menu item and keys that open the register's windows for the visit
+    // (prijem_patients.cpp).
+    void buildPatientOpeners();
+    void openPatientChooser();
+    void openNewPatient();
+    void openPatientVisits();
     void bindFields();
     void layoutVisitGrid();
 
@@ -92,6 +98,11 @@ private:
     // left.
     std::optional<qint64> freeVisitRow();
     bool goToVisit(qint64 br);
+    // The data control past its last row: the window shows no visit.
+    void standOnNoVisit();
+    // How often a free row is looked for again when other workstations keep taking
+    // the one found.
+    static constexpr int maxRowAttempts = 1000;
     void previousVisit();
     void nextVisit();
     void jumpBack();
@@ -107,6 +118,11 @@ private:
     void visitValueChanged(int field);
     void claimCurrentRow();
     void dateTextChanged(const QString& text);
+    // The date box Text4(0) and the time box Text4(1) take only a real date
+    // ("dd.mm.yy", "dd.mm.yyyy") or time ("hh:mm", "hh:mm:ss"), or nothing. On a
+    // wrong text the user is told, the box shows the visit's value as stored again
+    // and keeps the focus. True when the text is right.
+    bool checkVisitBox(int i);
     // Runs a handler; a database failure is told to the user instead of ending the
     // program.
     void guarded(const std::function<void()>& f);
@@ -139,6 +155,7 @@ private:
     bool rowFree_ = false;   // the current row as stored has no surname
     bool claiming_ = false;
     bool startDutiesDone_ = false;
+    bool checkingBox_ = false;
 };
 
 }  // namespace reception

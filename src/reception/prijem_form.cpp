@@ -10,6 +10,7 @@
 #include "startup/prilagodba.h"
 #include "startup/racunpelko.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -206,6 +207,7 @@ void prijem::buildForm()
     connect(Text7, &QLineEdit::textChanged, this, [this] { guarded([this] { surnameChanged(); }); });
     Text7->installEventFilter(this);
     Check2->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) Text4[i]->installEventFilter(this);
     connect(Text4[0], &QLineEdit::textChanged, this, &prijem::dateTextChanged);
     connect(pzrn, &QPushButton::clicked, this, [this] { guarded([this] { dtpButton(); }); });
     connect(DBGrid1, &ui::DataGrid::rowColChanged, this, [this] { upisznacdtp(); });
@@ -286,10 +288,25 @@ void prijem::layoutVisitGrid()
 {
     DBGrid1->setDataControl(Data1);
     for (int c = 0; c < pelkopos::Count && c < DBGrid1->columnCount(); ++c) DBGrid1->setColumnVisible(c, false);
-    const std::pair<int, int> shown[] = {{0, 500}, {1, 730}, {2, 730}, {4, 1300}, {5, 1150}};
-    for (const auto& [c, w] : shown) {
-        DBGrid1->setColumnVisible(c, true);
-        DBGrid1->setColumnWidthTwips(c, w);
+    // Each column at its width, but never narrower than its longest value: visit
+    // numbers of six digits, a date with its century, a time with seconds, a long
+    // double surname and name.
+    const struct {
+        int column;
+        int twips;
+        QString longest;
+    } shown[] = {{pelkopos::Br, 500, QStringLiteral("888888")},
+                 {pelkopos::Datum, 730, QStringLiteral("88.88.8888")},
+                 {pelkopos::Vrijeme, 730, QStringLiteral("88:88:88")},
+                 {pelkopos::Prezime, 1300, QStringLiteral("KOVAČEVIĆ-MIHALJEVIĆ")},
+                 {pelkopos::Ime, 1150, QStringLiteral("KATARINA-MARIJA")}};
+    const QFontMetrics fm(DBGrid1->font());
+    const int dpi = std::max(1, ui::twipsToPixels(1440));
+    constexpr int cellMargin = 12;  // pixels of the cell's padding and grid line
+    for (const auto& c : shown) {
+        const int needed = ((fm.horizontalAdvance(c.longest) + cellMargin) * 1440 + dpi - 1) / dpi;
+        DBGrid1->setColumnVisible(c.column, true);
+        DBGrid1->setColumnWidthTwips(c.column, std::max(c.twips, needed));
     }
 }
 

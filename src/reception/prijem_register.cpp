@@ -9,9 +9,42 @@ namespace reception {
 
 void prijem::novpos_Click()
 {
-    if (const std::optional<qint64> free = freeVisitRow()) goToVisit(*free);
+    const qint64 before = currentBr();
+    try {
+        // Another workstation can take the free row between the look-up and the
+        // reading of the row: the window stands only on a row that was still free
+        // when it was read, so that a new visit is never typed over someone's visit.
+        for (int attempt = 0; attempt < maxRowAttempts; ++attempt) {
+            const std::optional<qint64> free = freeVisitRow();
+            if (!free || !goToVisit(*free)) break;
+            if (rowFree_) break;
+        }
+        if (!rowFree_) throw db::Error(0, QStringLiteral("Nije pronađen slobodan red za novu posjetu."));
+    } catch (const db::Error& e) {
+        // The window goes back to the visit it showed, or to no visit at all, never
+        // to some other visit ready to be typed over.
+        if (before == 0 || currentBr() != before) {
+            Data1->cancelChanges();
+            if (before == 0 || !goToVisit(before)) standOnNoVisit();
+        }
+        Label1_21->hide();
+        QString reason;
+        if (e.code() == 13) reason = QStringLiteral("Na disku nema dovoljno slobodnog mjesta.");
+        else if (e.isBusy()) reason = QStringLiteral("Baza podataka je predugo zauzeta na drugom računalu.");
+        else if (e.code() == 0) reason = e.message();
+        QString text = QStringLiteral("Nova posjeta nije otvorena.");
+        if (!reason.isEmpty()) text += "\n" + reason;
+        if (e.code() != 0) text += QStringLiteral("\n\nTehnički opis: ") + e.message();
+        ui::msg(text, {}, ui::Icon::Warning);
+    }
     Text3->clear();
     upisznacdtp();
+}
+
+void prijem::standOnNoVisit()
+{
+    Data1->moveLast();
+    Data1->moveNext();
 }
 
 void prijem::allocateVisitRows()

@@ -66,7 +66,9 @@ void declareSchema()
               // not through the wide rows.
               "CREATE INDEX PelkoBr ON Pelko (Br)",
               // Free rows and the surname finder are looked up by surname.
-              "CREATE INDEX PelkoPrezime ON Pelko (Prezime)"},
+              "CREATE INDEX PelkoPrezime ON Pelko (Prezime)",
+              // The visits of a patient are looked up by the patient's id.
+              "CREATE INDEX PelkoID ON Pelko (ID)"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
     declareDrugTables();

@@ -27,6 +27,13 @@ ComputerSettings readComputerSettings(const QString& file)
     s.smartCardLibraryCopy = ini.value("kartica/kopija").toString().trimmed();
     s.upgradeInstallerUrl = ini.value("preuzimanje/nadogradnja").toString().trimmed();
     s.hostsFile = ini.value("hosts/datoteka").toString().trimmed();
+    s.vpnClientProgram = ini.value("vpn/program").toString().trimmed();
+    s.vpnProfile = ini.value("vpn/profil").toString().trimmed();
+    s.vpnTunnelFile = ini.value("vpn/tunel").toString().trimmed();
+    s.versionServer = ini.value("verzija/posluzitelj").toString().trimmed();
+    s.versionUser = ini.value("verzija/korisnik").toString().trimmed();
+    // A password is taken as written: blanks may be part of it.
+    s.versionPassword = ini.value("verzija/zaporka").toString();
     for (const QString& e : ini.value("hosts/unosi").toStringList())
         if (!e.trimmed().isEmpty())
             s.hostsEntries << e.trimmed();

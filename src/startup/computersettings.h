@@ -11,6 +11,14 @@
 //   [hosts]
 //   datoteka=/etc/hosts
 //   unosi=host1, host2/put, ...
+//   [vpn]                                              ; the older VPN client, where one is installed
+//   program=/opt/vpnclient/vpngui                      ; its program
+//   profil=/etc/opt/vpnclient/Profiles/Cezih.pcf       ; its installed connection profile
+//   tunel=/var/run/vpnclient/routechanges.txt          ; exists while its tunnel is up
+//   [verzija]                                          ; the maker's version file
+//   posluzitelj=ftp.example.hr                         ; server (ftp:// unless the address names another)
+//   korisnik=...
+//   zaporka=...
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,6 +31,12 @@ struct ComputerSettings {
     QString upgradeInstallerUrl;   // where the maker offers the upgrade installer
     QString hostsFile;             // the system's hosts file; empty: /etc/hosts
     QStringList hostsEntries;      // entries given the loopback address, in this order
+    QString vpnClientProgram;      // the older VPN client's program; empty: not installed
+    QString vpnProfile;            // its installed profile Cezih.pcf
+    QString vpnTunnelFile;         // present while its tunnel is up; empty: never
+    QString versionServer;         // the maker's download server; empty: no version check
+    QString versionUser;
+    QString versionPassword;
 };
 
 // Where the file lies.

@@ -1,8 +1,10 @@
 #pragma once
 // Settings of this installation that the databases do not hold: where the
-// fiscalisation program keeps its database, and the web addresses the program
+// fiscalisation program keeps its database, the web addresses the program
 // opens (the anti-ransomware tool of the customisation window, the insurer's
-// supplementary-card check). They live in the optional file
+// supplementary-card check, the maker's contact page), and the maker's name,
+// telephone, web address and e-mail that the start window shows. They live in
+// the optional file
 // Postavke.ini of the program folder; none has a default beyond what its reader
 // says, and a setting that is missing or empty reads as the empty text.
 //
@@ -11,6 +13,12 @@
 //   [Poveznice]
 //   Antiransomware=https://...
 //   ProvjeraIskaznice=https://.../provjera_iskaznice.htm
+//   Kontakt=https://...
+//   [Pelko]
+//   Naziv=...
+//   Telefon=...
+//   Web=...
+//   Email=...
 #include <QString>
 
 namespace startup {
@@ -24,6 +32,11 @@ namespace settingkey {
 inline constexpr const char* fiscalFolder = "Kasnor/Mapa";
 inline constexpr const char* antiRansomware = "Poveznice/Antiransomware";
 inline constexpr const char* cardCheckPage = "Poveznice/ProvjeraIskaznice";
+inline constexpr const char* contactPage = "Poveznice/Kontakt";
+inline constexpr const char* makerName = "Pelko/Naziv";
+inline constexpr const char* makerTelephone = "Pelko/Telefon";
+inline constexpr const char* makerWeb = "Pelko/Web";
+inline constexpr const char* makerMail = "Pelko/Email";
 }  // namespace settingkey
 
 }  // namespace startup

@@ -249,10 +249,10 @@ Step schemaUpgrades(start&)
     return Step::GoOn;
 }
 
-Step versionCheck(start&)
+Step versionCheck(start& w)
 {
-    // The maker's version file is not read yet.
-    return Step::GoOn;
+    const int day = pclock::today().dayOfWeek();
+    return day == Qt::Tuesday || day == Qt::Thursday ? w.checkVersion() : Step::GoOn;
 }
 
 }  // namespace steps

@@ -194,13 +194,18 @@ TEST_F(PopisOptions, OnTheBuiltInPdfPrinterThePageIsA4WithEveryTextInsideThePrin
 
 class FiscalExportTest : public PopisOptions {
 protected:
-    // Kupci with a column before and one after the six that the export writes.
-    QString makeFiscalDatabase(const QString& programFolder)
+    // The window's tests find the database in the folder the installation's settings
+    // name, inside the test's own folder (the default sibling of a temporary program
+    // folder would be shared by every test).
+    FiscalExportTest()
     {
-        QDir parent = QFileInfo(programFolder).absoluteDir();
-        const QString folder = parent.absoluteFilePath("Kasnor" + programFolder.right(1));
-        QDir().mkpath(folder);
-        const QString file = folder + "/" + startup::fiscalDatabaseFileName;
+        folder.write("Postavke.ini", "[Kasnor]\nMapa=" + folder.file("Fiskal").toUtf8() + "\n");
+    }
+    // Kupci with a column before and one after the six that the export writes.
+    static QString makeFiscalDatabase(const QString& fiscalFolder)
+    {
+        QDir().mkpath(fiscalFolder);
+        const QString file = fiscalFolder + "/" + startup::fiscalDatabaseFileName;
         db::Database k(file, db::Database::Mode::Create);
         k.exec("CREATE TABLE Kupci (Sifra INTEGER PRIMARY KEY, Naziv TEXT, NazivIme TEXT, OIB TEXT, Mjesto TEXT, "
                "Posta TEXT, Adresa TEXT, Napomena TEXT)");
@@ -208,6 +213,7 @@ protected:
         k.exec("INSERT INTO Kupci VALUES (8, 'Bez', 'OIB-a', NULL, NULL, NULL, NULL, NULL)");
         return file;
     }
+    QString makeConfiguredFiscalDatabase() { return makeFiscalDatabase(folder.file("Fiskal")); }
     std::vector<std::vector<db::Value>> customers(const QString& file)
     {
         db::Database k(file);
@@ -222,7 +228,7 @@ protected:
 
 TEST_F(FiscalExportTest, AKnownOibOverwritesItsCustomerAndANewOneAddsOneRow)
 {
-    const QString file = makeFiscalDatabase(QDir::currentPath());
+    const QString file = makeConfiguredFiscalDatabase();
     const qint64 id = addPatient("D'AMBROSIO", "ČEDOMIR");
     fill(id, "12345678901");
     open(id);
@@ -252,7 +258,7 @@ TEST_F(FiscalExportTest, NothingIsWrittenWithoutAUsableOibOrDatabase)
     dlg.message(ui::Answer::Ok, "Program za fiskalizaciju Kasnor nije instaliran!");
     menu("pospoduinf");
 
-    const QString file = makeFiscalDatabase(QDir::currentPath());
+    const QString file = makeConfiguredFiscalDatabase();
     const auto before = customers(file);
     for (const QString& oib : {QString(), QString("1234567890"), QString("1234567890A")}) {
         SCOPED_TRACE(oib.toStdString());
@@ -292,7 +298,7 @@ TEST_F(FiscalExportTest, AProgramFolderEndingInTwoLooksInKasnor2)
     QDir().mkpath(program);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(program);
-    const QString file = makeFiscalDatabase(program);
+    const QString file = makeFiscalDatabase(folder.file("Kasnor2"));  // the sibling of Pelko2
     EXPECT_TRUE(file.endsWith("/Kasnor2/" + QString(startup::fiscalDatabaseFileName)));
     EXPECT_EQ(QFileInfo(startup::fiscalDatabasePath()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
     const patients::FiscalExportResult r =

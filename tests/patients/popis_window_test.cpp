@@ -4,6 +4,9 @@
 #include "popisfixture.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 
 using namespace popistest;
 using patients::popis;
@@ -343,3 +346,28 @@ TEST_F(PopisWindow, StatementOnTheEuropeanCard)
     EXPECT_EQ(statement->ctl<QLineEdit>("t(9)")->text(), "staro");
     EXPECT_EQ(core::state().chooserReturnCode, 2);  // kept for the later leave
 }
+
+namespace {
+
+TEST_F(PopisWindow, TheWindowFitsALaptopScreenAndShowsALongDoubleSurnameWhole)
+{
+    const qint64 a = addPatient("KOVAČEVIĆ-MIHALJEVIĆ", "KATARINA-MARIJA");
+    open(a);
+    auto* scroll = w()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    // The content fits 1366 x 768 less the panel, the title and the menu.
+    const QSize content = scroll->widget()->sizeHint();
+    EXPECT_LE(content.width(), 1366 - 40);
+    EXPECT_LE(content.height(), 768 - 120);
+    // On a smaller screen the window stays within it and its content scrolls.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w()->width(), screen.width());
+    EXPECT_LE(w()->height(), screen.height());
+    for (const char* box : {"Text1(0)", "Text1(1)", "Text1(34)"}) {
+        auto* e = ctl<QLineEdit>(box);
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("KOVAČEVIĆ-MIHALJEVIĆ") + 8) << box;
+    }
+    EXPECT_EQ(text("Text1(0)"), "KOVAČEVIĆ-MIHALJEVIĆ");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QTest>
 #include <QLineEdit>
 
@@ -213,7 +214,13 @@ TEST_F(PrijemTest, VisitGridShowsFiveColumnsAndFollowsTheRegister)
     EXPECT_FALSE(grid->isVisible());
     for (int c = 0; c < 130; ++c)
         EXPECT_EQ(grid->columnVisible(c), c == 0 || c == 1 || c == 2 || c == 4 || c == 5) << c;
-    EXPECT_EQ(grid->columnWidth(4), ui::twipsToPixels(1300));
+    // Every column at least its width, and wide enough for its longest value.
+    const QFontMetrics fm(grid->font());
+    for (const auto& [c, twips, longest] : {std::tuple{0, 500, "123456"}, {1, 730, "26.11.2017"}, {2, 730, "23:59:59"},
+                                            {4, 1300, "KOVAČEVIĆ-MIHALJEVIĆ"}, {5, 1150, "KATARINA-MARIJA"}}) {
+        EXPECT_GE(grid->columnWidth(c), ui::twipsToPixels(twips)) << c;
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(QString::fromUtf8(longest)) + 8) << c;
+    }
     chooseMenu(w, "tablprik");
     EXPECT_TRUE(grid->isVisible());
     grid->clickCell(1, 4);
@@ -227,6 +234,98 @@ TEST_F(PrijemTest, VisitGridShowsFiveColumnsAndFollowsTheRegister)
     EXPECT_TRUE(w->isVisible());
     key(Qt::Key_F11);  // nothing
     EXPECT_EQ(br(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrijemTest, AWrongVisitDateOrTimeIsRefusedOnLeavingTheBoxAndNothingIsStored)
+{
+    registerOf(1, 2);
+    open();
+    // The focus moves between boxes only in the active window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    setText("Text4(0)", "07.03.17");
+    setText("Text4(1)", "10:15");
+    ASSERT_TRUE(w->data()->updateRecord());
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } wrong[] = {
+        {"Text4(0)", "abc31.02.17", "\"abc31.02.17\" nije ispravan datum posjete."},
+        {"Text4(0)", "31.02.17", "\"31.02.17\" nije ispravan datum posjete."},
+        {"Text4(0)", "29.02.2017", "\"29.02.2017\" nije ispravan datum posjete."},
+        {"Text4(0)", "7.3.17", "\"7.3.17\" nije ispravan datum posjete."},
+        {"Text4(1)", "25:00", "\"25:00\" nije ispravno vrijeme posjete."},
+        {"Text4(1)", "10.15", "\"10.15\" nije ispravno vrijeme posjete."},
+        {"Text4(1)", "10:15:60", "\"10:15:60\" nije ispravno vrijeme posjete."},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.typed);
+        testsupport::ScriptedDialogs told;
+        told.message(ui::Answer::Ok);
+        typeInto(w, c.box, c.typed);
+        testsupport::focus(w, "Text6");
+        ASSERT_EQ(told.messages().size(), 1);
+        EXPECT_EQ(told.messages()[0].section('\n', 0, 0), c.message);
+        // The box keeps the focus and shows what it had before.
+        EXPECT_EQ(w->focusWidget(), w->ctl(c.box));
+        EXPECT_EQ(text("Text4(0)"), "07.03.17");
+        EXPECT_EQ(text("Text4(1)"), "10:15");
+    }
+    // A key that goes to another visit does not take a wrong text with it.
+    {
+        testsupport::ScriptedDialogs told;
+        told.message(ui::Answer::Ok);
+        typeInto(w, "Text4(0)", "32.01.17");
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(told.messages().size(), 1);
+        EXPECT_EQ(br(), 2);
+    }
+    press(w, "Command1(0)");
+    EXPECT_EQ(br(), 1);
+    EXPECT_EQ(stored(2, "Datum").toString(), "07.03.17");
+    EXPECT_EQ(stored(2, "Vrijeme").toString(), "10:15");
+
+    // Right dates and times, and an emptied box, are taken as they are.
+    goTo(2);
+    for (const auto& [box, typed] : {std::pair{"Text4(0)", "08.03.2017"}, {"Text4(1)", "10:15:30"}, {"Text4(0)", ""}}) {
+        typeInto(w, box, typed);
+        testsupport::focus(w, "Text6");
+        EXPECT_EQ(text(box), typed);
+    }
+    press(w, "Command1(0)");
+    EXPECT_EQ(stored(2, "Vrijeme").toString(), "10:15:30");
+    EXPECT_TRUE(stored(2, "Datum").toString().isEmpty());
+}
+
+TEST_F(PrijemTest, ANewVisitThatCannotBeOpenedLeavesTheWindowOnItsVisit)
+{
+    registerOf(5, 0);
+    open();
+    ASSERT_EQ(br(), 6);
+    pelko.exec("UPDATE Pelko SET Prezime = 'BABIĆ' WHERE Prezime IS NULL");  // other workstations took them all
+    goTo(3);
+    w->data()->database().setBusyTimeout(50);
+    db::Database other("Pelko.mdb");
+    {
+        // The other workstation holds the write lock: no block of rows can be appended.
+        db::Transaction lock(other);
+        dialogs.message(ui::Answer::Ok);
+        key(Qt::Key_F5);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].section('\n', 0, 1),
+                  "Nova posjeta nije otvorena.\nBaza podataka je predugo zauzeta na drugom računalu.");
+        EXPECT_EQ(br(), 3);
+        EXPECT_EQ(text("Label2(0)"), "HORVAT");
+        EXPECT_FALSE(w->ctl<QLabel>("Label1(21)")->isVisible());
+    }
+    key(Qt::Key_F5);
+    EXPECT_EQ(br(), 5 + 3000 + 1);
+    EXPECT_EQ(rowCount(), 5 + 2 * 3000);
 }
 
 }  // namespace

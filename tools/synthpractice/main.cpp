@@ -3,6 +3,8 @@
 // The folder is created when missing; its register and visit table are replaced.
 #include "synthpractice.h"
 
+#include "app/allschemas.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +46,7 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     try {
+        app::declareAllTables();
         synth::generate(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

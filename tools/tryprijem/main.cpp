@@ -1,23 +1,27 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
-//   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--press name,...] [--shot FILE.png]
-// --keys presses the keys once the window is up, --menu then chooses the named menu
-// items of the active window, --press then clicks the named buttons or links of the
-// main window; --shot then saves an image of the screen and ends.
+//   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
+// --keys presses the keys once the window is up; an entry 'TEXT types the text where
+// the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
+// chooses the named menu items of the active window; --shot then saves an image of
+// the screen and ends.
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
-#include "platform/ui/linklabel.h"
+#include "procedures/evidenc.h"
+#include "procedures/skupnipostupci.h"
 #include "reception/prijem.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QAbstractScrollArea>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -26,7 +30,9 @@ Qt::Key keyOf(const QString& name)
 {
     static const QHash<QString, Qt::Key> keys = {{"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
                                                  {"F5", Qt::Key_F5},         {"F7", Qt::Key_F7},
-                                                 {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape}};
+                                                 {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape},
+                                                 {"F2", Qt::Key_F2},         {"F9", Qt::Key_F9},
+                                                 {"Return", Qt::Key_Return}};
     return keys.value(name, Qt::Key_unknown);
 }
 }  // namespace
@@ -35,13 +41,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString folder, shot;
-    QStringList keys, menus, presses;
+    QStringList keys, menus;
+    QString open;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--shot" && i + 1 < args.size()) shot = args[++i];
         else if (args[i] == "--keys" && i + 1 < args.size()) keys = args[++i].split(',', Qt::SkipEmptyParts);
         else if (args[i] == "--menu" && i + 1 < args.size()) menus = args[++i].split(',', Qt::SkipEmptyParts);
-        else if (args[i] == "--press" && i + 1 < args.size()) presses = args[++i].split(',', Qt::SkipEmptyParts);
+        else if (args[i] == "--open" && i + 1 < args.size()) open = args[++i];
         else folder = args[i];
     }
     if (!shot.isEmpty()) shot = QFileInfo(shot).absoluteFilePath();
@@ -59,21 +66,45 @@ int main(int argc, char** argv)
     }
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
-    QTimer::singleShot(800, w, [w, keys, menus, presses, shot] {
+    // Windows that no menu of the main window opens yet.
+    if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
+    if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    QTimer::singleShot(800, w, [w, keys, menus, shot] {
         for (const QString& k : keys) {
-            QWidget* target = w->focusWidget() ? w->focusWidget() : static_cast<QWidget*>(w);
-            QKeyEvent press(QEvent::KeyPress, keyOf(k), Qt::NoModifier);
-            QKeyEvent release(QEvent::KeyRelease, keyOf(k), Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &press);
-            QCoreApplication::sendEvent(target, &release);
+            QCoreApplication::processEvents();
+            // The focused control of the window that came up last, whether or not the
+            // window system has made it active yet.
+            QWidget* top = ui::activeProgramWindow() ? static_cast<QWidget*>(ui::activeProgramWindow()) : w;
+            QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+            if (k.startsWith("click:")) {
+                const QString window = k.mid(6).section('.', 0, 0), control = k.section('.', 1);
+                ui::Window* owner = ui::loadedWindow(window);
+                if (QWidget* c = owner ? owner->findChild<QWidget*>(control) : nullptr) {
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) c = area->viewport();
+                    const QPointF at = c->rect().center();
+                    QMouseEvent press(QEvent::MouseButtonPress, at, c->mapToGlobal(at), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, c->mapToGlobal(at), Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(c, &press);
+                    QCoreApplication::sendEvent(c, &release);
+                }
+                continue;
+            }
+            const bool text = k.startsWith('\'');
+            const QString chars = text ? k.mid(1) : QString(QChar(0));
+            for (QChar ch : chars) {
+                QKeyEvent press(QEvent::KeyPress, text ? Qt::Key_unknown : keyOf(k), Qt::NoModifier,
+                                text ? QString(ch) : QString());
+                QKeyEvent release(QEvent::KeyRelease, text ? Qt::Key_unknown : keyOf(k), Qt::NoModifier,
+                                  text ? QString(ch) : QString());
+                QCoreApplication::sendEvent(target, &press);
+                QCoreApplication::sendEvent(target, &release);
+            }
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
             if (auto* item = active->findChild<QAction*>(m)) item->trigger();
-        }
-        for (const QString& p : presses) {
-            if (auto* link = w->findChild<ui::LinkLabel*>(p)) link->click();
-            else if (auto* button = w->findChild<QAbstractButton*>(p)) button->click();
         }
         if (shot.isEmpty()) return;
         QTimer::singleShot(500, w, [shot] {

@@ -6,6 +6,7 @@
 #include "core/counters/counters.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
+#include "platform/format.h"
 #include "platform/text/oldtext.h"
 
 #include <QRegularExpression>
@@ -21,16 +22,6 @@ bool allDigits(const db::Value& v, int count)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     const QString s = v.toString();
     return s.size() == count && digits.match(s).hasMatch();
-}
-
-// A birth date after today was read with its two-digit year in the wrong century:
-// it goes back to the 1900s (5 March 2045 becomes 5 March 1945).
-QDate pastBirthDate(const QDate& d)
-{
-    if (d <= pclock::today())
-        return d;
-    const QDate back(1900 + d.year() % 100, d.month(), d.day());
-    return back.isValid() ? back : d;
 }
 
 }  // namespace
@@ -61,7 +52,7 @@ void queuePatientInfoQuery()
             return;
         request.push_back({2, firstName.toString()});
         request.push_back({3, surname.toString()});
-        request.push_back({4, pastBirthDate(born)});
+        request.push_back({4, fmt::pastBirthDate(born, pclock::today())});
     }
 
     db::Database kovra(kovraDatabaseName);

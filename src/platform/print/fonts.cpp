@@ -85,7 +85,19 @@ double textWidthMm(const FontSpec& f, const QString& text)
         return 0;
     if (isBarcodeFace(f.name))
         return code128::textModules(text) * code128::moduleMm(f.size);
-    return metricsFor(f).horizontalAdvance(text) * fontUnitMm(f);
+    // Measuring shapes the text, which is slow next to a look-up; long documents
+    // measure the same texts (dates, amounts, names) over and over.
+    static auto* widths = new QHash<QString, double>;
+    const QString key = familyFor(f.name) + QLatin1Char('|') + QString::number(pixelSizeFor(f.size)) +
+                        QLatin1Char(f.bold ? 'B' : '-') + QLatin1Char(f.italic ? 'I' : '-') + QLatin1Char('|') + text;
+    auto it = widths->constFind(key);
+    if (it != widths->constEnd())
+        return *it;
+    if (widths->size() > 100000)
+        widths->clear();
+    const double w = metricsFor(f).horizontalAdvance(text) * fontUnitMm(f);
+    widths->insert(key, w);
+    return w;
 }
 
 double lineHeightMm(const FontSpec& f)

@@ -76,16 +76,16 @@ QString createSql(const Table& t)
     return "CREATE TABLE " + db::quoteName(t.name) + " (" + cols.join(", ") + ")";
 }
 
-void ensureDatabase(const QString& database)
+void ensureDatabase(const QString& database, const QString& fileName, bool withLists)
 {
-    db::Database d(database, db::Database::Mode::Create);
+    db::Database d(fileName.isEmpty() ? database : fileName, db::Database::Mode::Create);
     for (const Table& t : registry()) {
         if (t.database.compare(database, Qt::CaseInsensitive) != 0) continue;
         if (!d.hasTable(t.name)) {
             db::Transaction tx(d);
             d.exec(createSql(t));
             for (const QString& idx : t.indexSql) d.exec(idx);
-            if (t.seed) t.seed(d);
+            if (t.seed && (withLists || !t.referenceList)) t.seed(d);
             tx.commit();
             continue;
         }

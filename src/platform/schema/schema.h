@@ -41,6 +41,9 @@ struct Table {
     std::vector<QString> indexSql;  // CREATE INDEX statements run after the table is made
     // Fills the rows that must exist in a newly created table (may be empty).
     std::function<void(db::Database&)> seed;
+    // The seed is a reference list (codes, diagnoses, places) that a practice loads
+    // itself; the shipped rows are only a demo set.
+    bool referenceList = false;
 };
 
 // Adds a table to the declarations. A later declaration of the same database and
@@ -59,7 +62,10 @@ QString createSql(const Table& t);
 // tables that are missing, and appends declared columns missing from a table.
 // Newly created tables are seeded.
 void ensureAll();
-void ensureDatabase(const QString& database);
+// Creates or completes one database. fileName: the file to write, when not the
+// database's own name (a new practice is built under temporary names). withLists
+// false leaves the reference lists of newly created tables empty.
+void ensureDatabase(const QString& database, const QString& fileName = {}, bool withLists = true);
 
 // Loads a data file of rows into a table: UTF-8 text, one row per line, fields
 // separated by tabs, "\N" for Null, "\t" "\n" "\\" escapes. The first line names

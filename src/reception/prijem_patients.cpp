@@ -1,0 +1,58 @@
+// Choosing the visit's patient from the main window: the patient chooser, the
+// new-patient entry and the visits of the current patient.
+#include "patients/izborpacpop.h"
+#include "patients/mainvisit.h"
+#include "patients/posjetepac.h"
+#include "patients/upnovpac.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+
+#include <QGridLayout>
+
+namespace reception {
+
+void prijem::buildPatientOpeners()
+{
+    // The register windows run the visit's procedures through these when a patient
+    // is chosen.
+    patients::mainVisitProcedures() = {
+        [this] { novpos_Click(); },
+        [this] { ucitpodpac(); },
+        [this] { upisznacdtp(); },
+        [this] { return Data1->updateRecord(); },
+    };
+
+    QWidget* navPanel = Text3->parentWidget();
+    auto* links = static_cast<QGridLayout*>(navPanel->layout());
+    auto* chooser =
+        ui::make<ui::LinkLabel>(navPanel, QStringLiteral("al2(1)"), QStringLiteral("Izbor pacijenta iz popisa (F9)"));
+    auto* newPatient = ui::make<ui::LinkLabel>(navPanel, QStringLiteral("al2(2)"), QStringLiteral("Upis novog pacijenta"));
+    links->addWidget(chooser, links->rowCount(), 0, 1, 2);
+    links->addWidget(newPatient, links->rowCount(), 0, 1, 2);
+    connect(chooser, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openPatientChooser(); }); });
+    connect(newPatient, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openNewPatient(); }); });
+
+    QMenu* options = findChild<QMenu*>(QStringLiteral("opc"));
+    connect(ui::addMenuItem(options, QStringLiteral("pospac"), QStringLiteral("Posjete pacijenta"),
+                            QKeySequence(Qt::Key_F2)),
+            &QAction::triggered, this, [this] { guarded([this] { openPatientVisits(); }); });
+}
+
+void prijem::openPatientChooser() { ui::window<patients::izborpacpop>()->showWindow(); }
+
+void prijem::openNewPatient()
+{
+    novpos_Click();
+    ui::window<patients::upnovpac>()->showWindow();
+}
+
+void prijem::openPatientVisits()
+{
+    if (!Data1->updateRecord()) return;
+    const QString caption = QStringLiteral("Posjete pacijenta ") + Label2[1]->text() + u' ' + Label2[0]->text() +
+                            QStringLiteral(", ") + Label2[2]->text();
+    ui::window<patients::posjetepac>()->showVisits(Label2[3]->text(), caption);
+    hide();
+}
+
+}  // namespace reception
