@@ -5,6 +5,7 @@
 #include "platform/ui/registry.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
+#include "reception/startduties.h"
 #include "startup/start.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Pelko");
     // Whether this is the doctor's computer is decided once, from where the program folder lies.
     paths::decideMainComputer();
+    // This run is the practice's working day: the main window does the day's duties.
+    reception::setDayDutiesEnabled(true);
     // The start window runs the start-up before the user can act; it makes the
     // missing databases right after it has made sure that no other copy runs here.
     startup::start::setFolderPreparation(&app::openProgramFolder);

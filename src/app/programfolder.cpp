@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/dialogs.h"
+#include "reception/startduties.h"
 #include "startup/upgrades.h"
 
 #include <QDir>
@@ -159,6 +160,17 @@ std::optional<Problem> checkDatabase(const QString& name)
     return std::nullopt;
 }
 
+// The empty template of the visit-link database, from which the links start each
+// week; without it the weekly reset waits, so a failure here does not stop the start.
+void ensureLinkTemplate()
+{
+    try {
+        reception::ensureVisitLinkTemplate();
+    } catch (const std::exception& e) {
+        qWarning("The template of Vuru.mdb was not made: %s", e.what());
+    }
+}
+
 QString newName(const QString& database) { return database + QStringLiteral(".novo"); }
 
 // Files that a start cut short left under their temporary names.
@@ -236,6 +248,7 @@ bool createPractice(const QStringList& databases)
         tell(p);
         return false;
     }
+    ensureLinkTemplate();
     return true;
 }
 
@@ -312,6 +325,7 @@ bool openProgramFolder()
         tell(p);
         return false;
     }
+    ensureLinkTemplate();
     return true;
 }
 

@@ -57,21 +57,7 @@ void prijem::guarded(const std::function<void()>& f)
     }
 }
 
-void prijem::onLoad()
-{
-    if (ui::Window* start = ui::loadedWindow(QStringLiteral("start"))) start->hide();
-    guarded([] {
-        core::loadProcedureButtons();
-        core::loadCustomisation();
-        core::loadDtpTable();
-    });
-    guarded([this] {
-        Data1->refresh();
-        bindFields();
-        layoutVisitGrid();
-        novpos_Click();
-    });
-}
+void prijem::onLoad() { startUp(); }
 
 bool prijem::onKeyPreview(QKeyEvent* e)
 {

@@ -18,6 +18,9 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QGridLayout;
+
 namespace reception {
 
 struct FindBoxTrack;
@@ -59,6 +62,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
     bool onKeyPreview(QKeyEvent* e) override;
     bool onCloseRequest() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -75,6 +79,20 @@ private:
     void openPatientVisits();
     void bindFields();
     void layoutVisitGrid();
+
+    // The start (prijem_startup.cpp): the labels of the doctor, the date and the
+    // workstation; what is done before the window shows, and the duties that run
+    // once it is shown.
+    void buildStatusLine(QBoxLayout* root);
+    void startUp();
+    void dutiesBeforeShow(const QString& version);
+    void startDutiesOnShow();
+
+    // The diagnosis box and its pick list (prijem_diagnosis.cpp).
+    void buildDiagnosisEntry(QGridLayout* visitPanel, int row, int column, QBoxLayout* middle);
+    // Opens the pick list on the dental codes and lays out its columns.
+    void openDiagnosisList();
+    void takeDiagnosisFromList();
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();
@@ -124,6 +142,9 @@ private:
 
     ui::DataControl* Data1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
+    ui::DataControl* Data2 = nullptr;  // the dental codes of ICD-10
+    ui::DataGrid* DBGrid2 = nullptr;   // their pick list
+    ui::LinkLabel* al2_21 = nullptr;   // "Dg.": shows and hides the pick list
     QLineEdit* Text3 = nullptr;  // find box
     QLineEdit* Text6 = nullptr;  // diagnosis
     QLineEdit* Text7 = nullptr;  // surname finder
@@ -131,6 +152,9 @@ private:
     ui::ControlArray<CaptionBox> Label2, Lb1Bound, Lb2;
     ui::ControlArray<QLabel> Lb1Shown;
     QLabel* Label1_15 = nullptr;   // visit number
+    QLabel* Label1_3 = nullptr;    // the doctor, in the workstation's colour
+    QLabel* Label1_13 = nullptr;   // today's date
+    QLabel* Label1_1 = nullptr;    // the workstation's mark
     QLabel* Label1_21 = nullptr;   // the waiting notice of the row stock
     CaptionBox* Label1_24 = nullptr;
     CaptionBox* Label1_25 = nullptr;
@@ -144,6 +168,7 @@ private:
     bool rowFree_ = false;   // the current row as stored has no surname
     bool claiming_ = false;
     bool swiping_ = false;   // a swipe is being handled; its message boxes take the focus
+    bool startDutiesDone_ = false;
     bool checkingBox_ = false;
 };
 

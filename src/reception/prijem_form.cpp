@@ -51,6 +51,7 @@ void prijem::buildForm()
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 6);
+    buildStatusLine(root);
     auto* top = new QHBoxLayout;
     root->addLayout(top);
 
@@ -88,7 +89,6 @@ void prijem::buildForm()
     v->addWidget(Label2[2], 2, 1);
     v->addWidget(caption(QStringLiteral("ID"), visitPanel), 2, 2);
     v->addWidget(Label2[3], 2, 3);
-    v->addWidget(caption(QStringLiteral("Dg."), visitPanel), 3, 0);
     v->addWidget(Text6, 3, 1);
     v->addWidget(caption(QStringLiteral("Oslob."), visitPanel), 3, 2);
     v->addWidget(Text8[0], 3, 3);
@@ -184,6 +184,7 @@ void prijem::buildForm()
     DBGrid1 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
     DBGrid1->hide();
     middle->addWidget(DBGrid1, 2);
+    buildDiagnosisEntry(v, 3, 0, middle);
 
     // The old-model procedure slots and their links share the visit's fields; they
     // are kept for the windows that address them, not shown.

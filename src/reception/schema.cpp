@@ -71,6 +71,7 @@ void declareSchema()
               "CREATE INDEX PelkoID ON Pelko (ID)"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
+    declareDrugTables();
 }
 
 }  // namespace reception

@@ -4,6 +4,8 @@
 namespace reception {
 // Declares the tables that this subsystem writes.
 void declareSchema();
+// The drug table and the ICD-10 list (schema_drugs.cpp).
+void declareDrugTables();
 
 // The visit table's columns in position order (130 of them). Many routines read a
 // visit row by position, so this order is part of the table's definition.

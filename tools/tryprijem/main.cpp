@@ -7,6 +7,7 @@
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
+#include "core/loaders/practicedata_loader.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     try {
         app::declareAllTables();
         schema::ensureAll();
+        core::loadPracticeData();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;

@@ -1,0 +1,82 @@
+// The practice's drug table in Pelko.mdb, whose shortage marks the start-up keeps
+// current, and the ICD-10 list of Lista.mdb that the diagnosis pick list shows.
+// Readers address both by position, so the column order is part of each table.
+#include "platform/schema/schema.h"
+#include "reception/schema.h"
+
+namespace reception {
+
+using namespace schema;
+
+namespace {
+
+std::vector<Column> drugColumns()
+{
+    return {counter("ID"),
+            text("NazivLijeka"),
+            text("Oblik"),
+            text("BrPak"),             // offered number of packages
+            text("Signatura"),         // default signature
+            double_("Cijena"),
+            double_("Doplata"),
+            text("Sifra", 10),         // the drug code, one row per code
+            text("SifraOblika"),       // package-form code
+            text("Rp"),                // list mark
+            text("ListaKol16"),        // column 16 of the national list
+            integer("Indikacija1"),
+            integer("Indikacija2"),
+            text("R1"),
+            text("Doza"),
+            text("Opis"),
+            text("SifraIstovrsneSkupine"),
+            double_("BrJed"),
+            text("Boja", 1),
+            double_("JedCij"),
+            text("GenerickoIme"),
+            text("Defektura"),         // 21: the shortage text; empty while available
+            text("s"),
+            text("d")};
+}
+
+void demoDiagnoses(db::Database& d)
+{
+    // Demo rows: the dental codes a new practice starts with, until the insurer's
+    // list is loaded.
+    const char* rows[][2] = {
+        {"K00.6", "Poremećaji nicanja zuba"},
+        {"K01.1", "Impaktirani zubi"},
+        {"K02.0", "Karijes ograničen na caklinu"},
+        {"K02.1", "Karijes dentina"},
+        {"K02.2", "Karijes cementa"},
+        {"K03.0", "Prekomjerno trošenje zuba"},
+        {"K04.0", "Pulpitis"},
+        {"K04.1", "Nekroza pulpe"},
+        {"K04.5", "Kronični apikalni parodontitis"},
+        {"K04.7", "Periapikalni apsces bez fistule"},
+        {"K05.0", "Akutni gingivitis"},
+        {"K05.1", "Kronični gingivitis"},
+        {"K05.3", "Kronični parodontitis"},
+        {"K07.3", "Anomalije položaja zuba"},
+        {"K08.1", "Gubitak zuba zbog nesreće, vađenja ili lokalne bolesti parodonta"},
+        {"K08.3", "Zaostali zubni korijen"},
+        {"K12.0", "Rekurentne oralne afte"},
+        {"K13.0", "Bolesti usana"},
+        {"K14.0", "Glositis"},
+        {"S02.5", "Prijelom zuba"},
+        {"S02.6", "Prijelom mandibule"},
+    };
+    for (const auto& r : rows)
+        d.exec(QStringLiteral("INSERT INTO MKB (Sifra, Hrvatski, Latinski, Napomena) VALUES (?, ?, '', 'demo')"),
+               {QString::fromLatin1(r[0]), QString::fromUtf8(r[1])});
+}
+
+}  // namespace
+
+void declareDrugTables()
+{
+    declare({"Pelko.mdb", "Recepti", drugColumns(), {"CREATE INDEX Recepti_Sifra ON Recepti (Sifra)"}, {}});
+    declare({"Lista.mdb", "MKB", {text("Sifra"), text("Hrvatski"), text("Latinski"), text("Napomena")},
+             {"CREATE INDEX MKB_Sifra ON MKB (Sifra)"}, demoDiagnoses});
+}
+
+}  // namespace reception
