@@ -85,6 +85,13 @@ public:
     bool findNext(const QString& criterion, const db::Params& params = {});
     bool findPrevious(const QString& criterion, const db::Params& params = {});
     bool noMatch() const { return noMatch_; }
+    // Moves that many rows on (back when negative), stopping at the last (first) row.
+    bool move(int rows);
+    // Whether a row follows (precedes) the current one; nothing is read.
+    bool hasNext() const;
+    bool hasPrevious() const;
+    // A field of the last row, read without moving.
+    db::Value lastRowValue(int field) const;
 
     // A new row: the edits are written, the fields go empty, and the row is added
     // when it is written (updateRecord, a move, a refresh); it is then the current row.
@@ -123,6 +130,7 @@ private:
     bool save();  // writes edits; tells the user and returns false when refused
     void loadRow();
     void showField(int field, QWidget* except = nullptr);
+    void showBinding(const Binding& b, const QString& text, const db::Value& v);
     void showAll();
     void controlEdited(QWidget* control);
     template <class Move>
