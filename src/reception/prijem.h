@@ -47,7 +47,11 @@ public:
     void setSlotQuantity(int k, const QString& v) override;
     void setSlotDiagnosis(int k, const QString& v) override;
     void setSlotTooth(int k, const QString& v) override;
-    void refreshSlotNames() override { upisznacdtp(); }
+    void refreshSlotNames() override
+    {
+        slotCodesShown_.clear();
+        upisznacdtp();
+    }
 
     // The field names of slot k.
     static QString codeField(int k);
@@ -114,6 +118,10 @@ private:
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname
     bool claiming_ = false;
+    // The codes whose names the slot labels show: a move refreshes them once.
+    QStringList slotCodesShown_;
+    const void* slotTableShown_ = nullptr;
+    int slotTableRows_ = -1;
 };
 
 }  // namespace reception
