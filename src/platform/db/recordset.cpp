@@ -107,7 +107,7 @@ void Recordset::open()
         bound_ = st.step() && !st.column(0).isNull() ? st.columnInt64(0) : kBeforeAll;
         st.reset();
         added_.clear();
-        standOn(keyAfter(kBeforeAll, 0), 0, At::Eof);
+        stepOn(kBeforeAll, 0, true, 0, At::Eof);
         kempty_ = at_ != At::Row;
         if (*kempty_) kcount_ = 0;
         return;
@@ -159,36 +159,49 @@ Params Recordset::keyFilterParams() const
     return p;
 }
 
-std::optional<qint64> Recordset::keyAfter(qint64 key, int skip) const
+std::optional<qint64> Recordset::keyStep(qint64 key, int skip, bool forward, bool withRow) const
 {
-    QString sql = "SELECT rowid FROM " + tableSql_ + " WHERE rowid > ? AND " + keyFilter() + " ORDER BY rowid";
-    if (skip > 0) sql += " LIMIT 1 OFFSET " + QString::number(skip);
-    else sql += " LIMIT 1";
+    // With the row: the move reads the row it lands on in the same statement.
+    QString sql = QString("SELECT rowid") + (withRow ? ", *" : "") + " FROM " + tableSql_ + " WHERE rowid " +
+                  (forward ? ">" : "<") + " ? AND " + keyFilter() + " ORDER BY rowid" + (forward ? "" : " DESC") +
+                  " LIMIT 1";
+    if (skip > 0) sql += " OFFSET " + QString::number(skip);
     Statement& st = cached(sql);
     Params p{key};
     const Params f = keyFilterParams();
     p.insert(p.end(), f.begin(), f.end());
     st.bindAll(p);
     std::optional<qint64> found;
-    if (st.step()) found = st.columnInt64(0);
+    if (st.step()) {
+        found = st.columnInt64(0);
+        if (withRow) {
+            fetched_ = st.row();
+            fetched_.erase(fetched_.begin());
+        }
+    }
     st.reset();
     return found;
 }
 
-std::optional<qint64> Recordset::keyBefore(qint64 key, int skip) const
+std::optional<qint64> Recordset::keyAfter(qint64 key, int skip) const { return keyStep(key, skip, true, false); }
+std::optional<qint64> Recordset::keyBefore(qint64 key, int skip) const { return keyStep(key, skip, false, false); }
+
+void Recordset::stepOn(qint64 from, int skip, bool forward, std::optional<int> pos, At otherwise)
 {
-    QString sql = "SELECT rowid FROM " + tableSql_ + " WHERE rowid < ? AND " + keyFilter() + " ORDER BY rowid DESC";
-    if (skip > 0) sql += " LIMIT 1 OFFSET " + QString::number(skip);
-    else sql += " LIMIT 1";
-    Statement& st = cached(sql);
-    Params p{key};
-    const Params f = keyFilterParams();
-    p.insert(p.end(), f.begin(), f.end());
-    st.bindAll(p);
-    std::optional<qint64> found;
-    if (st.step()) found = st.columnInt64(0);
-    st.reset();
-    return found;
+    // The neighbour that hasNext() or hasPrevious() found is taken without a search.
+    std::optional<qint64> key;
+    bool withRow = false;
+    if (skip == 0 && at_ == At::Row && !onDeleted_ && from == cur_ && (forward ? nextKey_ : prevKey_)) {
+        key = forward ? nextKey_ : prevKey_;
+    } else {
+        key = keyStep(from, skip, forward, true);
+        withRow = true;
+    }
+    standOn(key, pos, otherwise);
+    if (key && withRow) {
+        row_ = std::move(fetched_);
+        rowLoaded_ = true;
+    }
 }
 
 bool Recordset::keyInRecordset(qint64 key) const
@@ -232,6 +245,8 @@ std::optional<qint64> Recordset::keyAtPosition(int pos) const
 
 void Recordset::standOn(std::optional<qint64> key, std::optional<int> pos, At otherwise)
 {
+    nextKey_.reset();
+    prevKey_.reset();
     onDeleted_ = false;
     rowLoaded_ = false;
     if (key) {
@@ -283,7 +298,10 @@ bool Recordset::hasNext() const
     switch (at_) {
     case At::Bof: return !isEmpty();
     case At::Eof: return false;
-    case At::Row: return keyAfter(cur_, 0).has_value();
+    case At::Row:
+        if (onDeleted_) return keyAfter(cur_, 0).has_value();
+        if (!nextKey_) nextKey_ = keyAfter(cur_, 0);
+        return nextKey_.has_value();
     }
     return false;
 }
@@ -294,7 +312,10 @@ bool Recordset::hasPrevious() const
     switch (at_) {
     case At::Bof: return false;
     case At::Eof: return !isEmpty();
-    case At::Row: return keyBefore(cur_, 0).has_value();
+    case At::Row:
+        if (onDeleted_) return keyBefore(cur_, 0).has_value();
+        if (!prevKey_) prevKey_ = keyBefore(cur_, 0);
+        return prevKey_.has_value();
     }
     return false;
 }
@@ -349,7 +370,7 @@ void Recordset::setAbsolutePosition(int pos)
 void Recordset::moveFirst()
 {
     if (keyed_) {
-        standOn(keyAfter(kBeforeAll, 0), 0, At::Eof);
+        stepOn(kBeforeAll, 0, true, 0, At::Eof);
         return;
     }
     pos_ = 0;
@@ -362,7 +383,7 @@ void Recordset::moveLast()
     if (keyed_) {
         std::optional<int> last;
         if (kcount_) last = *kcount_ - 1;
-        standOn(keyBefore(kAfterAll, 0), last, At::Eof);
+        stepOn(kAfterAll, 0, false, last, At::Eof);
         return;
     }
     pos_ = keys_.empty() ? 0 : int(keys_.size()) - 1;
@@ -406,20 +427,20 @@ void Recordset::move(int rows)
             if (kpos_) pos = *kpos_ + rows - (onDeleted_ && rows > 0 ? 1 : 0);
             if (rows > 0 || (rows == 0 && onDeleted_)) {
                 const int skip = onDeleted_ ? std::max(rows - 1, 0) : rows - 1;
-                standOn(keyAfter(cur_, skip), pos, At::Eof);
+                stepOn(cur_, skip, true, pos, At::Eof);
             } else if (rows < 0) {
-                standOn(keyBefore(cur_, -rows - 1), pos, At::Bof);
+                stepOn(cur_, -rows - 1, false, pos, At::Bof);
             } else {
                 rowLoaded_ = false;
             }
             break;
         case At::Bof:
-            if (rows > 0) standOn(keyAfter(kBeforeAll, rows - 1), rows - 1, At::Eof);
+            if (rows > 0) stepOn(kBeforeAll, rows - 1, true, rows - 1, At::Eof);
             break;
         case At::Eof:
             if (rows < 0) {
                 if (kcount_) pos = *kcount_ + rows;
-                standOn(keyBefore(kAfterAll, -rows - 1), pos, At::Bof);
+                stepOn(kAfterAll, -rows - 1, false, pos, At::Bof);
             }
             break;
         }
@@ -544,12 +565,17 @@ std::vector<Value> Recordset::valuesAt(int pos) const
 Value Recordset::lastRowField(int i) const
 {
     if (i < 0 || i >= fieldCount()) throw Error(3265, QString("Polje %1 ne postoji.").arg(i));
-    std::optional<qint64> key;
-    if (keyed_) key = keyBefore(kAfterAll, 0);
-    else if (!keys_.empty()) key = keys_.back();
-    if (!key) return {};
+    if (keyed_) {
+        Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE " + keyFilter() +
+                               " ORDER BY rowid DESC LIMIT 1");
+        st.bindAll(keyFilterParams());
+        Value v = st.step() ? st.column(0) : Value();
+        st.reset();
+        return v;
+    }
+    if (keys_.empty()) return {};
     Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
-    st.bind(1, *key);
+    st.bind(1, keys_.back());
     Value v = st.step() ? st.column(0) : Value();
     st.reset();
     return v;
@@ -714,6 +740,8 @@ void Recordset::update()
             kempty_ = false;
             if (at_ == At::Row && key < cur_) kpos_.reset();
             anchorPos_ = -1;
+            nextKey_.reset();
+            prevKey_.reset();
         } else {
             if (!keys_.empty() && key <= keys_.back()) keysRise_ = false;
             keys_.push_back(key);
@@ -771,6 +799,8 @@ void Recordset::deleteRow()
         if (kcount_) --*kcount_;
         kempty_.reset();
         anchorPos_ = -1;
+        nextKey_.reset();
+        prevKey_.reset();
     } else {
         keys_.erase(keys_.begin() + pos_);
         mapValid_ = false;

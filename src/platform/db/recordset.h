@@ -115,6 +115,9 @@ private:
     Params keyFilterParams() const;
     Statement& cached(const QString& sql) const;
     // The key that many rows after (before) a key, in key order.
+    std::optional<qint64> keyStep(qint64 key, int skip, bool forward, bool withRow) const;
+    // Moves that many rows on from a key and reads the row it lands on.
+    void stepOn(qint64 from, int skip, bool forward, std::optional<int> pos, At otherwise);
     std::optional<qint64> keyAfter(qint64 key, int skip) const;
     std::optional<qint64> keyBefore(qint64 key, int skip) const;
     std::optional<qint64> keyAtPosition(int pos) const;
@@ -131,6 +134,8 @@ private:
     qint64 bound_ = 0;     // the greatest key at the open
     std::vector<qint64> added_;  // added here, outside the WHERE condition
     mutable std::optional<int> kpos_;
+    mutable std::optional<qint64> nextKey_, prevKey_;  // the neighbours of the current row, once asked
+    mutable std::vector<Value> fetched_;
     mutable std::optional<int> kcount_;
     mutable std::optional<bool> kempty_;
     mutable qint64 anchorKey_ = 0;  // the last row read by position, to step on from

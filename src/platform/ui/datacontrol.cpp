@@ -362,7 +362,20 @@ void DataControl::bind(QWidget* control, const QString& field)
 {
     unbind(control);
     control->setProperty("pelkoDataField", field);
-    bindings_.push_back({control, fieldIndex(field)});
+    Kind kind = Kind::Other;
+    if (qobject_cast<QLineEdit*>(control))
+        kind = Kind::LineEdit;
+    else if (qobject_cast<QTextEdit*>(control))
+        kind = Kind::TextEdit;
+    else if (qobject_cast<QPlainTextEdit*>(control))
+        kind = Kind::PlainTextEdit;
+    else if (qobject_cast<QComboBox*>(control))
+        kind = Kind::ComboBox;
+    else if (qobject_cast<QCheckBox*>(control))
+        kind = Kind::CheckBox;
+    else if (qobject_cast<QLabel*>(control))
+        kind = Kind::Label;
+    bindings_.push_back({control, fieldIndex(field), kind});
     auto edited = [this, control] { controlEdited(control); };
     if (auto* le = qobject_cast<QLineEdit*>(control))
         connect(le, &QLineEdit::textChanged, this, edited);
@@ -430,25 +443,44 @@ void DataControl::showField(int field, QWidget* except)
 void DataControl::showBinding(const Binding& b, const QString& text, const db::Value& v)
 {
     QWidget* c = b.control;
-    if (auto* le = qobject_cast<QLineEdit*>(c)) {
+    switch (b.kind) {
+    case Kind::LineEdit: {
+        auto* le = static_cast<QLineEdit*>(c);
         if (le->text() != text)
             le->setText(text);
-    } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
+        break;
+    }
+    case Kind::TextEdit: {
+        auto* te = static_cast<QTextEdit*>(c);
         if (te->toPlainText() != text)
             te->setPlainText(text);
-    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(c)) {
+        break;
+    }
+    case Kind::PlainTextEdit: {
+        auto* pe = static_cast<QPlainTextEdit*>(c);
         if (pe->toPlainText() != text)
             pe->setPlainText(text);
-    } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* cb = static_cast<QComboBox*>(c);
         if (cb->isEditable())
             cb->setEditText(text);
         else
             cb->setCurrentIndex(cb->findText(text));
-    } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
-        ch->setChecked(v.toBool());
-    } else if (auto* lb = qobject_cast<QLabel*>(c)) {
+        break;
+    }
+    case Kind::CheckBox:
+        static_cast<QCheckBox*>(c)->setChecked(v.toBool());
+        break;
+    case Kind::Label: {
+        auto* lb = static_cast<QLabel*>(c);
         if (lb->text() != text)
             lb->setText(text);
+        break;
+    }
+    case Kind::Other:
+        break;
     }
 }
 

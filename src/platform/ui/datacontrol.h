@@ -122,9 +122,11 @@ signals:
     void rowsChanged();
 
 private:
+    enum class Kind { LineEdit, TextEdit, PlainTextEdit, ComboBox, CheckBox, Label, Other };
     struct Binding {
         QPointer<QWidget> control;
         int field;
+        Kind kind;  // found once, at bind
     };
     bool openSource();
     bool save();  // writes edits; tells the user and returns false when refused
