@@ -421,8 +421,11 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string name = r.benchmark_name();
+            // "<op>/<layer|raw>[/iterations:n]"
             const auto slash = name.find('/');
-            times[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedRealTime();
+            const auto end = name.find('/', slash + 1);
+            times[name.substr(0, slash)][name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1)] =
+                r.GetAdjustedRealTime();
         }
     }
     std::map<std::string, std::map<std::string, double>> times;
