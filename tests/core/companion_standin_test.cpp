@@ -101,12 +101,16 @@ TEST_F(StandInTest, ACoPaymentAnswerFoundByPollingReachesTheCoPaymentWindow)
         seen.push_back(findAnswer(k, "IO_O_DohvatiOthers", requests.back(), "IO_DohvatiOthers"));
     };
     for (int i = 0; i < 2; ++i) {
+        // The request, its queue row and the row's status land together, and only this
+        // row's status is set: the stand-in may already have failed the first one.
         db::Database k(kovraDatabaseName);
+        db::Transaction tx(k);
         k.exec("INSERT INTO IO_DohvatiOthers (SifraOsiguravatelja, PacijentOIB) VALUES ('12345678', ?)",
                {QString("1234567890%1").arg(i)});
         requests.push_back(k.lastInsertRowId());
-        addQueueRow(k, "IO_DohvatiOthers", requests.back());
-        k.exec("UPDATE PorukeZaSlanje SET StatusPoruke = 30");
+        const QueuedMessage queued = addQueueRow(k, "IO_DohvatiOthers", requests.back());
+        k.exec("UPDATE PorukeZaSlanje SET StatusPoruke = 30 WHERE ID = ?", {queued.queueId});
+        tx.commit();
     }
     // The first request fails (its rule sends no reply), the second is answered and
     // announced back.

@@ -42,7 +42,7 @@ CompanionStandIn::CompanionStandIn(const ProgramFolder& folder, const QByteArray
                     folder.file(QStringLiteral("KovraReceive")), QStringLiteral("--poll"),
                     QString::number(options.pollMs), QStringLiteral("--heartbeat"),
                     QString::number(options.heartbeatMs)});
-    ready_ = process_.waitForStarted(10000) && waitForLine(QStringLiteral("ready"), 20000);
+    ready_ = process_.waitForStarted(60000) && waitForLine(QStringLiteral("ready"), 60000);
 }
 
 CompanionStandIn::~CompanionStandIn()

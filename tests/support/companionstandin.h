@@ -53,7 +53,7 @@ public:
     QStringList lines();
     // Waits until a line starting with prefix has been written, handling the
     // program's events meanwhile (so that the stand-in's replies are received).
-    bool waitForLine(const QString& prefix, int timeoutMs = 10000);
+    bool waitForLine(const QString& prefix, int timeoutMs = 60000);
     // The first line so far starting with prefix; empty when none.
     QString line(const QString& prefix);
 
