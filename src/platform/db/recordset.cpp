@@ -69,7 +69,10 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
-    keyed_ = orderIsRowid_ && tempTable_.isEmpty();
+    // The moves put their own "?" before the condition's, so a condition with
+    // numbered or named parameters keeps its keys in memory instead.
+    static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
+    keyed_ = orderIsRowid_ && tempTable_.isEmpty() && !whereSql_.contains(numberedParams);
     {
         Statement st(*db_, "SELECT * FROM " + tableSql_ + " LIMIT 0");
         for (int i = 0; i < st.columnCount(); ++i) {
