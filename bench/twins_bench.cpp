@@ -381,7 +381,8 @@ void SurnameHor_layer(benchmark::State& state)
 {
     ensurePractice();
     db::Database d("Pelko.mdb");
-    for (auto _ : state) benchmark::DoNotOptimize(reception::findVisitBySurname(d, "Hor"));
+    db::StatementCache statements(d);
+    for (auto _ : state) benchmark::DoNotOptimize(reception::findVisitBySurname(statements, "Hor"));
 }
 void SurnameHor_raw(benchmark::State& state)
 {
@@ -424,11 +425,13 @@ public:
             // "<op>/<layer|raw>[/iterations:n]"
             const auto slash = name.find('/');
             const auto end = name.find('/', slash + 1);
-            times[name.substr(0, slash)][name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1)] =
-                r.GetAdjustedRealTime();
+            const std::string op = name.substr(0, slash);
+            const std::string side = name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
+            times[op][side] = r.GetAdjustedRealTime();
+            cpu[op][side] = r.GetAdjustedCPUTime();
         }
     }
-    std::map<std::string, std::map<std::string, double>> times;
+    std::map<std::string, std::map<std::string, double>> times, cpu;
 };
 
 }  // namespace
@@ -446,12 +449,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TwinReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%d visits: operation, layer ms, raw ms, ratio\n", visits());
+    // On a busy machine the processor times are the steadier figures.
+    std::printf("\n%d visits: operation, layer ms, raw ms, ratio; processor time: layer ms, raw ms, ratio\n", visits());
     for (const auto& [op, t] : reporter.times) {
         const auto layer = t.find("layer"), raw = t.find("raw");
         if (layer == t.end()) continue;
-        if (raw == t.end()) std::printf("%-14s %9.3f\n", op.c_str(), layer->second);
-        else std::printf("%-14s %9.3f %9.3f %6.2f\n", op.c_str(), layer->second, raw->second, layer->second / raw->second);
+        const auto& c = reporter.cpu[op];
+        if (raw == t.end()) {
+            std::printf("%-17s %8.3f %8.3f %6s   %8.3f\n", op.c_str(), layer->second, 0.0, "-", c.at("layer"));
+        } else {
+            std::printf("%-17s %8.3f %8.3f %6.2f   %8.3f %8.3f %6.2f\n", op.c_str(), layer->second, raw->second,
+                        layer->second / raw->second, c.at("layer"), c.at("raw"), c.at("layer") / c.at("raw"));
+        }
     }
     std::printf("memory: %ld kB before the first window, %ld kB with it\n", before, atWindow);
     ui::destroyAllWindows();

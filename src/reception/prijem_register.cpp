@@ -94,7 +94,7 @@ void prijem::surnameChanged()
         novpos_Click();
         return;
     }
-    const std::optional<qint64> found = findVisitBySurname(Data1->database(), typed);
+    const std::optional<qint64> found = findVisitBySurname(Data1->statements(), typed);
     if (!found || !goToVisit(*found)) novpos_Click();
     upisznacdtp();
 }
@@ -106,7 +106,7 @@ void prijem::surnameEnter()
         novpos_Click();
         return;
     }
-    db::Database& d = Data1->database();
+    db::StatementCache& d = Data1->statements();
     std::optional<qint64> found = findVisitBySurname(d, typed, currentBr());
     // After the oldest match the walk continues from the newest.
     if (!found) found = findVisitBySurname(d, typed);

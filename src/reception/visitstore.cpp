@@ -90,6 +90,25 @@ bool blankVisitRow(db::Database& d, qint64 br)
 
 std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, std::optional<qint64> below)
 {
+    db::StatementCache statements(d);
+    return findVisitBySurname(statements, typed, below);
+}
+
+namespace {
+std::optional<qint64> newestVisit(db::StatementCache& statements, const QString& sql, const db::Params& params)
+{
+    db::Statement& st = statements.get(sql);
+    st.bindAll(params);
+    const db::Value v = st.step() ? st.column(0) : db::Value();
+    st.reset();
+    if (v.isNull()) return std::nullopt;
+    return v.toInt();
+}
+}  // namespace
+
+std::optional<qint64> findVisitBySurname(db::StatementCache& statements, const QString& typed,
+                                         std::optional<qint64> below)
+{
     if (typed.isEmpty()) return std::nullopt;
     const QString pattern = typed + '*';
     // The typed text up to its first wildcard: every matching surname begins with it.
@@ -104,9 +123,7 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
             sql += " AND Br < ?";
             params.push_back(*below);
         }
-        const db::Value v = d.scalar(sql, params);
-        if (v.isNull()) return std::nullopt;
-        return v.toInt();
+        return newestVisit(statements, sql, params);
     }
     // In the surname order of the index the surnames that begin with the prefix
     // follow one another from the prefix up to the prefix followed by the highest
@@ -132,9 +149,7 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
         sql += QString(" AND s.p LIKE ?%1").arg(params.size() + 1);
         params.push_back(pattern);
     }
-    const db::Value v = d.scalar(sql, params);
-    if (v.isNull()) return std::nullopt;
-    return v.toInt();
+    return newestVisit(statements, sql, params);
 }
 
 }  // namespace reception

@@ -20,6 +20,17 @@ constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
 constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
 }  // namespace
 
+Statement& StatementCache::get(const QString& sql)
+{
+    auto it = stmts_.find(sql);
+    if (it == stmts_.end()) {
+        if (stmts_.size() > 64) stmts_.clear();
+        it = stmts_.insert(sql, std::make_shared<Statement>(*db_, sql));
+    }
+    (*it)->reset();
+    return **it;
+}
+
 void Recordset::requireUpdatable() const
 {
     if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);

@@ -24,6 +24,20 @@ namespace db {
 
 using Bookmark = qint64;
 
+// Statements of one connection prepared once and run many times (a look-up run at
+// every keystroke). The cache must go before its connection.
+class StatementCache {
+public:
+    explicit StatementCache(Database& db) : db_(&db) {}
+    Database& database() { return *db_; }
+    // The statement, reset and ready to bind.
+    Statement& get(const QString& sql);
+
+private:
+    Database* db_;
+    QHash<QString, std::shared_ptr<Statement>> stmts_;
+};
+
 class Recordset {
 public:
     // source: a table name or a SELECT statement; params bind its "?" markers.

@@ -17,16 +17,27 @@ DataControl::DataControl(QObject* parent, const QString& name) : QObject(parent)
 DataControl::~DataControl()
 {
     rs_.reset();  // before the connection it reads
+    statements_.reset();
+}
+
+db::StatementCache& DataControl::statements()
+{
+    db::Database& d = database();
+    if (!statements_ || &statements_->database() != &d)
+        statements_ = std::make_unique<db::StatementCache>(d);
+    return *statements_;
 }
 
 void DataControl::setDatabaseName(const QString& fileName)
 {
+    statements_.reset();
     databaseName_ = fileName;
     external_ = nullptr;
 }
 
 void DataControl::setConnection(db::Database* connection)
 {
+    statements_.reset();
     external_ = connection;
     databaseName_ = connection ? connection->fileName() : QString();
 }
@@ -50,6 +61,7 @@ db::Database& DataControl::database()
         return *external_;
     if (!own_ || own_->fileName() != databaseName_) {
         rs_.reset();
+        statements_.reset();
         own_ = std::make_unique<db::Database>(databaseName_);
     }
     return *own_;

@@ -47,6 +47,9 @@ public:
     // The recordset, for reading (throws when the control was never refreshed).
     db::Recordset& recordset();
     db::Database& database();
+    // Statements prepared once on the control's connection, for look-ups that run
+    // many times.
+    db::StatementCache& statements();
 
     // The current row.
     bool hasRow() const;
@@ -143,6 +146,7 @@ private:
     QString databaseName_;
     db::Database* external_ = nullptr;
     std::unique_ptr<db::Database> own_;
+    std::unique_ptr<db::StatementCache> statements_;  // goes before the connection
     QString source_;
     db::Params params_;
     std::unique_ptr<db::Recordset> rs_;
