@@ -5,10 +5,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libcurl4-openssl-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation zip unzip
   zbar-tools poppler-utils xvfb xauth
+  cups cups-client printer-driver-cups-pdf libcups2-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

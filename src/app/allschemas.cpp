@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "patients/schema.h"
+#include "procedures/schema.h"
 #include "reception/schema.h"
 #include "startup/schema.h"
 
@@ -12,5 +13,6 @@ void declareAllTables()
     startup::declareSchema();
     patients::declareSchema();
     reception::declareSchema();
+    procedures::declareSchema();
 }
 }  // namespace app

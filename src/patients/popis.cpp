@@ -3,6 +3,8 @@
 #include "core/checks/codechecks.h"
 #include "core/state/sharedstate.h"
 #include "patients/cardtrack.h"
+#include "patients/fiscalexport.h"
+#include "patients/generaldataprint.h"
 #include "patients/generaldata.h"
 #include "patients/register.h"
 #include "platform/clock.h"
@@ -10,7 +12,9 @@
 #include "platform/text/oldtext.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
+#include "startup/localsettings.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -353,6 +357,33 @@ void popis::limitLength(QPlainTextEdit* box, int maxLength)
         box->setPlainText(t.left(maxLength));
         box->moveCursor(QTextCursor::End);
     });
+}
+
+// ---- options ----
+
+void popis::printGeneralDataPage()
+{
+    printGeneralData([this](const QString& column) { return boxText(column); });
+}
+
+void popis::exportToFiscalProgram()
+{
+    const FiscalCustomer customer{boxText(QStringLiteral("Prezime")), boxText(QStringLiteral("Ime")),
+                                  boxText(QStringLiteral("OIB")),     boxText(QStringLiteral("Grad")),
+                                  boxText(QStringLiteral("Posta")),   boxText(QStringLiteral("Ulica"))};
+    const FiscalExportResult r = exportToFiscal(customer);
+    if (!r.message.isEmpty())
+        ui::msg(r.message, QString(), r.outcome == FiscalExport::NotInstalled ? ui::Icon::None : ui::Icon::Warning);
+}
+
+void popis::checkSupplementaryCardOnline()
+{
+    // The number goes to the clipboard for the user to paste into the insurer's
+    // page; the page's address is a setting of the installation.
+    ui::clipboard().setText(QString());
+    ui::clipboard().setText(boxText(QStringLiteral("BrojIskDop")));
+    const QString page = startup::localSetting(QString::fromLatin1(startup::settingkey::cardCheckPage));
+    if (!page.isEmpty()) ui::launcher().openUrl(page);
 }
 
 }  // namespace patients

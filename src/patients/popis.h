@@ -48,6 +48,12 @@ public:
     void readHealthCard();
     void readSupplementaryCard();
 
+    // The options: the page for the paper chart, the customer for the
+    // fiscalisation program, the online check of the supplementary card.
+    void printGeneralDataPage();
+    void exportToFiscalProgram();
+    void checkSupplementaryCardOnline();
+
     // The register column a control of this window is bound to, and back.
     static QString columnOf(const QString& controlName);
     QWidget* boxOf(const QString& column) const;

@@ -309,15 +309,13 @@ void popis::buildMenus()
     connect(ucpod_[0], &QAction::triggered, this, &popis::readHealthCard);
     connect(ucpod_[1], &QAction::triggered, this, &popis::readSupplementaryCard);
 
-    // The options open the online card check, the export to the fiscalisation
-    // program and the printout, which this program does not have yet: the menu
-    // stays hidden until they are there.
     options_ = ui::addMenu(bar, QStringLiteral("mnuopcije"), QStringLiteral("    Opcije    "));
-    for (const auto& [name, text] : {std::pair{"proviskdoponl", "Provjera iskaznice dopunskog online"},
-                                     std::pair{"pospoduinf", "Pošalji podatke pacijenta u Kasnor"},
-                                     std::pair{"ispopcpodpac", "Ispis općih podataka pacijenta"}})
-        ui::addMenuItem(options_, QString::fromUtf8(name), QString::fromUtf8(text))->setVisible(false);
-    options_->menuAction()->setVisible(false);
+    connect(ui::addMenuItem(options_, QStringLiteral("proviskdoponl"), QStringLiteral("Provjera iskaznice dopunskog online")),
+            &QAction::triggered, this, &popis::checkSupplementaryCardOnline);
+    connect(ui::addMenuItem(options_, QStringLiteral("pospoduinf"), QStringLiteral("Pošalji podatke pacijenta u Kasnor")),
+            &QAction::triggered, this, &popis::exportToFiscalProgram);
+    connect(ui::addMenuItem(options_, QStringLiteral("ispopcpodpac"), QStringLiteral("Ispis općih podataka pacijenta")),
+            &QAction::triggered, this, &popis::printGeneralDataPage);
 
     povr_ = new QAction(QStringLiteral("    Povratak    "), this);
     povr_->setObjectName(QStringLiteral("povr"));

@@ -237,7 +237,8 @@ std::optional<double> parseNumber(QStringView s)
                               + (fraction.isEmpty() ? QStringLiteral("0") : fraction.toString()))
                                  .toStdString();
     double out = 0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    // Too many digits for a number (beyond the double range) is no number at all.
+    if (std::from_chars(text.data(), text.data() + text.size(), out).ec != std::errc()) return std::nullopt;
     return out;
 }
 

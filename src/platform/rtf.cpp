@@ -96,6 +96,10 @@ Writer& Writer::font(const QString& name)
 
 Writer& Writer::size(double points)
 {
+    // Sizes outside what a reader draws (and not-a-number) are held to 1..1638 points.
+    constexpr double smallest = 1, largest = 1638;
+    if (!(points >= smallest)) points = smallest;
+    if (points > largest) points = largest;
     body_ += "\\fs" + QByteArray::number(qRound(points * 2)) + ' ';
     return *this;
 }

@@ -1,7 +1,14 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
+#include "patients/popispac.h"
 #include "reception/prijem.h"
 #include "reception/schema.h"
+#include "platform/ui/registry.h"
+#include "startup/opcipodaci.h"
+#include "startup/pregbaz.h"
+#include "startup/pregdiskcd.h"
+#include "startup/prilagodba.h"
+#include "startup/racunpelko.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -213,6 +220,30 @@ void prijem::buildMenus()
             &QAction::triggered, this, [this] { guarded([this] { novpos_Click(); }); });
     connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
             this, [this] { guarded([this] { deleteVisit(); }); });
+    opc->addSeparator();
+    connect(ui::addMenuItem(opc, QStringLiteral("popispacijen"), QStringLiteral("Popis pacijenata")),
+            &QAction::triggered, this,
+            [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
+    opc->addSeparator();
+    connect(ui::addMenuItem(opc, QStringLiteral("pregsadrz"), QStringLiteral("Pregled sadržaja diskete, CD-a ili arhive")),
+            &QAction::triggered, this, [this] {
+                auto* w = ui::window<startup::pregdiskcd>();
+                w->setOpener(this);
+                w->showWindow();
+            });
+    QMenu* rcn = ui::addMenu(bar, QStringLiteral("rcn"), QStringLiteral("    Računi    "));
+    connect(ui::addMenuItem(rcn, QStringLiteral("raczakorprog"), QStringLiteral("Račun za korištenje programa Pelko")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::racunpelko>()); });
+    // The service menu: the settings windows, then the database viewer.
+    QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
+    if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
+    connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),
+            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::prilagodba>()); });
+    serv->addSeparator();
+    connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
+            this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });

@@ -2,5 +2,8 @@
 #include "platform/schema/schema.h"
 
 namespace startup {
-void declareSchema() {}
+void declareSchema()
+{
+    declareSettingsTables();
+}
 }  // namespace startup

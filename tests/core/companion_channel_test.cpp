@@ -14,7 +14,18 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace core;
 using namespace core::companion;
@@ -204,6 +215,108 @@ TEST_F(ReceiverTest, UnloadingStopsReceivingAndTheNextSendLoadsAFreshLog)
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(deliverText("4|CWS_Echo"), 1);
     EXPECT_EQ(log(), QStringList{"4|CWS_Echo"});
+}
+
+TEST_F(ReceiverTest, ALiveReceiverIsNeverTakenOverByASecondLoad)
+{
+    // Another copy of the program already receives on the channel.
+    QStringList firstGot;
+    MessageServer first([&firstGot](quint32, const QByteArray& data) {
+        firstGot << *incomingText(data);
+        return 7;
+    });
+    ASSERT_TRUE(first.listen(channels.receiver()));
+
+    testsupport::ScriptedDialogs dlg;
+    dlg.message(ui::Answer::Ok);
+    KovraReceive* r = ui::window<KovraReceive>();
+    EXPECT_FALSE(r->isReceiving());
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_TRUE(dlg.messages()[0].startsWith("Primanje poruka programa Kovra nije pokrenuto: kanal "
+                                             + channels.receiver() + " već koristi drugi program"));
+    EXPECT_EQ(deliverText("1|CWS_Echo"), 7);
+    unloadKovraReceive();
+    testsupport::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(channels.receiver()));
+    EXPECT_EQ(deliverText("2|CWS_Echo"), 7);
+    EXPECT_EQ(firstGot, (QStringList{"1|CWS_Echo", "2|CWS_Echo"}));
+    EXPECT_TRUE(portal->calls.isEmpty());
+
+    // A socket file that nobody listens on any more (a program that ended) is replaced.
+    first.close();
+    const QByteArray path = QFile::encodeName(channels.receiver());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(channels.receiver()));
+    EXPECT_TRUE(ui::window<KovraReceive>()->isReceiving());
+    EXPECT_EQ(deliverText("3|CWS_Echo"), 1);
+    EXPECT_EQ(log(), QStringList{"3|CWS_Echo"});
+}
+
+// The channels lie in the user's own runtime folder: a listener of another user under
+// the companion's name in the shared temporary folder hears nothing, and the program
+// and the companion stand-in meet under the plain names.
+class ChannelPlaceTest : public testsupport::WaitingWindowsTest {
+protected:
+    void SetUp() override
+    {
+        WaitingWindowsTest::SetUp();
+        tmpWasSet = qEnvironmentVariableIsSet("TMPDIR");
+        runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        previousTmp = qgetenv("TMPDIR");
+        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", sharedTemp.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        previousReceiver = receiverChannel();
+        previousCompanion = companionChannel();
+        setChannelNames(QStringLiteral("KovraReceive"), QStringLiteral("KovraMainForm"));
+    }
+    void TearDown() override
+    {
+        WaitingWindowsTest::TearDown();
+        setChannelNames(previousReceiver, previousCompanion);
+        if (tmpWasSet) qputenv("TMPDIR", previousTmp);
+        else qunsetenv("TMPDIR");
+        if (runtimeWasSet) qputenv("XDG_RUNTIME_DIR", previousRuntime);
+        else qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QTemporaryDir sharedTemp, runtime;
+    testsupport::ProgramFolder folder{false};
+    QByteArray previousTmp, previousRuntime;
+    bool tmpWasSet = false, runtimeWasSet = false;
+    QString previousReceiver, previousCompanion;
+};
+
+TEST_F(ChannelPlaceTest, AnotherUsersListenerInTheSharedFolderReceivesNothing)
+{
+    ASSERT_EQ(QDir::tempPath(), QDir::cleanPath(sharedTemp.path()));
+    QLocalServer intruder;
+    intruder.setSocketOptions(QLocalServer::WorldAccessOption);
+    ASSERT_TRUE(intruder.listen(QStringLiteral("KovraMainForm")));  // the plain name, as Qt places it
+    ASSERT_TRUE(QFileInfo::exists(sharedTemp.filePath(QStringLiteral("KovraMainForm"))));
+
+    EXPECT_EQ(channelPath(QStringLiteral("KovraMainForm")), QDir(runtime.path()).filePath("KovraMainForm"));
+    EXPECT_EQ(channelPath(QStringLiteral("/x/y")), "/x/y");
+
+    // No companion: the doctor's code goes nowhere.
+    posaljikovra(QStringLiteral("12|CWS_Echo|1234567"));
+    testsupport::processEvents();
+    EXPECT_FALSE(intruder.waitForNewConnection(0));
+    EXPECT_FALSE(intruder.hasPendingConnections());
+    EXPECT_TRUE(QFileInfo::exists(runtime.filePath(QStringLiteral("KovraReceive"))));
+    EXPECT_FALSE(QFileInfo::exists(sharedTemp.filePath(QStringLiteral("KovraReceive"))));
+
+    // The stand-in on its plain names is found there.
+    testsupport::CompanionStandIn kovra(folder, R"({"rules": []})", {.defaultChannels = true});
+    ASSERT_TRUE(kovra.isReady());
+    posaljikovra(QStringLiteral("13|CWS_Echo|1234567"));
+    EXPECT_TRUE(kovra.waitForLine(QStringLiteral("received "), 60000));
+    EXPECT_FALSE(intruder.waitForNewConnection(0));
 }
 
 }  // namespace

@@ -23,6 +23,24 @@ struct LayoutRow {
     db::Value a8;
 };
 
+inline const QString testLayoutWrapped = QStringLiteral(
+    "Pacijentica navodi alergiju na penicilin i lokalne anestetike. Preporučena kontrola za šest "
+    "mjeseci, uz redovito uklanjanje kamenca.");
+
+// The values the test layout "ProbniIspis" prints.
+inline void fillTestLayoutValues(print::HandOver& h)
+{
+    h.printValues[1] = "Ivana Horvat";
+    h.printValues[2] = "Vrijednost u Timesu";
+    h.printValues[3] = "Centrirana vrijednost";
+    h.printValues[4] = "1234";
+    h.printValues[5] = "123,45";
+    h.printValues[6] = testLayoutWrapped;
+    h.printValues[7] = "12345678";
+    h.printValues[8] = "4321";
+    h.printValues[9] = "123456789012";
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,6 +55,7 @@ protected:
     void TearDown() override
     {
         print::PrinterHub::instance().reset();
+        print::setPdfSwitchReader(nullptr);
         print::resetHandOver();
         print::resetPrinterSelection();
         core::resetState();
@@ -69,6 +88,8 @@ protected:
     }
 
     print::HandOver& h() { return print::handOver(); }
+    // The customisation window's PDF switch, as the engine reads it.
+    void choosePdf(bool on) { print::setPdfSwitchReader([on] { return on; }); }
     core::CustomisationData& customisation() { return core::state().customisationData; }
     print::RecordingPrinter& printed() { return static_cast<print::RecordingPrinter&>(print::currentPrinter()); }
     std::vector<print::TextOp> texts() { return printed().texts(); }

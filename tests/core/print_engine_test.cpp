@@ -3,6 +3,7 @@
 #include "core/print_engine_fixture.h"
 
 #include "platform/print/fonts.h"
+#include "support/scripteddialogs.h"
 
 #include <QFile>
 
@@ -51,7 +52,7 @@ TEST_F(EngineTest, AnEmptyLayoutPrintsNothingAndClearsTheValues)
 
 TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     h().savedPrinterName = "prije";
     for (const char* doc : {"OsobniRacun", "SkupniDTP", "ProtetskiRacunOsnovno", "ProtetskiRacunDopunsko"}) {
         layout(doc, {textRow(10, 10, "račun")});
@@ -74,7 +75,7 @@ TEST_F(EngineTest, PdfSwitchSparesTheInsurersInvoices)
 TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 {
     PrinterHub::instance().install({hp}, 0);
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Up", {textRow(10, 10, "uputnica")});
     ASSERT_TRUE(printDoc("Up"));
     EXPECT_EQ(h().savedPrinterName, "HP LaserJet");
@@ -83,7 +84,7 @@ TEST_F(EngineTest, WithoutAPdfPrinterTheDocumentPrintsOnTheCurrentOne)
 
 TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     EXPECT_FALSE(printDoc("Nepostojeci"));
     EXPECT_EQ(currentPrinter().deviceName(), "Bullzip PDF Printer");
     endDocumentAndReturn();
@@ -98,9 +99,56 @@ TEST_F(EngineTest, AFailedPdfPrintStillFindsItsWayBack)
     EXPECT_EQ(currentPrinter().deviceName(), "Canon");
 }
 
+TEST_F(EngineTest, PagesThePrinterRefusesAreAFailureToldOnce)
+{
+    testsupport::ScriptedDialogs dialogs;
+    const QString refused = "Ispis na pisač \"Bullzip PDF Printer\" nije uspio: pisač ne prima poslove ispisa.";
+    dialogs.message(ui::Answer::Ok, refused);
+    choosePdf(true);
+    layout("Rp", {textRow(10, 10, "recept")});
+    ASSERT_TRUE(printDoc("Rp"));
+    pdf->failNextDocument(refused);
+    const PrintStatus status = endDocumentAndReturn();
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, refused);
+    // The printer told the user; the window's report adds no second box.
+    EXPECT_TRUE(status.shown);
+    showFailure(status);
+    EXPECT_EQ(dialogs.messages(), QStringList{refused});
+    // The way back is taken all the same.
+    EXPECT_EQ(currentPrinter().deviceName(), "HP LaserJet");
+
+    // The next document prints again; a status not yet shown is shown once.
+    ASSERT_TRUE(printDoc("Rp"));
+    EXPECT_TRUE(endDocumentAndReturn().ok);
+    dialogs.message(ui::Answer::Ok, "Ispis nije moguć.");
+    showFailure({false, "Ispis nije moguć."});
+    showFailure({});
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(EngineTest, TheJobIsTitledWithTheDocumentsName)
+{
+    layout("Rp", {textRow(10, 10, "recept")});
+    layout("Stopom21", {textRow(10, 10, "prednja")});
+    layout("Stopom22", {textRow(10, 10, "stražnja")});
+    ASSERT_TRUE(printDoc("Rp"));
+    endDocumentAndReturn();
+    // A document of two layouts is one job under the first one's name.
+    ASSERT_TRUE(printDoc("Stopom21"));
+    currentPrinter().newPage();
+    ASSERT_TRUE(printDoc("Stopom22"));
+    endDocumentAndReturn();
+    // A window that named the job keeps its name.
+    currentPrinter().setDocumentName("Dnevni izvještaj");
+    ASSERT_TRUE(printDoc("Rp"));
+    endDocumentAndReturn();
+    EXPECT_EQ(hp->documentNames(), (QStringList{"Rp", "Stopom21", "Dnevni izvještaj"}));
+}
+
 TEST_F(EngineTest, TwoPagesOfOnePdfDocumentReturnToThePrinterOfBefore)
 {
-    h().pdfOutput = true;
+    choosePdf(true);
     layout("Stopom21", {textRow(10, 10, "prednja")});
     layout("Stopom22", {textRow(10, 10, "stražnja")});
     ASSERT_TRUE(printDoc("Stopom21"));

@@ -15,23 +15,6 @@ using printtest::EngineTest;
 
 namespace {
 
-const QString wrapped = QStringLiteral(
-    "Pacijentica navodi alergiju na penicilin i lokalne anestetike. Preporučena kontrola za šest "
-    "mjeseci, uz redovito uklanjanje kamenca.");
-
-void fillValues(HandOver& h)
-{
-    h.printValues[1] = "Ivana Horvat";
-    h.printValues[2] = "Vrijednost u Timesu";
-    h.printValues[3] = "Centrirana vrijednost";
-    h.printValues[4] = "1234";
-    h.printValues[5] = "123,45";
-    h.printValues[6] = wrapped;
-    h.printValues[7] = "12345678";
-    h.printValues[8] = "4321";
-    h.printValues[9] = "123456789012";
-}
-
 QString goldenFile()
 {
     return QStringLiteral(PELKO_TEST_DATA "/core/print_ProbniIspis.golden");
@@ -41,7 +24,7 @@ QString goldenFile()
 
 TEST_F(EngineTest, TestLayoutDrawsAsExpected)
 {
-    fillValues(h());
+    printtest::fillTestLayoutValues(h());
     ASSERT_TRUE(printDoc("ProbniIspis"));
     const QString got = printed().lines().join('\n') + '\n';
     if (qEnvironmentVariableIsSet("PELKO_UPDATE_GOLDEN")) {
@@ -64,8 +47,8 @@ TEST_F(EngineTest, TestLayoutOnThePdfPrinter)
 
     // The PDF box of the customisation is ticked: the engine switches to the PDF
     // printer, the window ends the document and is back on its printer.
-    h().pdfOutput = true;
-    fillValues(h());
+    choosePdf(true);
+    printtest::fillTestLayoutValues(h());
     ASSERT_TRUE(printDoc("ProbniIspis"));
     EXPECT_EQ(&currentPrinter(), pdfPrinter.get());
     endDocumentAndReturn();

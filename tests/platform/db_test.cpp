@@ -76,6 +76,9 @@ TEST(Database, OldFunctions)
         {"SELECT day('07.03.2017')", 7},          {"SELECT isdate('31.02.17')", 0},
         {"SELECT isdate('28.02.17')", -1},        {"SELECT datevalue('7.3.17')", "2017-03-07"},
         {"SELECT nz(NULL, 'x')", "x"},            {"SELECT 'abc' LIKE 'A*'", 1},
+        // Beyond the 64-bit range there is no whole number: Null.
+        {"SELECT int('1e300')", Value()},         {"SELECT int(-1e19)", Value()},
+        {"SELECT int('9e18')", Value(qint64(9000000000000000000))}, {"SELECT int(9223372036854775807)", Value(qint64(9223372036854775807))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

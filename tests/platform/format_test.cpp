@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <clocale>
+#include <string>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -141,7 +143,13 @@ TEST(Format, ParseNumberTypedTheCroatianWay)
         {"1.2.3", std::nullopt}, {"6,25 kn", std::nullopt}, {"-", std::nullopt}, {",", std::nullopt},
         {"1e3", std::nullopt},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> more(std::begin(cases), std::end(cases));
+    // More digits than any number holds: no number, not 0.
+    const std::string huge(400, '9');
+    more.push_back({huge.c_str(), std::nullopt});
+    const std::string longFraction = "0," + std::string(400, '5');
+    more.push_back({longFraction.c_str(), 0.5555555555555556});
+    for (const auto& c : more) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(fmt::parseNumber(q(c.text)), c.expected);
     }

@@ -34,7 +34,8 @@ TEST(OldText, LikeUsesTheOldPatternsCaseInsensitively)
         {"A12", "A##", true},           {"A1x", "A##", false},        {"abc", "a?c", true},
         {"ab", "a?c", false},           {"Đurđević", "đ*ić", true},   {"Šimić", "[r-t]*", true},
         {"Šimić", "[s-s]*", false},     {"x*y", "x[*]y", true},       {"xzy", "x[*]y", false},
-        {"", "*", true},                {"abc", "*b*", true},         {"abc", "%c", true},
+        {"", "*", true},                {"abc", "*b*", true},         {"abc", "%c", false},
+        {"50%", "50%", true},           {"%", "%*", true},            {"Horvat", "%*", false},
         {"D'Ambrosio", "d'amb*", true}, {"Mark", "*ark*", true},      {"ab", "abc", false},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,23 +133,37 @@ TEST(SystemPrinter, DrawsFromThePrintableAreasCorner)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("sustav.pdf");
+    // A printer that cannot print the outer 4.2 mm left and right, 6 mm top and
+    // 8 mm bottom of the sheet.
+    const QMarginsF margins(4.2, 6, 4.2, 8);
     {
-        SystemPrinter p("Probni sustavni pisač", out);
+        SystemPrinter p("Probni sustavni pisač", out, margins);
         EXPECT_EQ(p.deviceName(), "Probni sustavni pisač");
-        EXPECT_LT(p.pageWidth(), 210);  // the printer's margins are not printable
+        // The page is the printable area.
+        EXPECT_NEAR(p.pageWidth(), 210 - 8.4, 1e-6);
+        EXPECT_NEAR(p.pageHeight(), 297 - 14, 1e-6);
+        p.setOrientation(landscape);
+        // Turned a quarter counter-clockwise, the sheet's bottom margin is the page's left.
+        EXPECT_NEAR(p.pageWidth(), 297 - 14, 1e-6);
+        EXPECT_NEAR(p.pageHeight(), 210 - 8.4, 1e-6);
+        p.setOrientation(portrait);
+        p.setDocumentName("Uputnica");
         p.setCurrentX(20);
         p.setCurrentY(30);
         p.print("Uputnica");
-        p.endDoc();
+        EXPECT_TRUE(p.endDoc());
+        EXPECT_TRUE(p.failure().isEmpty());
     }
     const QSizeF page = pdfPageSize(out);
     EXPECT_NEAR(page.width() * mmPerPt, 210, 0.1);
+    EXPECT_NEAR(page.height() * mmPerPt, 297, 0.1);
     const auto words = pdfWords(out);
     const Word* w = findWord(words, "Uputnica");
     ASSERT_TRUE(w);
-    QPrinter probe(QPrinter::HighResolution);
-    const double marginLeft = probe.pageLayout().margins(QPageLayout::Millimeter).left();
-    EXPECT_NEAR(w->xMin, 20 + marginLeft, 0.1);
+    // Coordinates start at the printable area's corner.
+    EXPECT_NEAR(w->xMin, 20 + 4.2, 0.05);
+    EXPECT_NEAR(w->yMin, 30 + 6, 0.5);
+    EXPECT_TRUE(run("pdfinfo", {out}).contains(QRegularExpression("Title:\\s+Uputnica")));
 }
 
 TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenIsToldNotShown)
@@ -166,8 +179,9 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenIsToldNotShown)
     p.setCurrentX(10);
     p.setCurrentY(10);
     p.print("Račun");
-    p.endDoc();
+    EXPECT_FALSE(p.endDoc());
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().front().startsWith("Ispis u PDF nije uspio"));
+    EXPECT_EQ(p.failure(), dialogs.texts().front());
 }

@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TEST(Rtf, HeaderFontsAndColours)
@@ -24,6 +27,20 @@ TEST(Rtf, HeaderFontsAndColours)
     EXPECT_TRUE(doc.contains("\\fs20 \\b Naslov\\b0 \\par\n\\f1 \\cf2 \\fs23 crveno\\cf2 \\i !\\i0 \\f0 \\qc x"));
     // Braces are balanced, so that editors read the whole file.
     EXPECT_EQ(doc.count('{'), doc.count('}'));
+}
+
+TEST(Rtf, FontSizesAreHeldToWhatAReaderDraws)
+{
+    struct Case { double points; const char* code; } cases[] = {
+        {11.5, "\\fs23 "}, {1e12, "\\fs3276 "}, {-4, "\\fs2 "}, {std::nan(""), "\\fs2 "},
+        {std::numeric_limits<double>::infinity(), "\\fs3276 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        rtf::Writer w(QStringLiteral("Arial CE"), 10);
+        w.size(c.points).text(u"x");
+        EXPECT_TRUE(w.document().contains(c.code));
+    }
 }
 
 TEST(Rtf, EscapesTextAndBeyondAscii)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace core;
@@ -75,16 +76,31 @@ TEST(AddVisitProcedure, FullSlotsStayUnchangedButNamesAreRefreshed)
     EXPECT_EQ(s.refreshes, 1);
 }
 
-TEST(AddVisitProcedure, AnEmptySlotBeforeTheCodesOwnSlotTakesTheCode)
+TEST(AddVisitProcedure, ACodeAfterAnEmptySlotIsFoundAndNotWrittenTwice)
 {
+    struct Case {
+        const char* code;
+        const char* qtyAfter;  // quantity in the code's own slot after the call
+    };
+    for (const Case c : {Case{"DM020", "1"}, Case{"DM022", "2"}}) {
+        SCOPED_TRACE(c.code);
+        FakeSlots s;
+        s.code[0] = "DM001";
+        s.code[2] = c.code;
+        s.qty[2] = "1";
+        addVisitProcedure(s, c.code, "K02.1", "11");
+        EXPECT_EQ(s.code[1], "");  // the gap stays empty
+        EXPECT_EQ(s.qty[2], c.qtyAfter);
+        EXPECT_EQ(s.dg[2], "K02.1");
+        EXPECT_EQ(std::count(s.code.begin(), s.code.end(), QString(c.code)), 1);
+    }
+    // A new code still takes the first empty slot, the gap.
     FakeSlots s;
     s.code[0] = "DM001";
-    s.code[2] = "DM022";
-    s.qty[2] = "1";
-    addVisitProcedure(s, "DM022", "K02.1", "");
-    EXPECT_EQ(s.code[1], "DM022");
-    EXPECT_EQ(s.qty[1], "1");
-    EXPECT_EQ(s.qty[2], "1");
+    s.code[2] = "DM020";
+    addVisitProcedure(s, "DM021", "", "");
+    EXPECT_EQ(s.code[1], "DM021");
+    EXPECT_EQ(s.code[3], "");
 }
 
 TEST(AddVisitProcedure, SharedProcedureWorksOnTheRegisteredVisit)

@@ -136,6 +136,8 @@ TEST_F(VisitStore, SurnameFinderTakesTheNewestAndWalksBack)
         {"Čo", {}, 5},   {"Co", {}, 6},  {"O'B", {}, 7},    {"Horvat'; DELETE FROM Pelko; --", {}, std::nullopt},
         {"H*ić", {}, 3}, {"H*ić", 3, std::nullopt},         {"?abi", {}, 2},  {"?abi", 2, std::nullopt},
         {"[bc]", {}, 6}, {"*ić", {}, 6},  {"*ić", 6, 5},   {"*ić", 5, 3},     {"*qx", {}, std::nullopt},
+        // "%" is an ordinary character: it finds no visit rather than every one.
+        {"%", {}, std::nullopt}, {"Hor%", {}, std::nullopt}, {"%or", {}, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(findVisitBySurname(pelko, QString::fromUtf8(c.typed), c.below), c.found) << c.typed;

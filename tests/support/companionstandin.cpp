@@ -35,13 +35,14 @@ CompanionStandIn::CompanionStandIn(const ProgramFolder& folder, const QByteArray
 {
     folder.write(QStringLiteral("kovrastandin.json"), script);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(standInProgram(),
-                   {QStringLiteral("--folder"), folder.path(), QStringLiteral("--script"),
-                    folder.file(QStringLiteral("kovrastandin.json")), QStringLiteral("--listen"),
-                    folder.file(QStringLiteral("KovraMainForm")), QStringLiteral("--reply-to"),
-                    folder.file(QStringLiteral("KovraReceive")), QStringLiteral("--poll"),
-                    QString::number(options.pollMs), QStringLiteral("--heartbeat"),
-                    QString::number(options.heartbeatMs)});
+    QStringList args{QStringLiteral("--folder"), folder.path(), QStringLiteral("--script"),
+                     folder.file(QStringLiteral("kovrastandin.json")), QStringLiteral("--poll"),
+                     QString::number(options.pollMs), QStringLiteral("--heartbeat"),
+                     QString::number(options.heartbeatMs)};
+    if (!options.defaultChannels)
+        args << QStringLiteral("--listen") << folder.file(QStringLiteral("KovraMainForm"))
+             << QStringLiteral("--reply-to") << folder.file(QStringLiteral("KovraReceive"));
+    process_.start(standInProgram(), args);
     ready_ = process_.waitForStarted(60000) && waitForLine(QStringLiteral("ready"), 60000);
 }
 

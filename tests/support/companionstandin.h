@@ -38,6 +38,9 @@ public:
     struct Options {
         int pollMs = 0;       // 0: the queue is taken only when a message arrives
         int heartbeatMs = 0;  // 0: no heartbeat file
+        // The channels under their own names, where the program looks for them by
+        // default, in place of the folder's.
+        bool defaultChannels = false;
     };
     // Starts the stand-in with the script (JSON text, written into the folder) and
     // waits until it listens.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -100,6 +101,24 @@ void processEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void clickListEntry(ui::Window* w, const QString& list, const QString& text, bool doubleClick)
+{
+    auto* l = qobject_cast<QListWidget*>(control(w, list));
+    if (!l) {
+        ADD_FAILURE() << "no list " << w->name().toStdString() << "." << list.toStdString();
+        return;
+    }
+    const auto found = l->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        ADD_FAILURE() << "no entry " << text.toStdString() << " in " << list.toStdString();
+        return;
+    }
+    l->scrollToItem(found.front());
+    const QPoint at = l->visualItemRect(found.front()).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    if (doubleClick) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace testsupport

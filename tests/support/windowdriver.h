@@ -29,3 +29,11 @@ void closeButton(ui::Window* w);
 void processEvents();
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// Clicks (or double-clicks) the entry with that text in the named list, as the
+// mouse does; fails the test when the list has no such entry.
+void clickListEntry(ui::Window* w, const QString& list, const QString& text, bool doubleClick = false);
+
+}  // namespace testsupport

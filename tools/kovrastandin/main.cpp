@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Companion stand-in for tests and for trying the program by hand"));
     p.addHelpOption();
     const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("The program folder."), QStringLiteral("dir"));
-    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Channel to listen on."), QStringLiteral("name"),
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Channel to listen on (a plain name lies in the user's runtime folder, as the program's)."), QStringLiteral("name"),
                                     QStringLiteral("KovraMainForm"));
     const QCommandLineOption replyTo(QStringLiteral("reply-to"), QStringLiteral("The program's receiver."),
                                      QStringLiteral("name"), QStringLiteral("KovraReceive"));

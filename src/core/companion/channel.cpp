@@ -2,8 +2,12 @@
 
 #include "platform/codec.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QtEndian>
 
 namespace core::companion {
@@ -49,6 +53,24 @@ void setChannelNames(const QString& receiver, const QString& companion)
     companionName = companion;
 }
 
+QString channelPath(const QString& channel)
+{
+    if (QDir::isAbsolutePath(channel))
+        return channel;
+    // Asked once for each setting of the environment: without XDG_RUNTIME_DIR the
+    // answer comes with a warning every time.
+    static QByteArray askedFor;
+    static QString folder;
+    const QByteArray setting = qgetenv("XDG_RUNTIME_DIR") + '\n' + qgetenv("TMPDIR");
+    if (folder.isEmpty() || setting != askedFor || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        askedFor = setting;
+    }
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(channel);
+}
+
 std::optional<QByteArray> outgoingData(const QString& text)
 {
     const QString t = trimBlanks(text);
@@ -82,8 +104,11 @@ QByteArray encodeMessage(quint32 kind, const QByteArray& data)
 std::optional<qint32> sendMessage(const QString& channel, quint32 kind, const QByteArray& data,
                                   const std::function<void()>& whileWaiting, int timeoutMs)
 {
+    const QString path = channelPath(channel);
+    if (path.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
-    socket.connectToServer(channel);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(1000))
         return std::nullopt;
     socket.write(encodeMessage(kind, data));
@@ -106,9 +131,10 @@ std::optional<qint32> sendMessage(const QString& channel, quint32 kind, const QB
 
 MessageServer::MessageServer(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))
 {
+    // Only the user's own programs reach the channel: its folder is the user's own.
+    // (No access options: with them the socket would be made elsewhere and moved
+    // over the name, replacing a socket that someone still listens on.)
     connect(&server_, &QLocalServer::newConnection, this, &MessageServer::accept);
-    // Only the user's own programs may talk to the channel.
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
 MessageServer::~MessageServer()
@@ -118,17 +144,25 @@ MessageServer::~MessageServer()
 
 bool MessageServer::listen(const QString& channel)
 {
-    if (server_.listen(channel))
+    const QString path = channelPath(channel);
+    if (path.isEmpty())
+        return false;
+    if (server_.listen(path))
         return true;
     if (server_.serverError() != QAbstractSocket::AddressInUseError)
         return false;
     // Someone still there, or a socket file left behind by a program that ended?
+    // Only a socket that refuses every connection is stale.
     QLocalSocket probe;
-    probe.connectToServer(channel);
-    if (probe.waitForConnected(200))
+    probe.connectToServer(path);
+    if (probe.waitForConnected(2000)) {
+        probe.abort();
         return false;
-    QLocalServer::removeServer(channel);
-    return server_.listen(channel);
+    }
+    if (probe.error() != QLocalSocket::ConnectionRefusedError || QFileInfo(path).isDir())
+        return false;
+    QFile::remove(path);
+    return server_.listen(path);
 }
 
 void MessageServer::close()

@@ -33,6 +33,11 @@ constexpr int bufferBytes = maxTextBytes + 1;
 QString receiverChannel();   // "KovraReceive"
 QString companionChannel();  // "KovraMainForm"
 void setChannelNames(const QString& receiver, const QString& companion);
+// The socket file of a channel. A plain name lies in the user's runtime folder,
+// which only the user can enter, so that no other user can listen on the
+// companion's name or send to the program; a full path stays as it is. Empty when
+// there is no such folder.
+QString channelPath(const QString& channel);
 
 // The data of an outgoing text: blanks trimmed at both ends, Windows-1250, a zero
 // byte after it. Nothing when the text is blank or longer than maxTextBytes.
@@ -62,7 +67,8 @@ public:
     ~MessageServer() override;
 
     // Starts listening; a stale socket left by a program that ended is replaced,
-    // one that someone still listens on is not. False when listening failed.
+    // one that someone still listens on is never taken over nor removed. False
+    // when listening failed.
     bool listen(const QString& channel);
     void close();
     bool isListening() const { return server_.isListening(); }

@@ -2,6 +2,7 @@
 
 #include "core/companion/dispatch.h"
 #include "platform/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 
 #include <QVBoxLayout>
@@ -26,8 +27,11 @@ void KovraReceive::onLoad()
     server_ = std::make_unique<companion::MessageServer>(
         [this](quint32 kind, const QByteArray& data) { return receive(kind, data); });
     if (!server_->listen(companion::receiverChannel()))
-        qWarning("KovraReceive: cannot listen on %s; the companion's replies are not received",
-                 qPrintable(companion::receiverChannel()));
+        ui::msg(QStringLiteral("Primanje poruka programa Kovra nije pokrenuto: kanal %1 već koristi drugi "
+                               "program ili mu se ne može pristupiti.\n\nOdgovori Kovre neće stizati dok se "
+                               "taj program ne zatvori. Zatvorite drugu kopiju programa i pokušajte ponovno.")
+                    .arg(companion::channelPath(companion::receiverChannel())),
+                QString(), ui::Icon::Warning);
     hide();
 }
 

@@ -35,7 +35,9 @@ void insertByPosition(db::Database& d, const QString& table, const PositionalVal
         marks << QStringLiteral("?");
         params.push_back(value);
     }
-    for (const auto& [name, value] : named) {
+    for (const auto& entry : named) {
+        const QString& name = entry.first;
+        const db::Value& value = entry.second;
         const bool known = std::any_of(cols.begin(), cols.end(), [&name](const db::ColumnInfo& c) {
             return c.name.compare(name, Qt::CaseInsensitive) == 0;
         });

@@ -8,6 +8,7 @@
 #include "core/wholenumber.h"
 #include "platform/db/database.h"
 #include "platform/print/printerhub.h"
+#include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
 #include <array>
@@ -264,15 +265,23 @@ PrintStatus failure(const QString& message)
 
 }  // namespace
 
+void showFailure(const PrintStatus& status)
+{
+    if (!status.ok && !status.shown && !status.message.isEmpty())
+        ui::msg(status.message);
+}
+
 PrintStatus printLayoutDocument()
 {
     HandOver& h = handOver();
     const QString doc = h.printDocumentName;
 
     // 1. PDF output, for every document but the insurer's invoices.
-    if (h.pdfOutput && !neverToPdf(doc))
+    if (!neverToPdf(doc) && pdfOutputChosen())
         switchToPdfPrinter();
     Printer& p = currentPrinter();
+    if (p.documentName().isEmpty())
+        p.setDocumentName(doc);
 
     // 2. Paper.
     p.setPaperSize(paperA4);

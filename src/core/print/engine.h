@@ -14,8 +14,15 @@ struct PrintStatus {
     bool ok = true;
     // What went wrong, in words for the user, when !ok.
     QString message;
+    // The user has already been told (a printer that refused the pages says so
+    // itself, so that no failure goes unseen).
+    bool shown = false;
     explicit operator bool() const { return ok; }
 };
+
+// Tells the user what went wrong, unless that has been done already. A window
+// that gets a failed status shows it with this and counts nothing as printed.
+void showFailure(const PrintStatus& status);
 
 // Prints the document named by printDocumentName from printValues. After drawing
 // every slot of printValues holds empty text, except after "Stopom21", whose
@@ -23,7 +30,8 @@ struct PrintStatus {
 // short layout table, or a value row that names no slot 0 to 120 stops the
 // drawing at that point and is reported; the values are then kept. The caller
 // ends the document with endDocumentAndReturn() after a failure too, so that a
-// switch to the PDF printer made before it is undone.
+// switch to the PDF printer made before it is undone. The document's name
+// becomes the print job's title, unless the caller named the job already.
 PrintStatus printLayoutDocument();
 
 // The rows of a layout table, by kind (column A1).

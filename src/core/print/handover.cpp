@@ -13,4 +13,27 @@ void resetHandOver()
     handOver() = HandOver{};
 }
 
+namespace {
+PdfSwitchReader& reader()
+{
+    static PdfSwitchReader r;
+    return r;
+}
+}  // namespace
+
+void setPdfSwitchReader(PdfSwitchReader r)
+{
+    reader() = std::move(r);
+}
+
+const PdfSwitchReader& pdfSwitchReader()
+{
+    return reader();
+}
+
+bool pdfOutputChosen()
+{
+    return reader() && reader()();
+}
+
 }  // namespace print

@@ -2,15 +2,11 @@
 // The print hand-over between a printing window and the layout engine, and the
 // customisation window's PDF switch. (The engine reads the paper centring and the
 // form offsets from customisationData of the shared state.)
-//
-// STAND-IN: the hand-over belongs with the process-wide shared state, and the PDF
-// switch is read live from the customisation window, which is built elsewhere.
-// Until then they live here under the names the rest of the program uses for
-// them; when they exist, handOver() refers to them and this struct goes.
 #include "platform/db/value.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace print {
 
@@ -24,13 +20,19 @@ struct HandOver {
     // The device name of the printer that was current before a switch to the PDF
     // printer.
     QString savedPrinterName;
-    // The customisation window's PDF switch, Check1(2) of prilagodba
-    // ("Ispis u .pdf i prikaz na ekranu").
-    bool pdfOutput = false;
 };
 
 HandOver& handOver();
 // Back to the state of a fresh start (tests).
 void resetHandOver();
+
+// The PDF switch ("Ispis u .pdf i prikaz na ekranu", Check1(2) of the
+// customisation window) is read live at every print, so that a change counts
+// before the window is left. The customisation window installs the reader; with
+// none installed documents go to the current printer.
+using PdfSwitchReader = std::function<bool()>;
+void setPdfSwitchReader(PdfSwitchReader reader);
+const PdfSwitchReader& pdfSwitchReader();
+bool pdfOutputChosen();
 
 }  // namespace print

@@ -12,6 +12,7 @@ bool returnPending = false;
 void selectFirstOf(std::initializer_list<const QString*> names)
 {
     PrinterHub& hub = PrinterHub::instance();
+    hub.refresh();
     const auto& printers = hub.installed();
     for (size_t i = 0; i < printers.size(); ++i) {
         for (const QString* n : names) {
@@ -53,14 +54,23 @@ bool returnToSavedPrinterPending()
     return returnPending;
 }
 
-void endDocumentAndReturn()
+PrintStatus endDocumentAndReturn()
 {
-    currentPrinter().endDoc();
+    Printer& p = currentPrinter();
+    PrintStatus status;
+    if (!p.endDoc())
+        status = {false, p.failure(), true};
     if (returnPending) {
         const QString saved = handOver().savedPrinterName;
         selectFirstPrinter(saved, saved, saved);
         returnPending = false;
     }
+    return status;
+}
+
+void refreshPrinters()
+{
+    PrinterHub::instance().refresh();
 }
 
 void resetPrinterSelection()

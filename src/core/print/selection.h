@@ -1,13 +1,16 @@
 #pragma once
 // Choosing the current printer by device name, and the way back after a document
 // that went to the PDF printer.
+#include "core/print/engine.h"
+
 #include <QString>
 
 namespace print {
 
 // Makes the first installed printer, in the system's order, whose device name is
 // exactly one of the three names the current printer. Nothing changes when none
-// matches (or a name is empty).
+// matches (or a name is empty). The system's list of printers is read again
+// first, so that a queue added since the start is found.
 void selectFirstPrinter(const QString& name1, const QString& name2, const QString& name3);
 // The same with one name.
 void selectPrinterByName(const QString& deviceName);
@@ -29,8 +32,14 @@ bool returnToSavedPrinterPending();
 // Ends the document on the current printer (the pages go to the printer, a PDF
 // is written and shown) and, when the document switched to the PDF printer, makes
 // the printer named by savedPrinterName current again. Every printing window ends
-// its documents with this.
-void endDocumentAndReturn();
+// its documents with this. A failed status means the pages did not reach the
+// printer (the printer has told the user, naming itself): the window then counts
+// nothing as printed.
+PrintStatus endDocumentAndReturn();
+
+// Reads the system's list of printers again; the printer dialog calls it when it
+// opens.
+void refreshPrinters();
 
 // Forgets a pending way back (tests).
 void resetPrinterSelection();

@@ -26,22 +26,24 @@ bool isCountedOncePerVisit(const QString& code)
 
 void addVisitProcedure(VisitSlots& visit, const QString& code, const QString& diagnosis, const QString& tooth)
 {
+    // A code already in any slot is counted there, even when an empty slot comes
+    // before it: a code counted once per visit must never stand in two slots.
     for (int k = 0; k < VisitSlots::count; ++k) {
-        const QString have = visit.slotCode(k);
-        if (have == code) {
-            if (!isCountedOncePerVisit(code))
-                visit.setSlotQuantity(k, numberText(oldtext::val(visit.slotQuantity(k)) + 1));
-            if (visit.slotDiagnosis(k).isEmpty()) visit.setSlotDiagnosis(k, diagnosis);
-            if (visit.slotTooth(k).isEmpty()) visit.setSlotTooth(k, tooth);
-            break;
-        }
-        if (have.isEmpty()) {
-            visit.setSlotCode(k, code);
-            visit.setSlotQuantity(k, QStringLiteral("1"));
-            visit.setSlotDiagnosis(k, diagnosis);
-            visit.setSlotTooth(k, tooth);
-            break;
-        }
+        if (visit.slotCode(k) != code) continue;
+        if (!isCountedOncePerVisit(code))
+            visit.setSlotQuantity(k, numberText(oldtext::val(visit.slotQuantity(k)) + 1));
+        if (visit.slotDiagnosis(k).isEmpty()) visit.setSlotDiagnosis(k, diagnosis);
+        if (visit.slotTooth(k).isEmpty()) visit.setSlotTooth(k, tooth);
+        visit.refreshSlotNames();
+        return;
+    }
+    for (int k = 0; k < VisitSlots::count; ++k) {
+        if (!visit.slotCode(k).isEmpty()) continue;
+        visit.setSlotCode(k, code);
+        visit.setSlotQuantity(k, QStringLiteral("1"));
+        visit.setSlotDiagnosis(k, diagnosis);
+        visit.setSlotTooth(k, tooth);
+        break;
     }
     visit.refreshSlotNames();
 }

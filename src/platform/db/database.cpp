@@ -1,12 +1,17 @@
 #include "platform/db/database.h"
 
 #include "platform/db/functions.h"
+#include "platform/db/sqlrewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -159,7 +164,34 @@ void Database::attach(const QString& fileName, const QString& alias)
 
 void Database::detach(const QString& alias) { exec("DETACH DATABASE " + quoteName(alias)); }
 
-void Database::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+namespace {
+
+// Waiting for a lock that another workstation holds: short naps of one to four
+// milliseconds until the time-out. SQLite's own handler backs off to 100 ms naps,
+// and a workstation that commits one short transaction after another takes the
+// lock again within microseconds, so a waiter sleeping that long may never get its
+// turn; short naps give it one between the other's transactions.
+int waitForLock(void* timeoutMs, int attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    thread_local std::minstd_rand naps(std::random_device{}());
+    if (attempt == 0) since = Clock::now();
+    const auto limit = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs));
+    if (Clock::now() - since >= limit) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + naps() % 3000));
+    return 1;
+}
+
+}  // namespace
+
+void Database::setBusyTimeout(int ms)
+{
+    if (ms <= 0)
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+    else
+        sqlite3_busy_handler(db_, waitForLock, reinterpret_cast<void*>(std::intptr_t(ms)));
+}
 
 void Database::compact(const QString& fileName)
 {
@@ -229,49 +261,9 @@ ColumnInfo columnInfoFromDeclared(const QString& name, const QString& declaredTy
 
 // ---- Statement ----
 
-namespace {
-// isnull, left and right are words of SQLite's own grammar; as functions of the old
-// engine they are called under other names. Text in quotes is left alone.
-QString rewriteOldFunctions(const QString& sql)
-{
-    static const char* names[] = {"isnull", "left", "right"};
-    QString out;
-    out.reserve(sql.size() + 16);
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        QChar c = sql[i];
-        if (c == '\'' || c == '"' || c == '[' || c == '`') {
-            QChar close = c == '[' ? QChar(']') : c;
-            qsizetype j = i + 1;
-            while (j < n && sql[j] != close) ++j;
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
-        }
-        if (c.isLetter() || c == '_') {
-            qsizetype j = i;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
-            QString word = sql.mid(i, j - i);
-            qsizetype k = j;
-            while (k < n && sql[k].isSpace()) ++k;
-            bool preceded = i > 0 && sql[i - 1] == '.';
-            if (!preceded && k < n && sql[k] == '(')
-                for (const char* name : names)
-                    if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) word = QLatin1String(name) + QString("_");
-            out += word;
-            i = j;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out;
-}
-}  // namespace
-
 Statement::Statement(Database& db, const QString& sql) : db_(&db), sql_(sql)
 {
-    QByteArray u = rewriteOldFunctions(sql).toUtf8();
+    QByteArray u = rewriteForOldEngine(sql).toUtf8();
     int rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
     if (rc != SQLITE_OK) fail(db.handle(), rc, sql);
 }

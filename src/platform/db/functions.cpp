@@ -6,7 +6,7 @@
 
 #include <QString>
 #include <cmath>
-#include <sqlite3.h>
+#include "platform/db/sqliteapi.h"
 
 namespace db {
 
@@ -92,8 +92,12 @@ void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-    double d = t == SQLITE_TEXT ? oldtext::val(textArg(argv[0])) : sqlite3_value_double(argv[0]);
-    sqlite3_result_int64(ctx, sqlite3_int64(std::floor(d)));
+    if (t == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    const double d = std::floor(t == SQLITE_TEXT ? oldtext::val(textArg(argv[0])) : sqlite3_value_double(argv[0]));
+    // A whole number beyond the 64-bit range has no integer to give: Null.
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!(d >= -limit && d < limit)) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, sqlite3_int64(d));
 }
 
 void fnUcase(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -3,8 +3,21 @@
 #include "platform/text/oldtext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace db {
+
+namespace {
+// Rounded half away from zero; held to the 64-bit range, not-a-number gives 0.
+qint64 roundedInt(double d)
+{
+    if (!(d == d)) return 0;
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (d >= limit) return std::numeric_limits<qint64>::max();
+    if (d <= -limit) return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(d));
+}
+}  // namespace
 
 Value::Value(const QDate& d)
 {
@@ -32,8 +45,7 @@ qint64 Value::toInt() const
 {
     if (isNull()) return 0;
     if (isInt()) return std::get<qint64>(v_);
-    if (isReal()) return qint64(std::llround(std::get<double>(v_)));
-    return qint64(std::llround(oldtext::val(std::get<QString>(v_))));
+    return roundedInt(isReal() ? std::get<double>(v_) : oldtext::val(std::get<QString>(v_)));
 }
 
 double Value::toDouble() const

@@ -108,7 +108,7 @@ void PaintingPrinter::startNewPage()
     device_->newPage();
 }
 
-void PaintingPrinter::finishDocument()
+QString PaintingPrinter::finishDocument()
 {
     bool ok = painter_ && painter_->isActive();
     if (ok)
@@ -116,7 +116,7 @@ void PaintingPrinter::finishDocument()
     painter_.reset();
     device_ = nullptr;
     failed_ = false;
-    closeDevice(ok);
+    return closeDevice(ok);
 }
 
 }  // namespace print

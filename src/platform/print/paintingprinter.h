@@ -23,8 +23,9 @@ protected:
     // cannot be opened (the document's drawing is then lost).
     virtual QPagedPaintDevice* openDevice() = 0;
     // Called when the document ends, after the painter has ended; ok is false
-    // when the device could not be opened or written.
-    virtual void closeDevice(bool ok) = 0;
+    // when the device could not be opened or written. Returns why the pages did
+    // not reach the printer (empty when they did), after telling the user.
+    virtual QString closeDevice(bool ok) = 0;
     // The page layout of the current paper and orientation, with margins.
     virtual QPageLayout pageLayout() const;
 
@@ -32,7 +33,7 @@ protected:
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
     void startNewPage() override;
-    void finishDocument() override;
+    QString finishDocument() override;
 
 private:
     QPainter* painter();

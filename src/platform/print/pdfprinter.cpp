@@ -72,25 +72,30 @@ QPagedPaintDevice* PdfPrinter::openDevice()
     writer_ = std::make_unique<QPdfWriter>(currentFile_);
     writer_->setResolution(1200);
     writer_->setCreator(QStringLiteral("Pelko"));
+    writer_->setTitle(documentName());
     writer_->setPageLayout(pageLayout());
     return writer_.get();
 }
 
-void PdfPrinter::closeDevice(bool ok)
+QString PdfPrinter::closeDevice(bool ok)
 {
     writer_.reset();
     if (!ok || currentFile_.isEmpty() || !QFileInfo::exists(currentFile_)) {
         // A page that could not be written must not pass for printed.
-        if (!currentFile_.isEmpty())
-            ui::msg(QStringLiteral("Ispis u PDF nije uspio: datoteku ") + QDir::toNativeSeparators(currentFile_) +
-                    QStringLiteral(" nije moguće zapisati."));
+        const QString message =
+            currentFile_.isEmpty()
+                ? QStringLiteral("Ispis u PDF nije uspio: datoteku nije moguće otvoriti.")
+                : QStringLiteral("Ispis u PDF nije uspio: datoteku ") + QDir::toNativeSeparators(currentFile_) +
+                      QStringLiteral(" nije moguće zapisati.");
+        ui::msg(message);
         currentFile_.clear();
-        return;
+        return message;
     }
     lastFile_ = currentFile_;
     currentFile_.clear();
     if (showWhenDone_ && viewer())
         viewer()(lastFile_);
+    return {};
 }
 
 }  // namespace print

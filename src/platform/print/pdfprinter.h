@@ -44,7 +44,7 @@ public:
 
 protected:
     QPagedPaintDevice* openDevice() override;
-    void closeDevice(bool ok) override;
+    QString closeDevice(bool ok) override;
 
 private:
     QString outputFile_;

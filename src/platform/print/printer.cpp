@@ -100,13 +100,23 @@ void Printer::newPage()
     pageY_ = 0;
 }
 
-void Printer::endDoc()
+void Printer::begin()
 {
-    if (inDocument_)
-        finishDocument();
+    if (!inDocument_)
+        failure_.clear();
+    inDocument_ = true;
+}
+
+bool Printer::endDoc()
+{
+    const bool wasInDocument = inDocument_;
     inDocument_ = false;
     pageX_ = 0;
     pageY_ = 0;
+    if (wasInDocument)
+        failure_ = finishDocument();
+    documentName_.clear();
+    return !wasInDocument || failure_.isEmpty();
 }
 
 }  // namespace print

@@ -123,12 +123,22 @@ public:
     // fill colour when the fill style is solid.
     void rectangle(double x1, double y1, double x2, double y2);
 
+    // The name of the document being printed: the print job's title in the
+    // system's print queue (and the title of a PDF). It holds for the next
+    // document that ends and is then forgotten.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    const QString& documentName() const { return documentName_; }
+
     // Ends the current page and starts the next one.
     void newPage();
-    // Ends the document: the pages go to the printer.
-    void endDoc();
+    // Ends the document: the pages go to the printer. False when they did not
+    // get there (the printer refused the job, it is gone, a file could not be
+    // written); the printer has then told the user, in failure()'s words.
+    bool endDoc();
     // True while a document has been drawn on and not ended.
     bool inDocument() const { return inDocument_; }
+    // Why the last document that ended did not reach the printer; empty when it did.
+    const QString& failure() const { return failure_; }
 
 protected:
     // A size the backend cannot take (default: it takes A4 and A5).
@@ -137,10 +147,12 @@ protected:
     virtual void drawLine(const LineOp& op) = 0;
     virtual void drawRect(const RectOp& op) = 0;
     virtual void startNewPage() = 0;
-    virtual void finishDocument() = 0;
+    // Sends the document's pages on; returns why they did not get there (empty
+    // when they did).
+    virtual QString finishDocument() = 0;
 
 private:
-    void begin() { inDocument_ = true; }
+    void begin();
 
     QString deviceName_;
     int paper_ = paperA4;
@@ -153,6 +165,8 @@ private:
     int drawWidth_ = 1;
     double pageX_ = 0, pageY_ = 0;
     bool inDocument_ = false;
+    QString documentName_;
+    QString failure_;
 };
 
 // The colour in which documents print their texts and lines: the system's

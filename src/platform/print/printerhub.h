@@ -4,6 +4,10 @@
 // then the system's printers in the system's order; at start the system's
 // default printer is current (the PDF printer when the system has none).
 // Tests install their own list (recording printers) in its place.
+//
+// Queues come and go while the program runs: refresh() reads the system's list
+// again, and every selection of a printer by name and the printer dialog call it
+// first, so that a queue added since the start can be chosen.
 #include "platform/print/printer.h"
 
 #include <memory>
@@ -28,6 +32,13 @@ public:
     // The built-in PDF printer of the list; nullptr when the list has none.
     PdfPrinter* pdfPrinter();
 
+    // Reads the system's printers again. Printers still there keep their objects
+    // and settings; new ones are added in the system's order, and those gone are
+    // dropped, except the current printer: it stays current, so that a document
+    // for it fails with a message rather than going to another printer. A list a
+    // test installed stays as it is.
+    void refresh();
+
     // Replaces the list (tests): the printers in this order, one of them current.
     void install(std::vector<std::shared_ptr<Printer>> printers, int current = 0);
     // Forgets the list; the next use builds it from the system again.
@@ -36,9 +47,13 @@ public:
 private:
     PrinterHub() = default;
     void ensure();
+    void readSystem(std::vector<std::shared_ptr<Printer>> previous, const Printer* keep);
 
     std::vector<std::shared_ptr<Printer>> printers_;
     int current_ = -1;
+    // The current printer when the system no longer lists it.
+    const Printer* gone_ = nullptr;
+    bool installedByTest_ = false;
 };
 
 // The current printer.

@@ -1,5 +1,9 @@
 #include "platform/print/recordingprinter.h"
 
+#include "platform/ui/dialogs.h"
+
+#include <utility>
+
 namespace print {
 
 namespace {
@@ -50,11 +54,16 @@ void RecordingPrinter::startNewPage()
     ++page_;
 }
 
-void RecordingPrinter::finishDocument()
+QString RecordingPrinter::finishDocument()
 {
     record(RecordedOp::Kind::EndDoc);
     page_ = 1;
     ++ended_;
+    names_ << documentName();
+    const QString failure = std::exchange(nextFailure_, QString());
+    if (!failure.isEmpty())
+        ui::msg(failure);
+    return failure;
 }
 
 std::vector<TextOp> RecordingPrinter::texts() const
@@ -111,6 +120,7 @@ void RecordingPrinter::clear()
     ops_.clear();
     page_ = 1;
     ended_ = 0;
+    names_.clear();
 }
 
 }  // namespace print

@@ -39,6 +39,11 @@ public:
     QStringList lines() const;
     // The number of documents ended.
     int documentsEnded() const { return ended_; }
+    // The titles the ended documents had, in order.
+    const QStringList& documentNames() const { return names_; }
+    // The next document that ends fails with this message, shown to the user as
+    // a printer that refused the job shows it.
+    void failNextDocument(const QString& message) { nextFailure_ = message; }
     void clear();
 
     static QString format(const RecordedOp& op);
@@ -49,7 +54,7 @@ protected:
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
     void startNewPage() override;
-    void finishDocument() override;
+    QString finishDocument() override;
 
 private:
     RecordedOp& record(RecordedOp::Kind kind);  // a new operation on the current page
@@ -58,6 +63,8 @@ private:
     QSet<int> refused_;
     int page_ = 1;
     int ended_ = 0;
+    QStringList names_;
+    QString nextFailure_;
 };
 
 }  // namespace print

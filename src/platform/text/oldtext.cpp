@@ -94,7 +94,7 @@ bool likeMatch(QStringView text, QStringView pat)
         return collation::weight(pc.unicode()) == collation::weight(c.unicode());
     };
     while (ti < tn) {
-        if (pi < pn && (pat[pi] == '*' || pat[pi] == '%')) {
+        if (pi < pn && pat[pi] == '*') {
             starP = ++pi;
             starT = ti;
             continue;
@@ -112,14 +112,14 @@ bool likeMatch(QStringView text, QStringView pat)
         }
         return false;
     }
-    while (pi < pn && (pat[pi] == '*' || pat[pi] == '%')) ++pi;
+    while (pi < pn && pat[pi] == '*') ++pi;
     return pi == pn;
 }
 }  // namespace
 
 bool like(QStringView text, QStringView pattern) { return likeMatch(text, pattern); }
 
-bool isLikeWildcard(QChar c) { return c == u'*' || c == u'?' || c == u'#' || c == u'%' || c == u'['; }
+bool isLikeWildcard(QChar c) { return c == u'*' || c == u'?' || c == u'#' || c == u'['; }
 
 QString likeLiteral(QStringView text)
 {

@@ -18,11 +18,11 @@ bool isNumeric(QStringView s);
 
 // The Like operator of the old engine, case-insensitive with Croatian letters:
 // "*" any run, "?" one character, "#" one digit, "[a-z]" a class, "[!x]" a negated
-// class; "%" also stands for any run. A pattern matches the whole text.
+// class; "%" is an ordinary character. A pattern matches the whole text.
 bool like(QStringView text, QStringView pattern);
 // The characters that have a meaning in a Like pattern.
 bool isLikeWildcard(QChar c);
-// The text as a pattern that matches it literally ("50%" gives "50[%]").
+// The text as a pattern that matches it literally ("5*" gives "5[*]").
 QString likeLiteral(QStringView text);
 
 // Croatian case-insensitive order: č and ć after c, đ after d, š after s, ž after z;

@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/ui/controls.h"
+#include "platform/format.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -124,6 +125,15 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == Qt::DisplayRole) {
+        auto f = formats_.find(index.column());
+        if (f != formats_.end()) {
+            const auto& values = row(index.row());
+            const size_t c = size_t(index.column());
+            if (c < values.size() && values[c].isNumber())
+                return fmt::number(values[c].toDouble(), *f);
+        }
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
@@ -178,6 +188,16 @@ void DataGridModel::setAlignment(int column, Qt::Alignment a)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
+void DataGridModel::setFormat(int column, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        formats_.remove(column);
+    else
+        formats_[column] = pattern;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 void DataGridModel::setLocked(int column, bool locked)
 {
     if (locked)
@@ -218,6 +238,8 @@ void DataGrid::setDataControl(DataControl* data)
         model_->setAlignment(it.key(), it.value());
     for (auto it = locked_.begin(); it != locked_.end(); ++it)
         model_->setLocked(it.key(), it.value());
+    for (auto it = formats_.begin(); it != formats_.end(); ++it)
+        model_->setFormat(it.key(), it.value());
     setModel(model_);
     if (auto* m = qobject_cast<DataGridModel*>(old))
         m->deleteLater();
@@ -330,6 +352,13 @@ void DataGrid::setColumnLocked(int column, bool locked)
     locked_[column] = locked;
     if (model_)
         model_->setLocked(column, locked);
+}
+
+void DataGrid::setColumnFormat(int column, const QString& pattern)
+{
+    formats_[column] = pattern;
+    if (model_)
+        model_->setFormat(column, pattern);
 }
 
 void DataGrid::setAllowUpdate(bool on)

@@ -30,6 +30,9 @@ public:
     void setHeading(int column, const QString& text);
     void setAlignment(int column, Qt::Alignment a);
     void setLocked(int column, bool locked);
+    // A number pattern for the column's numbers on screen ("0.00" shows 12,50); the
+    // cell's text for editing stays the plain number.
+    void setFormat(int column, const QString& pattern);
     void setAllowUpdate(bool on) { allowUpdate_ = on; }
     bool allowUpdate() const { return allowUpdate_; }
     QString cellText(int row, int column) const;
@@ -55,6 +58,7 @@ private:
     QHash<int, QString> headings_;
     QHash<int, Qt::Alignment> alignments_;
     QSet<int> locked_;
+    QHash<int, QString> formats_;
     mutable QHash<int, std::vector<db::Value>> cache_;
 };
 
@@ -74,6 +78,7 @@ public:
     void setColumnAlignment(int column, Qt::Alignment a);
     void setColumnHeading(int column, const QString& text);
     void setColumnLocked(int column, bool locked);
+    void setColumnFormat(int column, const QString& pattern);
     void setAllowUpdate(bool on);
     int columnCount() const;
 
@@ -113,6 +118,7 @@ private:
     QHash<int, QString> headings_;
     QHash<int, Qt::Alignment> alignments_;
     QHash<int, bool> locked_;
+    QHash<int, QString> formats_;
     bool allowUpdate_ = false;
 };
 

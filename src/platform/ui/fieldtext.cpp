@@ -4,6 +4,7 @@
 #include "platform/text/oldtext.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace ui {
 
@@ -58,14 +59,12 @@ std::optional<db::Value> valueFromText(const QString& text, FieldType type)
             return db::Value(false);
         return std::nullopt;
     }
-    // Numbers: a decimal comma (thousands dots then go) or a decimal point.
-    QString n = t;
-    if (n.contains(','))
-        n = n.remove('.').replace(',', '.');
-    static const QRegularExpression number(R"(^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$)");
-    if (!number.match(n).hasMatch())
+    // Numbers are read as the practice types them, by the program's one reader of
+    // typed numbers ("6,25", "1.234,50").
+    const std::optional<double> parsed = fmt::parseNumber(t);
+    if (!parsed)
         return std::nullopt;
-    const double d = n.toDouble();
+    const double d = *parsed;
     if (isWholeType(type)) {
         if (d != qint64(d))
             return std::nullopt;

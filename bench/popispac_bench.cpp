@@ -1,0 +1,132 @@
+// The register list on a synthetic practice of 20,000 patients and 200,000 visits:
+// every fixed selection with its count, the report of patients not seen since a
+// day, the duplicate finder and the find by an identity number.
+//
+// The practice is made once in /tmp/pelko_bench_popispac (or $PELKO_BENCH_PRACTICE);
+// nine patients in ten are undisputed, a few dozen share an MBO or an OIB.
+#include "../tools/synthpractice/synthpractice.h"
+
+#include "core/viewers/tempreport.h"
+#include "patients/popispac.h"
+#include "patients/registerchecks.h"
+#include "patients/registerlists.h"
+#include "platform/ui/registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+void ensurePractice()
+{
+    static bool ready = false;
+    if (ready) return;
+    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
+                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
+                               : QStringLiteral("/tmp/pelko_bench_popispac");
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    bool have = false;
+    if (QFile::exists("Pelko.mdb")) {
+        db::Database d("Pelko.mdb");
+        have = d.hasTable("Popis") && d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
+               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
+    }
+    if (!have) {
+        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
+        synth::Options o;
+        o.patients = kPatients;
+        o.visits = kVisits;
+        synth::generate(o);
+    } else {
+        app::declareAllTables();
+    }
+    db::Database d("Pelko.mdb");
+    d.exec("UPDATE Popis SET Neprijeporan = CASE WHEN ID % 10 = 0 THEN 0 ELSE -1 END, Privatni = (ID % 50 = 5) * -1,"
+           " Umro = (ID % 97 = 3) * -1, Izbrisan = (ID % 201 = 7) * -1");
+    d.exec("UPDATE Popis SET MB = (SELECT MB FROM Popis p WHERE p.ID = Popis.ID - 1) WHERE ID % 1000 = 1");
+    d.exec("UPDATE Popis SET OIB = (SELECT OIB FROM Popis p WHERE p.ID = Popis.ID - 2) WHERE ID % 700 = 3");
+    ready = true;
+}
+
+patients::popispac* listWindow()
+{
+    ensurePractice();
+    return ui::window<patients::popispac>();
+}
+
+void BM_Selection(benchmark::State& state)
+{
+    auto* w = listWindow();
+    const int row = int(state.range(0));
+    for (auto _ : state) {
+        w->showFixed(row);
+        benchmark::DoNotOptimize(w->windowTitle());
+    }
+    state.SetLabel(w->windowTitle().toStdString());
+}
+BENCHMARK(BM_Selection)->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
+
+void BM_BirthYear(benchmark::State& state)
+{
+    auto* w = listWindow();
+    for (auto _ : state) w->showSelection(patients::birthYearSelection(1975, "75"));
+    state.SetLabel(w->windowTitle().toStdString());
+}
+BENCHMARK(BM_BirthYear)->Unit(benchmark::kMillisecond);
+
+void BM_NotSeenReport(benchmark::State& state)
+{
+    auto* w = listWindow();
+    int lines = 0;
+    for (auto _ : state) {
+        const QStringList report = patients::notSeenReport(w->Data1()->database(), QDate(2017, 1, 1), "01.01.17",
+                                                           QDate(2018, 1, 10));
+        core::writeTempReport("Temp.rtx", report);
+        lines = int(report.size());
+    }
+    state.SetLabel(std::to_string(lines) + " lines");
+}
+BENCHMARK(BM_NotSeenReport)->Unit(benchmark::kMillisecond);
+
+void BM_DuplicateFinder(benchmark::State& state)
+{
+    auto* w = listWindow();
+    int lines = 0;
+    for (auto _ : state) {
+        const QStringList report = patients::duplicateReport(w->Data1()->database());
+        core::writeTempReport("Temp.rtf", report);
+        lines = int(report.size());
+    }
+    state.SetLabel(std::to_string(lines) + " lines");
+}
+BENCHMARK(BM_DuplicateFinder)->Unit(benchmark::kMillisecond);
+
+void BM_FindByMbo(benchmark::State& state)
+{
+    auto* w = listWindow();
+    w->showFixed(patients::allPatientsRow);
+    const QString mbo = w->Data1()->database().scalar("SELECT MB FROM Popis WHERE ID = 15000").toString();
+    for (auto _ : state) {
+        w->Data1()->moveFirst();
+        if (!w->Data1()->findFirst("MB = ?", {mbo})) state.SkipWithError("not found");
+    }
+}
+BENCHMARK(BM_FindByMbo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ui::destroyAllWindows();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Settings of this computer that only this program reads, kept in one small file
+// beside the user's other settings (~/.config/Pelko/racunalo.ini). Nothing here has
+// a default: a step whose setting is missing does nothing and says nothing.
+//
+//   [kartica]
+//   biblioteka=/opt/cezihcard/lib/libcezihcard.so      ; the card utility's newest library
+//   kopija=release/libcezihcard.so                     ; the copy the companion program loads
+//   [preuzimanje]
+//   nadogradnja=https://...                            ; the upgrade installer
+//   [hosts]
+//   datoteka=/etc/hosts
+//   unosi=host1, host2/put, ...
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace startup {
+
+struct ComputerSettings {
+    QString smartCardLibrary;      // the newest smart-card library, as its utility installs it
+    QString smartCardLibraryCopy;  // the copy beside the companion program (relative: to the program folder)
+    QString upgradeInstallerUrl;   // where the maker offers the upgrade installer
+    QString hostsFile;             // the system's hosts file; empty: /etc/hosts
+    QStringList hostsEntries;      // entries given the loopback address, in this order
+};
+
+// Where the file lies.
+QString computerSettingsFile();
+// The settings as the file holds them now (or as a test set them).
+ComputerSettings computerSettings();
+// The hosts file to extend: the setting, or /etc/hosts.
+QString hostsFilePath(const ComputerSettings& s);
+
+// Reads a settings file (for tests of the format).
+ComputerSettings readComputerSettings(const QString& file);
+
+namespace testing {
+// Replaces the file for this process (nothing: read the file again).
+void setComputerSettings(std::optional<ComputerSettings> s);
+}  // namespace testing
+
+}  // namespace startup
