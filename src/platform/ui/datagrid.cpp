@@ -248,7 +248,7 @@ void DataGrid::setDataControl(DataControl* data)
         followDataControl();
     });
     connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
-    if (isVisible())
+    if (!isHidden())
         model_->setActive(true);
     applyLayout();
     followDataControl();
@@ -260,17 +260,15 @@ void DataGrid::activate()
         model_->setActive(true);
 }
 
-void DataGrid::showEvent(QShowEvent* e)
+bool DataGrid::event(QEvent* e)
 {
-    QTableView::showEvent(e);
-    activate();
-}
-
-void DataGrid::hideEvent(QHideEvent* e)
-{
-    QTableView::hideEvent(e);
-    if (model_)
+    // Only a grid hidden on its own rests; one in a window not shown yet is read
+    // by code as a shown one is.
+    if (e->type() == QEvent::ShowToParent)
+        activate();
+    else if (e->type() == QEvent::HideToParent && model_)
         model_->setActive(false);
+    return QTableView::event(e);
 }
 
 void DataGrid::applyLayout()

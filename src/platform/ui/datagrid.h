@@ -6,8 +6,9 @@
 // the grid allows updates and the column is not locked; the edit goes into the data
 // control's current row and is written when the row changes.
 //
-// While the grid is hidden its model shows no rows and follows nothing, so that a
-// hidden grid costs no work per move and holds nothing per row.
+// While the grid is hidden (hide(), not a window that is not shown) its model shows
+// no rows and follows nothing, so that it costs no work per move and holds nothing
+// per row.
 #include "platform/ui/datacontrol.h"
 
 #include <QAbstractTableModel>
@@ -102,8 +103,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void activate();
