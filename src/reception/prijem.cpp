@@ -191,6 +191,12 @@ void prijem::setSlotTooth(int k, const QString& v) { Lb2[16 + k]->setText(v); }
 void prijem::upisznacdtp()
 {
     const core::DtpTable& table = core::state().dtpTable;
+    QStringList codes;
+    for (int k = 0; k < 16; ++k) codes << Lb1Bound[k]->text();
+    if (codes == slotCodesShown_ && slotTableShown_ == &table && slotTableRows_ == table.recordCount()) return;
+    slotCodesShown_ = codes;
+    slotTableShown_ = &table;
+    slotTableRows_ = table.recordCount();
     for (int k = 0; k < 16; ++k) {
         const core::DtpSlotLabel label = core::dtpSlotLabel(table, Lb1Bound[k]->text());
         QLabel* category = Lb1Shown[32 + k];

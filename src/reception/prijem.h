@@ -52,7 +52,11 @@ public:
     void setSlotQuantity(int k, const QString& v) override;
     void setSlotDiagnosis(int k, const QString& v) override;
     void setSlotTooth(int k, const QString& v) override;
-    void refreshSlotNames() override { upisznacdtp(); }
+    void refreshSlotNames() override
+    {
+        slotCodesShown_.clear();
+        upisznacdtp();
+    }
 
     // The field names of slot k.
     static QString codeField(int k);
@@ -170,6 +174,10 @@ private:
     bool swiping_ = false;   // a swipe is being handled; its message boxes take the focus
     bool startDutiesDone_ = false;
     bool checkingBox_ = false;
+    // The codes whose names the slot labels show: a move refreshes them once.
+    QStringList slotCodesShown_;
+    const void* slotTableShown_ = nullptr;
+    int slotTableRows_ = -1;
 };
 
 }  // namespace reception

@@ -83,7 +83,7 @@ void prijem::previousVisit()
         Data1->moveLast();
     } else {
         if (currentBr() == 1) return;
-        if (Data1->position() > 0) Data1->setPosition(Data1->position() - 1);
+        if (Data1->hasPrevious()) Data1->movePrevious();
     }
     Text3->setFocus();
     upisznacdtp();
@@ -92,14 +92,13 @@ void prijem::previousVisit()
 void prijem::nextVisit()
 {
     Text3->clear();
-    const int next = Data1->hasRow() ? Data1->position() + 1 : Data1->rowCount();
-    if (next >= Data1->rowCount() || Data1->rowAt(next).at(0).isNull()) {
+    if (!Data1->hasRow() || !Data1->hasNext()) {
         // Past the last row: the stock of empty rows is replenished.
         allocateVisitRows();
         novpos_Click();
         return;
     }
-    Data1->setPosition(next);
+    Data1->moveNext();
     Text3->setFocus();
     upisznacdtp();
 }
@@ -107,18 +106,17 @@ void prijem::nextVisit()
 void prijem::jumpBack()
 {
     if (currentBr() < 22) Data1->moveFirst();
-    else Data1->setPosition(std::max(0, Data1->position() - 20));
+    else Data1->move(-20);
     upisznacdtp();
 }
 
 void prijem::jumpForward()
 {
-    const int last = Data1->rowCount() - 1;
-    if (last < 0) return;
+    if (!Data1->isOpen() || Data1->recordset().isEmpty()) return;
     const qint64 br = currentBr();
-    const qint64 lastBr = Data1->rowAt(last).at(0).toInt();
-    if (lastBr > br + 20 && Data1->hasRow()) Data1->setPosition(std::min(last, Data1->position() + 20));
-    else Data1->setPosition(last);
+    const qint64 lastBr = Data1->lastRowValue(0).toInt();
+    if (lastBr > br + 20 && Data1->hasRow()) Data1->move(20);
+    else Data1->moveLast();
     upisznacdtp();
 }
 
@@ -129,7 +127,7 @@ void prijem::surnameChanged()
         novpos_Click();
         return;
     }
-    const std::optional<qint64> found = findVisitBySurname(Data1->database(), typed);
+    const std::optional<qint64> found = findVisitBySurname(Data1->statements(), typed);
     if (!found || !goToVisit(*found)) novpos_Click();
     upisznacdtp();
 }
@@ -141,7 +139,7 @@ void prijem::surnameEnter()
         novpos_Click();
         return;
     }
-    db::Database& d = Data1->database();
+    db::StatementCache& d = Data1->statements();
     std::optional<qint64> found = findVisitBySurname(d, typed, currentBr());
     // After the oldest match the walk continues from the newest.
     if (!found) found = findVisitBySurname(d, typed);

@@ -90,6 +90,25 @@ bool blankVisitRow(db::Database& d, qint64 br)
 
 std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, std::optional<qint64> below)
 {
+    db::StatementCache statements(d);
+    return findVisitBySurname(statements, typed, below);
+}
+
+namespace {
+std::optional<qint64> newestVisit(db::StatementCache& statements, const QString& sql, const db::Params& params)
+{
+    db::Statement& st = statements.get(sql);
+    st.bindAll(params);
+    const db::Value v = st.step() ? st.column(0) : db::Value();
+    st.reset();
+    if (v.isNull()) return std::nullopt;
+    return v.toInt();
+}
+}  // namespace
+
+std::optional<qint64> findVisitBySurname(db::StatementCache& statements, const QString& typed,
+                                         std::optional<qint64> below)
+{
     if (typed.isEmpty()) return std::nullopt;
     const QString pattern = typed + '*';
     // The typed text up to its first wildcard: every matching surname begins with it.
@@ -104,25 +123,33 @@ std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed, 
             sql += " AND Br < ?";
             params.push_back(*below);
         }
-        const db::Value v = d.scalar(sql, params);
-        if (v.isNull()) return std::nullopt;
-        return v.toInt();
+        return newestVisit(statements, sql, params);
     }
     // In the surname order of the index the surnames that begin with the prefix
-    // follow one another from the prefix on, so the walk stops at the first one
-    // that does not.
-    const QString prefixPattern = prefix + '*';
-    db::Statement st(d, "SELECT Prezime, Br FROM Pelko WHERE Prezime >= ? ORDER BY Prezime");
-    st.bind(1, prefix);
-    std::optional<qint64> best;
-    while (st.step()) {
-        const QString surname = st.column(0).toString();
-        if (!oldtext::like(surname, prefixPattern)) break;
-        const qint64 br = st.columnInt64(1);
-        if ((below && br >= *below) || (best && br <= *best)) continue;
-        if (cut == typed.size() || oldtext::like(surname, pattern)) best = br;
+    // follow one another from the prefix up to the prefix followed by the highest
+    // character. The database steps from one surname to the next within that range
+    // and asks each for its newest visit (the greatest Br, the last entry of the
+    // surname in the index), so that the cost follows the number of surnames, not
+    // the number of visits.
+    QString sql =
+        "WITH RECURSIVE s(p) AS ("
+        " SELECT (SELECT Prezime FROM Pelko WHERE Prezime >= ?1 ORDER BY Prezime LIMIT 1)"
+        " UNION ALL"
+        " SELECT (SELECT Prezime FROM Pelko WHERE Prezime > s.p ORDER BY Prezime LIMIT 1) FROM s"
+        " WHERE s.p < ?2 COLLATE HR)"
+        " SELECT max((SELECT max(Br) FROM Pelko WHERE Prezime = s.p";
+    const char32_t highest = 0x10FFFF;
+    db::Params params{prefix, prefix + QString::fromUcs4(&highest, 1)};
+    if (below) {
+        sql += " AND Br < ?3";
+        params.push_back(*below);
     }
-    return best;
+    sql += ")) FROM s WHERE s.p < ?2 COLLATE HR";
+    if (cut < typed.size()) {
+        sql += QString(" AND s.p LIKE ?%1").arg(params.size() + 1);
+        params.push_back(pattern);
+    }
+    return newestVisit(statements, sql, params);
 }
 
 }  // namespace reception

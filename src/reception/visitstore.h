@@ -3,6 +3,7 @@
 // empty rows, the free row of a new visit, the atomic claim of a row for a patient,
 // the blanking of a deleted visit and the surname finder.
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <optional>
 #include <utility>
@@ -46,6 +47,9 @@ bool blankVisitRow(db::Database& d, qint64 br);
 // typed text (the old Like pattern text + "*"), optionally only below Br `below`.
 // The typed text is a bound value.
 std::optional<qint64> findVisitBySurname(db::Database& d, const QString& typed,
+                                         std::optional<qint64> below = std::nullopt);
+// The same with its statements prepared once (the finder runs at every keystroke).
+std::optional<qint64> findVisitBySurname(db::StatementCache& statements, const QString& typed,
                                          std::optional<qint64> below = std::nullopt);
 
 }  // namespace reception

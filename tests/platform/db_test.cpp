@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/wait.h>
@@ -203,6 +204,110 @@ TEST(Recordset, JoinQueriesAreReadOnlyAndRequeryKeepsTheRow)
     t.requery();
     EXPECT_EQ(t.recordCount(), 8);
     EXPECT_EQ(t.field(1).toString(), "D'Ambrosio");
+}
+
+TEST(Recordset, PositionedByKeyMovesAsTheKeysetDoes)
+{
+    // The same moves on a recordset positioned by key and on one holding its keys
+    // (ordered explicitly) must stand on the same rows at the same positions.
+    // Two equal databases, so that each recordset deletes its own rows.
+    Database a = patients(), b = patients();
+    for (Database* d : {&a, &b}) {
+        d->exec("DELETE FROM Popis WHERE ID IN (2, 5)");  // gaps in the keys
+        for (int i = 0; i < 6; ++i) d->exec("INSERT INTO Popis (Prezime) VALUES (?)", {QString("P%1").arg(i)});
+    }
+    Recordset byKey(a, "SELECT * FROM Popis WHERE Prezime <> 'Anić'");
+    Recordset held(b, "SELECT * FROM Popis WHERE Prezime <> 'Anić' ORDER BY ID");
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(byKey.bof(), held.bof());
+        ASSERT_EQ(byKey.eof(), held.eof());
+        ASSERT_EQ(byKey.onRow(), held.onRow());
+        ASSERT_EQ(byKey.hasNext(), held.hasNext());
+        ASSERT_EQ(byKey.hasPrevious(), held.hasPrevious());
+        ASSERT_EQ(byKey.absolutePosition(), held.absolutePosition());
+        ASSERT_EQ(byKey.recordCount(), held.recordCount());
+        if (held.onRow()) {
+            ASSERT_EQ(byKey.bookmark(), held.bookmark());
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void(Recordset&)>>> steps{
+        {"open", [](Recordset&) {}},
+        {"move 3", [](Recordset& r) { r.move(3); }},
+        {"previous", [](Recordset& r) { r.movePrevious(); }},
+        {"last", [](Recordset& r) { r.moveLast(); }},
+        {"next past the end", [](Recordset& r) { r.moveNext(); }},
+        {"previous from EOF", [](Recordset& r) { r.movePrevious(); }},
+        {"move -4", [](Recordset& r) { r.move(-4); }},
+        {"delete", [](Recordset& r) { r.deleteRow(); }},
+        {"next after delete", [](Recordset& r) { r.moveNext(); }},
+        {"position 2", [](Recordset& r) { r.setAbsolutePosition(2); }},
+        {"delete again", [](Recordset& r) { r.deleteRow(); }},
+        {"move -1 after delete", [](Recordset& r) { r.move(-1); }},
+        {"move -20", [](Recordset& r) { r.move(-20); }},
+        {"next from BOF", [](Recordset& r) { r.moveNext(); }},
+        {"position 6", [](Recordset& r) { r.setAbsolutePosition(6); }},
+        {"find previous", [](Recordset& r) { r.findPrevious("Prezime LIKE ?", {"h*"}); }},
+        {"find next", [](Recordset& r) { r.findNext("Prezime LIKE ?", {"p*"}); }},
+        {"first", [](Recordset& r) { r.moveFirst(); }},
+        {"delete the first", [](Recordset& r) { r.deleteRow(); }},
+        {"previous after delete", [](Recordset& r) { r.movePrevious(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step(byKey);
+        step(held);
+        same(name);
+    }
+}
+
+TEST(Recordset, RowsOfAnotherProcessAreSeenAfterRequery)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Pelko.mdb");
+    {
+        Database d(file, Database::Mode::Create);
+        d.exec("CREATE TABLE Popis (ID INTEGER PRIMARY KEY AUTOINCREMENT, Prezime TEXT COLLATE HR)");
+        for (const char* p : {"Horvat", "Babić", "Marić", "Novak"}) d.exec("INSERT INTO Popis (Prezime) VALUES (?)", {p});
+    }
+    Database d(file);
+    for (const char* source : {"Popis", "SELECT * FROM Popis WHERE Prezime <> ''", "SELECT * FROM Popis ORDER BY Prezime"}) {
+        SCOPED_TRACE(source);
+        Recordset rs(d, source);
+        ASSERT_TRUE(rs.findFirst("Prezime = ?", {"Horvat"}));
+        const db::Bookmark horvat = rs.bookmark();
+        const int before = rs.recordCount();
+        // Another workstation adds a patient and deletes one.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                Database other(file);
+                other.exec("INSERT INTO Popis (Prezime) VALUES ('Zorić')");
+                other.exec("DELETE FROM Popis WHERE Prezime = 'Marić'");
+            } catch (...) {
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        EXPECT_EQ(rs.recordCount(), before);
+        EXPECT_FALSE(rs.findFirst("Prezime = ?", {"Zorić"}));  // not before the refresh
+        rs.requery();
+        EXPECT_EQ(rs.field("Prezime").toString(), "Horvat");  // the current row stays
+        EXPECT_EQ(rs.bookmark(), horvat);
+        EXPECT_EQ(rs.recordCount(), before);  // one more, one less
+        QStringList all;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) all << rs.field("Prezime").toString();
+        EXPECT_TRUE(all.contains("Zorić"));
+        EXPECT_FALSE(all.contains("Marić"));
+        EXPECT_EQ(all.size(), before);
+        // Put the rows back for the next source.
+        d.exec("DELETE FROM Popis WHERE Prezime = 'Zorić'");
+        d.exec("INSERT INTO Popis (Prezime) VALUES ('Marić')");
+    }
 }
 
 TEST(Database, TransactionsRollBackUnlessCommitted)

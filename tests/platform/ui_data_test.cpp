@@ -282,6 +282,44 @@ TEST_F(DataControlTest, GridCellEditIsWrittenWhenTheRowChanges)
     EXPECT_EQ(g->text(1, 1), "Ćosić");
 }
 
+TEST_F(DataControlTest, RefreshSeesAnotherWorkstationsRowsAndKeepsTheGridInPlace)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    int resets = 0, inserted = 0;
+    QObject::connect(g->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(g->model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+
+    db::Database other("Probna.mdb");
+    other.exec("INSERT INTO Osobe (Prezime) VALUES ('Zorić')");
+    other.exec("DELETE FROM Osobe WHERE Prezime = 'Anić'");
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    ASSERT_TRUE(w->data->refresh());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    EXPECT_EQ(g->text(2, 1), "Zorić");
+    EXPECT_FALSE(w->data->findFirst("Prezime = ?", {"Anić"}));
+
+    other.exec("INSERT INTO Osobe (Prezime) VALUES ('Žic')");
+    ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"Zorić"}));
+    ASSERT_TRUE(w->data->refresh());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(g->model()->rowCount(), 4);
+    EXPECT_EQ(g->text(3, 1), "Žic");
+
+    // A hidden grid shows no rows and follows again when shown.
+    g->hide();
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    press(w, "Command1");
+    press(w, "Command1");
+    g->show();
+    EXPECT_EQ(g->model()->rowCount(), 4);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_EQ(text("Text1(0)"), "Zorić");
+}
+
 TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
 {
     {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace db {
@@ -15,7 +16,20 @@ int nextTempId()
 }
 
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
+constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
+constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
 }  // namespace
+
+Statement& StatementCache::get(const QString& sql)
+{
+    auto it = stmts_.find(sql);
+    if (it == stmts_.end()) {
+        if (stmts_.size() > 64) stmts_.clear();
+        it = stmts_.insert(sql, std::make_shared<Statement>(*db_, sql));
+    }
+    (*it)->reset();
+    return **it;
+}
 
 void Recordset::requireUpdatable() const
 {
@@ -66,9 +80,16 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
+    // The moves put their own "?" before the condition's, so a condition with
+    // numbered or named parameters keeps its keys in memory instead.
+    static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
+    keyed_ = orderIsRowid_ && tempTable_.isEmpty() && !whereSql_.contains(numberedParams);
     {
         Statement st(*db_, "SELECT * FROM " + tableSql_ + " LIMIT 0");
-        for (int i = 0; i < st.columnCount(); ++i) names_.push_back(st.columnName(i));
+        for (int i = 0; i < st.columnCount(); ++i) {
+            names_.push_back(st.columnName(i));
+            fieldIndex_.insert(names_.back().toLower(), i);
+        }
     }
     open();
 }
@@ -78,6 +99,7 @@ Recordset::~Recordset()
     if (!tempTable_.isEmpty()) {
         try {
             rowStmt_.reset();
+            stmts_.clear();
             db_->exec("DROP TABLE IF EXISTS temp." + tempTable_);
         } catch (...) {
         }
@@ -86,6 +108,24 @@ Recordset::~Recordset()
 
 void Recordset::open()
 {
+    mode_ = EditMode::None;
+    rowLoaded_ = false;
+    onDeleted_ = false;
+    kpos_.reset();
+    kcount_.reset();
+    kempty_.reset();
+    anchorPos_ = -1;
+    if (keyed_) {
+        // Rows added by another workstation from now on are seen after requery().
+        Statement& st = cached("SELECT max(rowid) FROM " + tableSql_);
+        bound_ = st.step() && !st.column(0).isNull() ? st.columnInt64(0) : kBeforeAll;
+        st.reset();
+        added_.clear();
+        stepOn(kBeforeAll, 0, true, 0, At::Eof);
+        kempty_ = at_ != At::Row;
+        if (*kempty_) kcount_ = 0;
+        return;
+    }
     keys_.clear();
     posOfKey_.clear();
     QString sql = "SELECT rowid FROM " + tableSql_;
@@ -97,23 +137,245 @@ void Recordset::open()
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
-    onDeleted_ = false;
-    rowLoaded_ = false;
-    mode_ = EditMode::None;
 }
 
-bool Recordset::eof() const { return keys_.empty() || pos_ >= int(keys_.size()); }
-bool Recordset::bof() const { return keys_.empty() || pos_ < 0; }
+// ---- positioned by key ----
+
+Statement& Recordset::cached(const QString& sql) const
+{
+    auto it = stmts_.find(sql);
+    if (it == stmts_.end()) {
+        // Criteria of finds vary; the statements of moves and edits stay.
+        if (stmts_.size() > 64) stmts_.clear();
+        it = stmts_.insert(sql, std::make_shared<Statement>(*db_, sql));
+    }
+    (*it)->reset();
+    return **it;
+}
+
+QString Recordset::keyFilter() const
+{
+    QString f = "rowid <= ?";
+    if (!whereSql_.isEmpty()) f += " AND (" + whereSql_ + ")";
+    if (!added_.empty()) {
+        // Rows added through this recordset stay in it even when they do not meet its condition.
+        QStringList keys;
+        for (qint64 k : added_) keys << QString::number(k);
+        f = "(" + f + " OR rowid IN (" + keys.join(',') + "))";
+    }
+    return f;
+}
+
+Params Recordset::keyFilterParams() const
+{
+    Params p{bound_};
+    p.insert(p.end(), params_.begin(), params_.end());
+    return p;
+}
+
+std::optional<qint64> Recordset::keyStep(qint64 key, int skip, bool forward, bool withRow) const
+{
+    // With the row: the move reads the row it lands on in the same statement.
+    QString sql = QString("SELECT rowid") + (withRow ? ", *" : "") + " FROM " + tableSql_ + " WHERE rowid " +
+                  (forward ? ">" : "<") + " ? AND " + keyFilter() + " ORDER BY rowid" + (forward ? "" : " DESC") +
+                  " LIMIT 1";
+    if (skip > 0) sql += " OFFSET " + QString::number(skip);
+    Statement& st = cached(sql);
+    Params p{key};
+    const Params f = keyFilterParams();
+    p.insert(p.end(), f.begin(), f.end());
+    st.bindAll(p);
+    std::optional<qint64> found;
+    if (st.step()) {
+        found = st.columnInt64(0);
+        if (withRow) {
+            fetched_ = st.row();
+            fetched_.erase(fetched_.begin());
+        }
+    }
+    st.reset();
+    return found;
+}
+
+std::optional<qint64> Recordset::keyAfter(qint64 key, int skip) const { return keyStep(key, skip, true, false); }
+std::optional<qint64> Recordset::keyBefore(qint64 key, int skip) const { return keyStep(key, skip, false, false); }
+
+void Recordset::stepOn(qint64 from, int skip, bool forward, std::optional<int> pos, At otherwise)
+{
+    // The neighbour that hasNext() or hasPrevious() found is taken without a search.
+    std::optional<qint64> key;
+    bool withRow = false;
+    if (skip == 0 && at_ == At::Row && !onDeleted_ && from == cur_ && (forward ? nextKey_ : prevKey_)) {
+        key = forward ? nextKey_ : prevKey_;
+    } else {
+        key = keyStep(from, skip, forward, true);
+        withRow = true;
+    }
+    standOn(key, pos, otherwise);
+    if (key && withRow) {
+        row_ = std::move(fetched_);
+        rowLoaded_ = true;
+    }
+}
+
+bool Recordset::keyInRecordset(qint64 key) const
+{
+    Statement& st = cached("SELECT 1 FROM " + tableSql_ + " WHERE rowid = ? AND " + keyFilter());
+    Params p{key};
+    const Params f = keyFilterParams();
+    p.insert(p.end(), f.begin(), f.end());
+    st.bindAll(p);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+std::optional<qint64> Recordset::keyAtPosition(int pos) const
+{
+    const int n = recordCount();
+    if (pos < 0 || pos >= n) return std::nullopt;
+    // Steps from the nearest row whose position is known: the first, the last, the
+    // current one or the one read last by position (a grid reads rows in turn).
+    struct From {
+        qint64 key;
+        int pos;
+    };
+    std::vector<From> from{{kBeforeAll, -1}, {kAfterAll, n}};
+    if (at_ == At::Row && !onDeleted_ && kpos_) from.push_back({cur_, *kpos_});
+    if (anchorPos_ >= 0) from.push_back({anchorKey_, anchorPos_});
+    const From* best = nullptr;
+    for (const From& f : from)
+        if (!best || std::abs(f.pos - pos) < std::abs(best->pos - pos)) best = &f;
+    const int d = pos - best->pos;
+    std::optional<qint64> key = d == 0 ? std::optional<qint64>(best->key)
+                                : d > 0 ? keyAfter(best->key, d - 1)
+                                        : keyBefore(best->key, -d - 1);
+    if (key) {
+        anchorKey_ = *key;
+        anchorPos_ = pos;
+    }
+    return key;
+}
+
+void Recordset::standOn(std::optional<qint64> key, std::optional<int> pos, At otherwise)
+{
+    nextKey_.reset();
+    prevKey_.reset();
+    onDeleted_ = false;
+    rowLoaded_ = false;
+    if (key) {
+        at_ = At::Row;
+        cur_ = *key;
+        kpos_ = pos;
+    } else {
+        at_ = otherwise;
+        kpos_.reset();
+    }
+}
+
+std::optional<qint64> Recordset::currentKey() const
+{
+    if (keyed_) {
+        if (at_ != At::Row || onDeleted_) return std::nullopt;
+        return cur_;
+    }
+    if (onDeleted_ || pos_ < 0 || pos_ >= int(keys_.size())) return std::nullopt;
+    return keys_[size_t(pos_)];
+}
+
+// ---- position ----
+
+bool Recordset::isEmpty() const
+{
+    if (!keyed_) return keys_.empty();
+    if (!kempty_) kempty_ = !keyAfter(kBeforeAll, 0).has_value();
+    return *kempty_;
+}
+
+int Recordset::recordCount() const
+{
+    if (!keyed_) return int(keys_.size());
+    if (!kcount_) {
+        Statement& st = cached("SELECT count(*) FROM " + tableSql_ + " WHERE " + keyFilter());
+        st.bindAll(keyFilterParams());
+        kcount_ = st.step() ? int(st.columnInt64(0)) : 0;
+        st.reset();
+    }
+    return *kcount_;
+}
+
+bool Recordset::onRow() const { return currentKey().has_value(); }
+
+bool Recordset::hasNext() const
+{
+    if (!keyed_) return !keys_.empty() && (onDeleted_ ? pos_ : pos_ + 1) < int(keys_.size());
+    switch (at_) {
+    case At::Bof: return !isEmpty();
+    case At::Eof: return false;
+    case At::Row:
+        if (onDeleted_) return keyAfter(cur_, 0).has_value();
+        if (!nextKey_) nextKey_ = keyAfter(cur_, 0);
+        return nextKey_.has_value();
+    }
+    return false;
+}
+
+bool Recordset::hasPrevious() const
+{
+    if (!keyed_) return !keys_.empty() && pos_ - 1 >= 0 && pos_ - 1 < int(keys_.size());
+    switch (at_) {
+    case At::Bof: return false;
+    case At::Eof: return !isEmpty();
+    case At::Row:
+        if (onDeleted_) return keyBefore(cur_, 0).has_value();
+        if (!prevKey_) prevKey_ = keyBefore(cur_, 0);
+        return prevKey_.has_value();
+    }
+    return false;
+}
+
+bool Recordset::eof() const
+{
+    if (keyed_) return at_ == At::Eof || isEmpty();
+    return keys_.empty() || pos_ >= int(keys_.size());
+}
+
+bool Recordset::bof() const
+{
+    if (keyed_) return at_ == At::Bof || isEmpty();
+    return keys_.empty() || pos_ < 0;
+}
 
 int Recordset::absolutePosition() const
 {
+    if (keyed_) {
+        if (at_ != At::Row || onDeleted_) return -1;
+        if (!kpos_) {
+            Statement& st = cached("SELECT count(*) FROM " + tableSql_ + " WHERE rowid < ? AND " + keyFilter());
+            Params p{cur_};
+            const Params f = keyFilterParams();
+            p.insert(p.end(), f.begin(), f.end());
+            st.bindAll(p);
+            kpos_ = st.step() ? int(st.columnInt64(0)) : 0;
+            st.reset();
+        }
+        return *kpos_;
+    }
     if (onDeleted_ || pos_ < 0 || pos_ >= int(keys_.size())) return -1;
     return pos_;
 }
 
 void Recordset::setAbsolutePosition(int pos)
 {
-    if (pos < 0 || pos >= int(keys_.size())) throw Error(3001, "Neispravan položaj zapisa.");
+    if (pos < 0 || pos >= recordCount()) throw Error(3001, "Neispravan položaj zapisa.");
+    if (keyed_) {
+        if (at_ == At::Row && !onDeleted_ && kpos_ && *kpos_ == pos) {
+            rowLoaded_ = false;  // read again
+            return;
+        }
+        standOn(keyAtPosition(pos), pos, At::Eof);
+        return;
+    }
     pos_ = pos;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -121,6 +383,10 @@ void Recordset::setAbsolutePosition(int pos)
 
 void Recordset::moveFirst()
 {
+    if (keyed_) {
+        stepOn(kBeforeAll, 0, true, 0, At::Eof);
+        return;
+    }
     pos_ = 0;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -128,6 +394,12 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
+    if (keyed_) {
+        std::optional<int> last;
+        if (kcount_) last = *kcount_ - 1;
+        stepOn(kAfterAll, 0, false, last, At::Eof);
+        return;
+    }
     pos_ = keys_.empty() ? 0 : int(keys_.size()) - 1;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -135,6 +407,12 @@ void Recordset::moveLast()
 
 void Recordset::moveNext()
 {
+    if (keyed_) {
+        if (at_ == At::Bof) moveFirst();
+        else if (at_ == At::Row) move(1);
+        rowLoaded_ = false;
+        return;
+    }
     if (onDeleted_) onDeleted_ = false;  // the row that followed the deleted one now stands at pos_
     else if (pos_ < int(keys_.size())) ++pos_;
     rowLoaded_ = false;
@@ -142,6 +420,12 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious()
 {
+    if (keyed_) {
+        if (at_ == At::Eof) moveLast();
+        else if (at_ == At::Row) move(-1);
+        rowLoaded_ = false;
+        return;
+    }
     onDeleted_ = false;
     if (pos_ >= 0) --pos_;
     rowLoaded_ = false;
@@ -149,6 +433,33 @@ void Recordset::movePrevious()
 
 void Recordset::move(int rows)
 {
+    if (keyed_) {
+        // On a deleted row the row that followed it takes its position.
+        std::optional<int> pos;
+        switch (at_) {
+        case At::Row:
+            if (kpos_) pos = *kpos_ + rows - (onDeleted_ && rows > 0 ? 1 : 0);
+            if (rows > 0 || (rows == 0 && onDeleted_)) {
+                const int skip = onDeleted_ ? std::max(rows - 1, 0) : rows - 1;
+                stepOn(cur_, skip, true, pos, At::Eof);
+            } else if (rows < 0) {
+                stepOn(cur_, -rows - 1, false, pos, At::Bof);
+            } else {
+                rowLoaded_ = false;
+            }
+            break;
+        case At::Bof:
+            if (rows > 0) stepOn(kBeforeAll, rows - 1, true, rows - 1, At::Eof);
+            break;
+        case At::Eof:
+            if (rows < 0) {
+                if (kcount_) pos = *kcount_ + rows;
+                stepOn(kAfterAll, -rows - 1, false, pos, At::Bof);
+            }
+            break;
+        }
+        return;
+    }
     if (onDeleted_ && rows > 0) --rows;
     onDeleted_ = false;
     long p = long(pos_) + rows;
@@ -159,7 +470,7 @@ void Recordset::move(int rows)
 Bookmark Recordset::bookmark() const
 {
     requireRow();
-    return keys_[size_t(pos_)];
+    return *currentKey();
 }
 
 int Recordset::positionOf(qint64 key) const
@@ -177,10 +488,21 @@ int Recordset::positionOf(qint64 key) const
     return posOfKey_.value(key, -1);
 }
 
-bool Recordset::hasBookmark(Bookmark b) const { return positionOf(b) >= 0; }
+bool Recordset::hasBookmark(Bookmark b) const
+{
+    if (keyed_) return keyInRecordset(b);
+    return positionOf(b) >= 0;
+}
 
 void Recordset::setBookmark(Bookmark b)
 {
+    if (keyed_) {
+        if (!keyInRecordset(b)) throw Error(3159, "Neispravna oznaka zapisa.");
+        std::optional<int> pos;
+        if (at_ == At::Row && !onDeleted_ && cur_ == b) pos = kpos_;
+        standOn(b, pos, At::Eof);
+        return;
+    }
     int p = positionOf(b);
     if (p < 0) throw Error(3159, "Neispravna oznaka zapisa.");
     pos_ = p;
@@ -190,7 +512,7 @@ void Recordset::setBookmark(Bookmark b)
 
 void Recordset::requireRow() const
 {
-    if (onDeleted_ || pos_ < 0 || pos_ >= int(keys_.size())) noCurrentRecord();
+    if (!currentKey()) noCurrentRecord();
 }
 
 void Recordset::loadRow() const
@@ -199,7 +521,7 @@ void Recordset::loadRow() const
     requireRow();
     if (!rowStmt_) rowStmt_ = std::make_unique<Statement>(*db_, "SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     rowStmt_->reset();
-    rowStmt_->bind(1, keys_[size_t(pos_)]);
+    rowStmt_->bind(1, *currentKey());
     if (rowStmt_->step()) {
         row_ = rowStmt_->row();
     } else {
@@ -212,6 +534,8 @@ void Recordset::loadRow() const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    auto it = fieldIndex_.constFind(name.toLower());
+    if (it != fieldIndex_.cend()) return *it;
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
@@ -237,6 +561,38 @@ std::vector<Value> Recordset::values() const
     if (mode_ != EditMode::None) return pending_;
     loadRow();
     return row_;
+}
+
+std::vector<Value> Recordset::valuesAt(int pos) const
+{
+    std::optional<qint64> key;
+    if (keyed_) key = keyAtPosition(pos);
+    else if (pos >= 0 && pos < int(keys_.size())) key = keys_[size_t(pos)];
+    if (!key) return {};
+    Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
+    st.bind(1, *key);
+    std::vector<Value> row = st.step() ? st.row() : std::vector<Value>(names_.size());
+    st.reset();
+    return row;
+}
+
+Value Recordset::lastRowField(int i) const
+{
+    if (i < 0 || i >= fieldCount()) throw Error(3265, QString("Polje %1 ne postoji.").arg(i));
+    if (keyed_) {
+        Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE " + keyFilter() +
+                               " ORDER BY rowid DESC LIMIT 1");
+        st.bindAll(keyFilterParams());
+        Value v = st.step() ? st.column(0) : Value();
+        st.reset();
+        return v;
+    }
+    if (keys_.empty()) return {};
+    Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
+    st.bind(1, keys_.back());
+    Value v = st.step() ? st.column(0) : Value();
+    st.reset();
+    return v;
 }
 
 // ---- finds ----
@@ -274,6 +630,29 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
     return std::nullopt;
 }
 
+std::optional<qint64> Recordset::keyFind(const QString& criterion, const Params& params, qint64 from, bool forward)
+{
+    const QString sql = "SELECT rowid FROM " + tableSql_ + " WHERE (" + criterion + ") AND " + keyFilter() +
+                        (forward ? " AND rowid > ? ORDER BY rowid LIMIT 1" : " AND rowid < ? ORDER BY rowid DESC LIMIT 1");
+    Statement& st = cached(sql);
+    Params all = params;
+    const Params f = keyFilterParams();
+    all.insert(all.end(), f.begin(), f.end());
+    all.push_back(from);
+    st.bindAll(all);
+    std::optional<qint64> found;
+    if (st.step()) found = st.columnInt64(0);
+    st.reset();
+    return found;
+}
+
+bool Recordset::landOnKey(std::optional<qint64> found)
+{
+    noMatch_ = !found;
+    if (found) standOn(found, std::nullopt, At::Eof);
+    return !noMatch_;
+}
+
 bool Recordset::land(std::optional<int> found)
 {
     noMatch_ = !found;
@@ -283,16 +662,22 @@ bool Recordset::land(std::optional<int> found)
 
 bool Recordset::findFirst(const QString& criterion, const Params& params)
 {
+    if (keyed_) return landOnKey(keyFind(criterion, params, kBeforeAll, true));
     return land(scan(criterion, params, 0, 1));
 }
 
 bool Recordset::findLast(const QString& criterion, const Params& params)
 {
+    if (keyed_) return landOnKey(keyFind(criterion, params, kAfterAll, false));
     return land(scan(criterion, params, int(keys_.size()) - 1, -1));
 }
 
 bool Recordset::findNext(const QString& criterion, const Params& params)
 {
+    if (keyed_) {
+        if (at_ == At::Eof) return landOnKey(std::nullopt);
+        return landOnKey(keyFind(criterion, params, at_ == At::Bof ? kBeforeAll : cur_, true));
+    }
     int from = onDeleted_ ? pos_ : pos_ + 1;
     if (pos_ < 0) from = 0;
     return land(scan(criterion, params, from, 1));
@@ -300,6 +685,10 @@ bool Recordset::findNext(const QString& criterion, const Params& params)
 
 bool Recordset::findPrevious(const QString& criterion, const Params& params)
 {
+    if (keyed_) {
+        if (at_ == At::Bof) return landOnKey(std::nullopt);
+        return landOnKey(keyFind(criterion, params, at_ == At::Eof ? kAfterAll : cur_, false));
+    }
     int from = pos_ - 1;
     if (pos_ >= int(keys_.size())) from = int(keys_.size()) - 1;
     return land(scan(criterion, params, from, -1));
@@ -353,24 +742,55 @@ void Recordset::update()
         QString sql = "INSERT INTO " + tableSql_;
         if (cols.isEmpty()) sql += " DEFAULT VALUES";
         else sql += " (" + cols.join(',') + ") VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
-        db_->exec(sql, vals);
+        Statement& ins = cached(sql);
+        ins.bindAll(vals);
+        ins.step();
+        ins.reset();
         qint64 key = db_->lastInsertRowId();
-        if (!keys_.empty() && key <= keys_.back()) keysRise_ = false;
-        keys_.push_back(key);
-        mapValid_ = false;
+        if (keyed_) {
+            keepInRecordset(key);
+            bound_ = std::max(bound_, key);
+            if (kcount_) ++*kcount_;
+            kempty_ = false;
+            if (at_ == At::Row && key < cur_) kpos_.reset();
+            anchorPos_ = -1;
+            nextKey_.reset();
+            prevKey_.reset();
+        } else {
+            if (!keys_.empty() && key <= keys_.back()) keysRise_ = false;
+            keys_.push_back(key);
+            mapValid_ = false;
+        }
         lastModified_ = key;
     } else {
-        qint64 key = keys_[size_t(pos_)];
+        const qint64 key = *currentKey();
         if (!cols.isEmpty()) {
             QStringList sets;
             for (const QString& c : cols) sets << c + " = ?";
             vals.push_back(key);
-            db_->exec("UPDATE " + tableSql_ + " SET " + sets.join(',') + " WHERE rowid = ?", vals);
+            Statement& upd = cached("UPDATE " + tableSql_ + " SET " + sets.join(',') + " WHERE rowid = ?");
+            upd.bindAll(vals);
+            upd.step();
+            upd.reset();
+            // An edited row stays in the recordset until requery, whatever its new values.
+            if (keyed_) keepInRecordset(key);
         }
         lastModified_ = key;
     }
     mode_ = EditMode::None;
     rowLoaded_ = false;
+}
+
+void Recordset::keepInRecordset(qint64 key)
+{
+    if (whereSql_.isEmpty() || std::find(added_.begin(), added_.end(), key) != added_.end()) return;
+    Statement& st = cached("SELECT 1 FROM " + tableSql_ + " WHERE rowid = ? AND (" + whereSql_ + ")");
+    Params p{key};
+    p.insert(p.end(), params_.begin(), params_.end());
+    st.bindAll(p);
+    const bool meets = st.step();
+    st.reset();
+    if (!meets) added_.push_back(key);
 }
 
 void Recordset::cancelUpdate()
@@ -384,25 +804,40 @@ void Recordset::deleteRow()
 {
     requireUpdatable();
     requireRow();
-    qint64 key = keys_[size_t(pos_)];
-    db_->exec("DELETE FROM " + tableSql_ + " WHERE rowid = ?", {key});
-    keys_.erase(keys_.begin() + pos_);
-    mapValid_ = false;
+    const qint64 key = *currentKey();
+    Statement& del = cached("DELETE FROM " + tableSql_ + " WHERE rowid = ?");
+    del.bind(1, key);
+    del.step();
+    del.reset();
+    if (keyed_) {
+        if (kcount_) --*kcount_;
+        kempty_.reset();
+        anchorPos_ = -1;
+        nextKey_.reset();
+        prevKey_.reset();
+    } else {
+        keys_.erase(keys_.begin() + pos_);
+        mapValid_ = false;
+    }
     onDeleted_ = true;
     rowLoaded_ = false;
 }
 
 void Recordset::requery()
 {
-    std::optional<qint64> current;
-    if (!onDeleted_ && pos_ >= 0 && pos_ < int(keys_.size())) current = keys_[size_t(pos_)];
+    const std::optional<qint64> current = currentKey();
     if (!tempTable_.isEmpty()) {
         rowStmt_.reset();
+        stmts_.clear();
         db_->exec("DELETE FROM temp." + tempTable_);
         // The rows of a read-only query are read again from its source.
         db_->exec(fillSql_, sourceParams_);
     }
     open();
+    if (keyed_) {
+        if (current && keyInRecordset(*current)) standOn(current, std::nullopt, At::Eof);
+        return;
+    }
     if (current) {
         int p = positionOf(*current);
         if (p >= 0) pos_ = p;

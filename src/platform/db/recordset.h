@@ -3,11 +3,17 @@
 // (in the table's stored order) or a query, with moves, bookmarks, finds by a
 // criterion, fields by position and by name, and add/edit/update/delete.
 //
-// A table, or a query of the form "SELECT * FROM Table [WHERE ...] [ORDER BY ...]",
-// is opened as a keyset over the table's rows: the row keys are read at open, each
-// row's values when the cursor stands on it, so that a recordset of 200,000 visits
-// opens at once. Such a recordset can be edited. Any other query is read once into a
-// private temporary table and is read-only.
+// A table, or a query of the form "SELECT * FROM Table [WHERE ...]", is read in the
+// order of its row keys and positioned by key: the cursor holds the key of its row,
+// and each move asks the table's index for the next key, so that open, moves, first
+// and last cost a few index steps however large the table grows. The record count
+// and the absolute position are counted when first asked and then followed as the
+// cursor moves. Rows that another workstation adds after the open are seen after
+// requery(); rows it deletes are skipped by the moves.
+//
+// A query "SELECT * FROM Table [WHERE ...] ORDER BY ..." keeps the keys of its rows
+// in memory in the order asked for. Both can be edited. Any other query is read once
+// into a private temporary table and is read-only.
 #include "platform/db/database.h"
 
 #include <QHash>
@@ -17,6 +23,20 @@
 namespace db {
 
 using Bookmark = qint64;
+
+// Statements of one connection prepared once and run many times (a look-up run at
+// every keystroke). The cache must go before its connection.
+class StatementCache {
+public:
+    explicit StatementCache(Database& db) : db_(&db) {}
+    Database& database() { return *db_; }
+    // The statement, reset and ready to bind.
+    Statement& get(const QString& sql);
+
+private:
+    Database* db_;
+    QHash<QString, std::shared_ptr<Statement>> stmts_;
+};
 
 class Recordset {
 public:
@@ -35,8 +55,13 @@ public:
     // Position.
     bool eof() const;
     bool bof() const;
-    bool isEmpty() const { return keys_.empty(); }
-    int recordCount() const { return int(keys_.size()); }
+    bool isEmpty() const;
+    int recordCount() const;
+    // The cursor stands on a row (not at BOF/EOF, not on a deleted row).
+    bool onRow() const;
+    // Whether a row follows (precedes) the current one, without reading it.
+    bool hasNext() const;
+    bool hasPrevious() const;
     // 0-based position of the current row; -1 at BOF/EOF or on a deleted row.
     int absolutePosition() const;
     void setAbsolutePosition(int pos);
@@ -68,6 +93,11 @@ public:
     Value operator[](int i) const { return field(i); }
     Value operator[](const QString& name) const { return field(name); }
     std::vector<Value> values() const;
+    // The values of the row at a position, without moving the cursor; empty when
+    // there is no row there.
+    std::vector<Value> valuesAt(int pos) const;
+    // A field of the last row, without moving the cursor; Null when there is none.
+    Value lastRowField(int i) const;
 
     // Editing: addNew() or edit(), then setField(), then update(). update() writes
     // only the fields that were set; cancelUpdate() drops them. After addNew +
@@ -91,7 +121,41 @@ public:
 
 private:
     enum class EditMode { None, Edit, Add };
+    enum class At { Bof, Row, Eof };
     void open();
+    // ---- positioned by key ----
+    // The condition that selects the recordset's rows, and its values.
+    QString keyFilter() const;
+    Params keyFilterParams() const;
+    Statement& cached(const QString& sql) const;
+    // The key that many rows after (before) a key, in key order.
+    std::optional<qint64> keyStep(qint64 key, int skip, bool forward, bool withRow) const;
+    // Moves that many rows on from a key and reads the row it lands on.
+    void stepOn(qint64 from, int skip, bool forward, std::optional<int> pos, At otherwise);
+    std::optional<qint64> keyAfter(qint64 key, int skip) const;
+    std::optional<qint64> keyBefore(qint64 key, int skip) const;
+    std::optional<qint64> keyAtPosition(int pos) const;
+    bool keyInRecordset(qint64 key) const;
+    // Keeps a row written here in the recordset although it may not meet the condition.
+    void keepInRecordset(qint64 key);
+    std::optional<qint64> keyFind(const QString& criterion, const Params& params, qint64 from, bool forward);
+    bool landOnKey(std::optional<qint64> found);
+    void standOn(std::optional<qint64> key, std::optional<int> pos, At otherwise);
+    std::optional<qint64> currentKey() const;
+    bool keyed_ = false;   // positioned by key (else by the keys held in keys_)
+    At at_ = At::Bof;
+    qint64 cur_ = 0;
+    qint64 bound_ = 0;     // the greatest key at the open
+    std::vector<qint64> added_;  // added here, outside the WHERE condition
+    mutable std::optional<int> kpos_;
+    mutable std::optional<qint64> nextKey_, prevKey_;  // the neighbours of the current row, once asked
+    mutable std::vector<Value> fetched_;
+    mutable std::optional<int> kcount_;
+    mutable std::optional<bool> kempty_;
+    mutable qint64 anchorKey_ = 0;  // the last row read by position, to step on from
+    mutable int anchorPos_ = -1;
+    mutable QHash<QString, std::shared_ptr<Statement>> stmts_;
+    QHash<QString, int> fieldIndex_;
     void loadRow() const;
     void requireRow() const;
     std::optional<int> scan(const QString& criterion, const Params& params, int from, int step);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -16,16 +17,27 @@ DataControl::DataControl(QObject* parent, const QString& name) : QObject(parent)
 DataControl::~DataControl()
 {
     rs_.reset();  // before the connection it reads
+    statements_.reset();
+}
+
+db::StatementCache& DataControl::statements()
+{
+    db::Database& d = database();
+    if (!statements_ || &statements_->database() != &d)
+        statements_ = std::make_unique<db::StatementCache>(d);
+    return *statements_;
 }
 
 void DataControl::setDatabaseName(const QString& fileName)
 {
+    statements_.reset();
     databaseName_ = fileName;
     external_ = nullptr;
 }
 
 void DataControl::setConnection(db::Database* connection)
 {
+    statements_.reset();
     external_ = connection;
     databaseName_ = connection ? connection->fileName() : QString();
 }
@@ -49,6 +61,7 @@ db::Database& DataControl::database()
         return *external_;
     if (!own_ || own_->fileName() != databaseName_) {
         rs_.reset();
+        statements_.reset();
         own_ = std::make_unique<db::Database>(databaseName_);
     }
     return *own_;
@@ -77,12 +90,23 @@ bool DataControl::openSource()
                 if (c.name.compare(rs_->fieldName(i), Qt::CaseInsensitive) == 0)
                     types_[size_t(i)] = c.type;
     }
+    // Each bound control finds its field once per open.
+    for (Binding& b : bindings_)
+        if (b.control)
+            b.field = rs_->fieldIndex(b.control->property("pelkoDataField").toString());
     rs_->moveFirst();
     loadRow();
     return true;
 }
 
-bool DataControl::hasRow() const { return rs_ && !rs_->isEmpty() && rs_->absolutePosition() >= 0; }
+bool DataControl::hasRow() const { return rs_ && rs_->onRow(); }
+bool DataControl::hasNext() const { return rs_ && rs_->hasNext(); }
+bool DataControl::hasPrevious() const { return rs_ && rs_->hasPrevious(); }
+
+db::Value DataControl::lastRowValue(int field) const
+{
+    return rs_ ? rs_->lastRowField(field) : db::Value();
+}
 int DataControl::position() const { return rs_ ? rs_->absolutePosition() : -1; }
 int DataControl::rowCount() const { return rs_ ? rs_->recordCount() : 0; }
 int DataControl::fieldCount() const { return rs_ ? rs_->fieldCount() : 0; }
@@ -179,7 +203,9 @@ bool DataControl::save()
             for (const auto& [i, v] : writes)
                 rs_->setField(i, v);
             rs_->update();
-            const int pos = position();
+            // The position is counted only for a grid that shows the rows.
+            const int pos =
+                isSignalConnected(QMetaMethod::fromSignal(&DataControl::rowWritten)) ? position() : -1;
             loadRow();
             emit rowWritten(pos);
         }
@@ -218,9 +244,6 @@ void DataControl::loadRow()
     values_ = hasRow() ? rs_->values() : std::vector<db::Value>(n);
     changed_.assign(n, false);
     adding_ = false;
-    for (Binding& b : bindings_)
-        if (b.control)
-            b.field = rs_->fieldIndex(b.control->property("pelkoDataField").toString());
     showAll();
     emit valueChanged(-1);
 }
@@ -240,6 +263,19 @@ bool DataControl::moveFirst() { return moveBy([](db::Recordset& r) { r.moveFirst
 bool DataControl::moveLast() { return moveBy([](db::Recordset& r) { r.moveLast(); }); }
 bool DataControl::moveNext() { return moveBy([](db::Recordset& r) { r.moveNext(); }); }
 bool DataControl::movePrevious() { return moveBy([](db::Recordset& r) { r.movePrevious(); }); }
+
+bool DataControl::move(int rows)
+{
+    if (!rs_ || rows == 0 || !hasRow())
+        return false;
+    return moveBy([rows](db::Recordset& r) {
+        r.move(rows);
+        if (r.eof())
+            r.moveLast();
+        else if (r.bof())
+            r.moveFirst();
+    });
+}
 
 bool DataControl::setPosition(int p)
 {
@@ -313,11 +349,9 @@ bool DataControl::deleteCurrent()
     }
     if (!hasRow())
         return false;
-    const int pos = position();
     rs_->deleteRow();
-    if (pos < rs_->recordCount())
-        rs_->setAbsolutePosition(pos);
-    else
+    rs_->moveNext();  // the row that followed the deleted one
+    if (rs_->eof())
         rs_->moveLast();
     loadRow();
     emit rowsChanged();
@@ -329,22 +363,9 @@ std::vector<db::Value> DataControl::rowAt(int p)
 {
     if (!rs_ || p < 0 || p >= rs_->recordCount())
         return {};
-    if (p == position() && !adding_)
+    if (!adding_ && hasRow() && p == position())
         return values_;
-    const int current = rs_->absolutePosition();
-    const bool atBof = rs_->bof();
-    rs_->setAbsolutePosition(p);
-    std::vector<db::Value> v = rs_->values();
-    if (current >= 0) {
-        rs_->setAbsolutePosition(current);
-    } else if (atBof) {
-        rs_->moveFirst();
-        rs_->movePrevious();
-    } else {
-        rs_->moveLast();
-        rs_->moveNext();
-    }
-    return v;
+    return rs_->valuesAt(p);
 }
 
 // ---- bound controls ----
@@ -353,7 +374,20 @@ void DataControl::bind(QWidget* control, const QString& field)
 {
     unbind(control);
     control->setProperty("pelkoDataField", field);
-    bindings_.push_back({control, fieldIndex(field)});
+    Kind kind = Kind::Other;
+    if (qobject_cast<QLineEdit*>(control))
+        kind = Kind::LineEdit;
+    else if (qobject_cast<QTextEdit*>(control))
+        kind = Kind::TextEdit;
+    else if (qobject_cast<QPlainTextEdit*>(control))
+        kind = Kind::PlainTextEdit;
+    else if (qobject_cast<QComboBox*>(control))
+        kind = Kind::ComboBox;
+    else if (qobject_cast<QCheckBox*>(control))
+        kind = Kind::CheckBox;
+    else if (qobject_cast<QLabel*>(control))
+        kind = Kind::Label;
+    bindings_.push_back({control, fieldIndex(field), kind});
     auto edited = [this, control] { controlEdited(control); };
     if (auto* le = qobject_cast<QLineEdit*>(control))
         connect(le, &QLineEdit::textChanged, this, edited);
@@ -412,37 +446,67 @@ void DataControl::showField(int field, QWidget* except)
     const db::Value& v = values_[size_t(field)];
     const QString text = displayText(v, types_[size_t(field)]);
     showing_ = true;
-    for (const Binding& b : bindings_) {
-        if (b.field != field || !b.control || b.control == except)
-            continue;
-        QWidget* c = b.control;
-        if (auto* le = qobject_cast<QLineEdit*>(c)) {
-            if (le->text() != text)
-                le->setText(text);
-        } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
-            if (te->toPlainText() != text)
-                te->setPlainText(text);
-        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(c)) {
-            if (pe->toPlainText() != text)
-                pe->setPlainText(text);
-        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
-            if (cb->isEditable())
-                cb->setEditText(text);
-            else
-                cb->setCurrentIndex(cb->findText(text));
-        } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
-            ch->setChecked(v.toBool());
-        } else if (auto* lb = qobject_cast<QLabel*>(c)) {
-            lb->setText(text);
-        }
-    }
+    for (const Binding& b : bindings_)
+        if (b.field == field && b.control && b.control != except)
+            showBinding(b, text, v);
     showing_ = false;
+}
+
+void DataControl::showBinding(const Binding& b, const QString& text, const db::Value& v)
+{
+    QWidget* c = b.control;
+    switch (b.kind) {
+    case Kind::LineEdit: {
+        auto* le = static_cast<QLineEdit*>(c);
+        if (le->text() != text)
+            le->setText(text);
+        break;
+    }
+    case Kind::TextEdit: {
+        auto* te = static_cast<QTextEdit*>(c);
+        if (te->toPlainText() != text)
+            te->setPlainText(text);
+        break;
+    }
+    case Kind::PlainTextEdit: {
+        auto* pe = static_cast<QPlainTextEdit*>(c);
+        if (pe->toPlainText() != text)
+            pe->setPlainText(text);
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* cb = static_cast<QComboBox*>(c);
+        if (cb->isEditable())
+            cb->setEditText(text);
+        else
+            cb->setCurrentIndex(cb->findText(text));
+        break;
+    }
+    case Kind::CheckBox:
+        static_cast<QCheckBox*>(c)->setChecked(v.toBool());
+        break;
+    case Kind::Label: {
+        auto* lb = static_cast<QLabel*>(c);
+        if (lb->text() != text)
+            lb->setText(text);
+        break;
+    }
+    case Kind::Other:
+        break;
+    }
 }
 
 void DataControl::showAll()
 {
-    for (int i = 0; i < int(values_.size()); ++i)
-        showField(i);
+    // One pass over the bound controls, each showing its own field.
+    showing_ = true;
+    for (const Binding& b : bindings_) {
+        if (!b.control || b.field < 0 || b.field >= int(values_.size()))
+            continue;
+        const db::Value& v = values_[size_t(b.field)];
+        showBinding(b, displayText(v, types_[size_t(b.field)]), v);
+    }
+    showing_ = false;
 }
 
 }  // namespace ui

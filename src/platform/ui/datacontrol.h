@@ -47,6 +47,9 @@ public:
     // The recordset, for reading (throws when the control was never refreshed).
     db::Recordset& recordset();
     db::Database& database();
+    // Statements prepared once on the control's connection, for look-ups that run
+    // many times.
+    db::StatementCache& statements();
 
     // The current row.
     bool hasRow() const;
@@ -85,6 +88,13 @@ public:
     bool findNext(const QString& criterion, const db::Params& params = {});
     bool findPrevious(const QString& criterion, const db::Params& params = {});
     bool noMatch() const { return noMatch_; }
+    // Moves that many rows on (back when negative), stopping at the last (first) row.
+    bool move(int rows);
+    // Whether a row follows (precedes) the current one; nothing is read.
+    bool hasNext() const;
+    bool hasPrevious() const;
+    // A field of the last row, read without moving.
+    db::Value lastRowValue(int field) const;
 
     // A new row: the edits are written, the fields go empty, and the row is added
     // when it is written (updateRecord, a move, a refresh); it is then the current row.
@@ -115,14 +125,17 @@ signals:
     void rowsChanged();
 
 private:
+    enum class Kind { LineEdit, TextEdit, PlainTextEdit, ComboBox, CheckBox, Label, Other };
     struct Binding {
         QPointer<QWidget> control;
         int field;
+        Kind kind;  // found once, at bind
     };
     bool openSource();
     bool save();  // writes edits; tells the user and returns false when refused
     void loadRow();
     void showField(int field, QWidget* except = nullptr);
+    void showBinding(const Binding& b, const QString& text, const db::Value& v);
     void showAll();
     void controlEdited(QWidget* control);
     template <class Move>
@@ -133,6 +146,7 @@ private:
     QString databaseName_;
     db::Database* external_ = nullptr;
     std::unique_ptr<db::Database> own_;
+    std::unique_ptr<db::StatementCache> statements_;  // goes before the connection
     QString source_;
     db::Params params_;
     std::unique_ptr<db::Recordset> rs_;

@@ -12,17 +12,62 @@ namespace ui {
 
 DataGridModel::DataGridModel(DataControl* data, QObject* parent) : QAbstractTableModel(parent), data_(data)
 {
-    connect(data_, &DataControl::refreshed, this, &DataGridModel::reset);
-    connect(data_, &DataControl::rowsChanged, this, &DataGridModel::reset);
-    connect(data_, &DataControl::rowWritten, this, &DataGridModel::rowWritten);
-    connect(data_, &DataControl::valueChanged, this, &DataGridModel::fieldChanged);
+    // Even a hidden grid keeps its columns: a refresh may change the fields.
+    connect(data_, &DataControl::refreshed, this, &DataGridModel::rowsReread);
+    cols_ = data_->fieldCount();
+}
+
+void DataGridModel::setActive(bool on)
+{
+    if (on == active_)
+        return;
+    if (on) {
+        connect(data_, &DataControl::rowsChanged, this, &DataGridModel::rowsReread);
+        connect(data_, &DataControl::rowWritten, this, &DataGridModel::rowWritten);
+        connect(data_, &DataControl::valueChanged, this, &DataGridModel::fieldChanged);
+    } else {
+        disconnect(data_, &DataControl::rowsChanged, this, nullptr);
+        disconnect(data_, &DataControl::rowWritten, this, nullptr);
+        disconnect(data_, &DataControl::valueChanged, this, nullptr);
+    }
+    beginResetModel();
+    active_ = on;
+    cols_ = data_->fieldCount();
+    rows_ = on && data_->isOpen() ? data_->rowCount() : 0;
+    cache_.clear();
+    endResetModel();
 }
 
 void DataGridModel::reset()
 {
     beginResetModel();
+    cols_ = data_->fieldCount();
+    rows_ = active_ && data_->isOpen() ? data_->rowCount() : 0;
     cache_.clear();
     endResetModel();
+}
+
+void DataGridModel::rowsReread()
+{
+    cache_.clear();
+    if (cols_ != data_->fieldCount()) {
+        reset();
+        return;
+    }
+    if (!active_)
+        return;
+    const int now = data_->rowCount();
+    if (now > rows_) {
+        beginInsertRows({}, rows_, now - 1);
+        rows_ = now;
+        endInsertRows();
+    } else if (now < rows_) {
+        beginRemoveRows({}, now, rows_ - 1);
+        rows_ = now;
+        endRemoveRows();
+    }
+    if (rows_ > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
 void DataGridModel::rowWritten(int position)
@@ -45,12 +90,12 @@ void DataGridModel::fieldChanged(int field)
 
 int DataGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : data_->rowCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 int DataGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : data_->fieldCount();
+    return parent.isValid() ? 0 : cols_;
 }
 
 const std::vector<db::Value>& DataGridModel::row(int r) const
@@ -70,7 +115,7 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
 
 QString DataGridModel::cellText(int r, int c) const
 {
-    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount())
+    if (r < 0 || r >= data_->rowCount() || c < 0 || c >= data_->fieldCount())
         return {};
     const auto& values = row(r);
     return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
@@ -203,8 +248,27 @@ void DataGrid::setDataControl(DataControl* data)
         followDataControl();
     });
     connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
+    if (!isHidden())
+        model_->setActive(true);
     applyLayout();
     followDataControl();
+}
+
+void DataGrid::activate()
+{
+    if (model_ && !model_->active())
+        model_->setActive(true);
+}
+
+bool DataGrid::event(QEvent* e)
+{
+    // Only a grid hidden on its own rests; one in a window not shown yet is read
+    // by code as a shown one is.
+    if (e->type() == QEvent::ShowToParent)
+        activate();
+    else if (e->type() == QEvent::HideToParent && model_)
+        model_->setActive(false);
+    return QTableView::event(e);
 }
 
 void DataGrid::applyLayout()
@@ -217,7 +281,7 @@ void DataGrid::applyLayout()
 
 void DataGrid::followDataControl()
 {
-    if (!data_ || !model_)
+    if (!data_ || !model_ || !model_->active())
         return;
     const int r = data_->position();
     following_ = true;
@@ -311,6 +375,7 @@ int DataGrid::row() const { return data_ ? data_->position() : -1; }
 
 void DataGrid::clickCell(int r, int c)
 {
+    activate();
     const QModelIndex i = model_->index(r, c);
     if (!i.isValid())
         return;

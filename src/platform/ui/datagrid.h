@@ -5,6 +5,10 @@
 // into view, so a grid over 200,000 visits opens at once. Cells can be edited where
 // the grid allows updates and the column is not locked; the edit goes into the data
 // control's current row and is written when the row changes.
+//
+// While the grid is hidden (hide(), not a window that is not shown) its model shows
+// no rows and follows nothing, so that it costs no work per move and holds nothing
+// per row.
 #include "platform/ui/datacontrol.h"
 
 #include <QAbstractTableModel>
@@ -33,15 +37,24 @@ public:
     void setAllowUpdate(bool on) { allowUpdate_ = on; }
     bool allowUpdate() const { return allowUpdate_; }
     QString cellText(int row, int column) const;
+    // A hidden grid's model shows no rows and does not follow the data control.
+    void setActive(bool on);
+    bool active() const { return active_; }
 
 private:
     void reset();
+    // The rows were read again: the view keeps its place; only a change in the
+    // number of rows is announced as rows added or removed.
+    void rowsReread();
     void rowWritten(int position);
     void fieldChanged(int field);
     const std::vector<db::Value>& row(int r) const;
     mutable std::vector<db::Value> current_;
 
     DataControl* data_;
+    bool active_ = false;
+    int rows_ = 0;  // the rows and columns the view knows of
+    int cols_ = 0;
     bool allowUpdate_ = false;
     QHash<int, QString> headings_;
     QHash<int, Qt::Alignment> alignments_;
@@ -90,8 +103,10 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool event(QEvent* e) override;
 
 private:
+    void activate();
     void followDataControl();
     void applyLayout();
 

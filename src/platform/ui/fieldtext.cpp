@@ -26,7 +26,8 @@ QString displayText(const db::Value& v, FieldType type)
     if (v.isText() && isDateType(type)) {
         static const QRegularExpression iso(R"(^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2})?)?$)");
         const QString s = v.toString();
-        if (iso.match(s).hasMatch()) {
+        // Only a text shaped like an ISO date is read as one.
+        if (s.size() >= 10 && s[4] == '-' && s[7] == '-' && iso.match(s).hasMatch()) {
             const QDateTime dt = oldtext::parseDateTime(s);
             if (dt.isValid())
                 return fmt::text(dt);
