@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 
@@ -59,6 +62,28 @@ void pregbaz::onActivate()
     // Every show starts from the program folder again.
     folder_ = QDir::currentPath();
     listFiles();
+}
+
+bool pregbaz::onKeyPreview(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Delete || focusWidget() != DBGrid1) return false;
+    QItemSelectionModel* sel = DBGrid1->selectionModel();
+    if (!sel || !sel->isRowSelected(DBGrid1->currentIndex().row(), {})) return false;
+    deleteSelectedRow();
+    return true;
+}
+
+void pregbaz::deleteSelectedRow()
+{
+    if (!Data1->isOpen() || !Data1->hasRow()) return;
+    try {
+        if (!Data1->deleteCurrent()) return;
+        Label2->setText(QString::number(Data1->rowCount()) + QStringLiteral("  /  ") +
+                        QString::number(Data1->fieldCount() - 1));
+        showCurrentCell();
+    } catch (const db::Error& e) {
+        ui::msg(QStringLiteral("Redak nije izbrisan.\n\n") + e.message(), {}, ui::Icon::Warning);
+    }
 }
 
 void pregbaz::listFiles()

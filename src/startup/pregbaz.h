@@ -28,8 +28,13 @@ public:
     void sortByColumn(int column);
     void changeFolder();
 
+    // A row selected whole in the grid (by its row header) is deleted with the
+    // Delete key, as the old grid did; the change goes straight into the file.
+    void deleteSelectedRow();
+
 protected:
     void onActivate() override;
+    bool onKeyPreview(QKeyEvent* e) override;
 
 private:
     void listFiles();

@@ -214,6 +214,7 @@ TEST_F(OwnRegisters, APatientIsEnteredWithANoteOrWithoutAndDeletedByItsId)
                     {db::Value(ivo), db::Value("2024-02-20"), db::Value(reg), db::Value(""), db::Value(0)}}));
     // The grid shows the entries oldest first, the last one current.
     auto* entries = w->ctl<ui::DataGrid>("DBGrid2");
+    EXPECT_EQ(entries->text(0, 1), "01.02.2024");  // a date of the joined rows shows as a date
     EXPECT_EQ(entries->text(0, 2), "HORVAT");
     EXPECT_EQ(entries->text(1, 2), "ČAČIĆ");
     EXPECT_EQ(entries->dataControl()->position(), 2);

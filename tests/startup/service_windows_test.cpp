@@ -138,6 +138,14 @@ TEST_F(ServiceWindows, AHeaderClickSortsTheRegisterAndAnEditedCellIsWrittenWhenT
     grid->clickCell(2, surname);
     db::Database d("Pelko.mdb");
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Popis WHERE Prezime = 'Babić-Horvat'"), db::Value(1));
+
+    // A row selected whole goes with the Delete key, straight from the file.
+    grid->clickCell(0, surname);
+    grid->setFocus();
+    testsupport::pressKey(w, Qt::Key_Delete);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Popis WHERE Prezime = 'Anić'"), db::Value(0));
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Popis"), db::Value(3));
+    EXPECT_EQ(w->ctl<QLabel>("Label2")->text(), QString("3  /  %1").arg(data->fieldCount() - 1));
 }
 
 TEST_F(ServiceWindows, AnotherFolderIsListedUntilTheViewerIsShownAgain)

@@ -49,6 +49,9 @@ public:
     Database& database() { return *db_; }
     bool updatable() const { return !baseTable_.isEmpty(); }
     const QString& baseTable() const { return baseTable_; }
+    // The private table a read-only query was read into (its columns keep the
+    // query's declared types); empty for a table.
+    const QString& tempTable() const { return tempTable_; }
     // Throws the error of an edit on a read-only recordset unless it is updatable.
     void requireUpdatable() const;
 

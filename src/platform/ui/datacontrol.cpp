@@ -89,6 +89,11 @@ bool DataControl::openSource()
             for (const db::ColumnInfo& c : columns)
                 if (c.name.compare(rs_->fieldName(i), Qt::CaseInsensitive) == 0)
                     types_[size_t(i)] = c.type;
+    } else if (!rs_->tempTable().isEmpty()) {
+        // A query's rows show by the types its columns were declared with (a date
+        // of a joined table shows as a date).
+        const auto columns = db.columns(rs_->tempTable());
+        for (int i = 0; i < rs_->fieldCount() && i < int(columns.size()); ++i) types_[size_t(i)] = columns[size_t(i)].type;
     }
     // Each bound control finds its field once per open.
     for (Binding& b : bindings_)
