@@ -5,7 +5,7 @@
 //
 // The practice is made once in /tmp/pelko_bench_cardswipe (or $PELKO_BENCH_PRACTICE).
 #include "../tests/reception/swipetracks.h"
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "core/companion/agent.h"
 #include "platform/ui/dialogs.h"
@@ -40,27 +40,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_cardswipe");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") &&
-               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Br <= ? AND Prezime <> ''", {kVisits}).toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_cardswipe")), kPatients, kVisits);
     db::Database d("Pelko.mdb");
     d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
     d.exec("UPDATE Pelko SET Prezime = NULL, Ime = NULL, ID = NULL, DatRodj = NULL, Datum = NULL, Vrijeme = NULL "

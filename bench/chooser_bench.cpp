@@ -4,7 +4,7 @@
 // queued, and the visits of a patient opened from the main window.
 //
 // The practice is made once in /tmp/pelko_bench_chooser (or $PELKO_BENCH_PRACTICE).
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "core/companion/agent.h"
 #include "core/state/sharedstate.h"
@@ -42,27 +42,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_chooser");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") &&
-               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> '' AND Br <= ?", {kVisits}).toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_chooser")), kPatients, kVisits);
     // The companion is alive, so that every choice queues its request.
     QFile beat(core::heartbeatFileName);
     if (beat.open(QIODevice::WriteOnly)) beat.write("x");

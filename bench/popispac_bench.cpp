@@ -4,7 +4,7 @@
 //
 // The practice is made once in /tmp/pelko_bench_popispac (or $PELKO_BENCH_PRACTICE);
 // nine patients in ten are undisputed, a few dozen share an MBO or an OIB.
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "core/viewers/tempreport.h"
 #include "patients/popispac.h"
@@ -25,26 +25,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_popispac");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_popispac")), kPatients, kVisits);
     db::Database d("Pelko.mdb");
     d.exec("UPDATE Popis SET Neprijeporan = CASE WHEN ID % 10 = 0 THEN 0 ELSE -1 END, Privatni = (ID % 50 = 5) * -1,"
            " Umro = (ID % 97 = 3) * -1, Izbrisan = (ID % 201 = 7) * -1");

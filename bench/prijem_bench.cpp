@@ -3,7 +3,7 @@
 // twenty rows, the surname finder, and the stock of 3,000 empty rows.
 //
 // The practice is made once in /tmp/pelko_bench_prijem (or $PELKO_BENCH_PRACTICE).
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 #include "app/allschemas.h"
 
 #include "core/state/sharedstate.h"
@@ -27,28 +27,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_prijem");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") &&
-               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        app::declareAllTables();
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijem")), kPatients, kVisits);
     // The stock of empty rows as a new practice has it: one block after the visits.
     db::Database d("Pelko.mdb");
     d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});

@@ -5,7 +5,7 @@
 // statuses), and the import of a shortage list of 2,000 lines.
 //
 // The practice is made once in /tmp/pelko_bench_prijemstart (or $PELKO_BENCH_PRACTICE).
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "core/companion/requests.h"
 #include "core/state/sharedstate.h"
@@ -50,27 +50,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_prijemstart");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") && d.hasTable("Recepti") &&
-               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijemstart")), kPatients, kVisits);
     db::Database d("Pelko.mdb");
     d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
     d.exec("UPDATE Pelko SET Prezime = NULL WHERE Br > ?", {kVisits});

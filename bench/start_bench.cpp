@@ -5,7 +5,7 @@
 // main window, and the compaction of the practice's main database.
 //
 // The practice is made once in /tmp/pelko_bench_start (or $PELKO_BENCH_PRACTICE).
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "app/allschemas.h"
 #include "app/programfolder.h"
@@ -35,26 +35,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")
-                               ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                               : QStringLiteral("/tmp/pelko_bench_start");
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") &&
-               d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == kVisits;
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = kVisits;
-        app::declareAllTables();
-        synth::generate(o);
-    }
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_start")), kPatients, kVisits);
     // A practice made at the current schema has no dated upgrade due.
     if (!QFile::exists(QStringLiteral("upg300817.pel")))
         startup::recordUpgradesDone();

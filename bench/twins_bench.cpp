@@ -6,7 +6,7 @@
 // The practice is made once in $PELKO_BENCH_PRACTICE (default
 // /tmp/pelko_bench_twins_<visits>), with $PELKO_BENCH_VISITS visits (default
 // 200,000) of 20,000 patients.
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "core/state/sharedstate.h"
 #include "platform/text/collation.h"
@@ -48,23 +48,7 @@ void ensurePractice()
 {
     static bool ready = false;
     if (ready) return;
-    QDir().mkpath(practiceFolder());
-    QDir::setCurrent(practiceFolder());
-    bool have = false;
-    if (QFile::exists("Pelko.mdb")) {
-        db::Database d("Pelko.mdb");
-        have = d.hasTable("Popis") && d.hasTable("Pelko") && d.scalar("SELECT count(*) FROM Popis").toInt() == kPatients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() == visits();
-    }
-    if (!have) {
-        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-        synth::Options o;
-        o.patients = kPatients;
-        o.visits = visits();
-        synth::generate(o);
-    } else {
-        app::declareAllTables();
-    }
+    benchpractice::use(practiceFolder(), kPatients, visits());
     db::Database d("Pelko.mdb");
     d.exec("DELETE FROM Pelko WHERE Br > ?", {visits() + reception::visitRowBlock});
     d.exec("UPDATE Pelko SET Prezime = NULL WHERE Br > ?", {visits()});
