@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/format.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
