@@ -44,3 +44,41 @@ inline void use(const QString& folder, int patients, int visits)
 }
 
 }  // namespace benchpractice
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace benchpractice {
+
+// Every box answered at once: OK, the empty text, no file; counts the message boxes.
+class AnswerAtOnce : public ui::DialogService {
+public:
+    ui::Answer message(const QString&, const ui::MessageOptions&) override
+    {
+        ++shown;
+        return ui::Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const ui::FileDialogOptions&) override { return {}; }
+    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    int shown = 0;
+};
+
+// The main function of a benchmark of windows: the offscreen platform unless
+// another is asked for, the benchmarks, then the windows closed.
+inline int runWithWindows(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ui::destroyAllWindows();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace benchpractice

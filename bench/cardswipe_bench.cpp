@@ -26,15 +26,7 @@ namespace {
 constexpr int kPatients = 20000;
 constexpr int kVisits = 200000;
 
-// Answers every box at once: OK, and the empty text.
-class AtOnce : public ui::DialogService {
-public:
-    ui::Answer message(const QString&, const ui::MessageOptions&) override { return ui::Answer::Ok; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const ui::FileDialogOptions&) override { return {}; }
-    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
+using AtOnce = benchpractice::AnswerAtOnce;
 
 void ensurePractice()
 {
@@ -105,13 +97,4 @@ BENCHMARK(BM_Swipe_DateFirst)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ui::destroyAllWindows();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

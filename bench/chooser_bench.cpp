@@ -28,15 +28,7 @@ namespace {
 constexpr int kPatients = 20000;
 constexpr int kVisits = 200000;
 
-// Every message box is answered at once.
-class SilentDialogs : public ui::DialogService {
-public:
-    ui::Answer message(const QString&, const ui::MessageOptions&) override { return ui::Answer::Ok; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const ui::FileDialogOptions&) override { return {}; }
-    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
+using SilentDialogs = benchpractice::AnswerAtOnce;
 
 void ensurePractice()
 {

@@ -1,6 +1,6 @@
 // The period report of non-standard procedures over a year of 5,000 register rows,
 // from the query to the end of the document on a recording printer.
-#include "../tools/synthpractice/synthpractice.h"
+#include "benchpractice.h"
 
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -52,12 +52,4 @@ BENCHMARK(BM_NonStandardReportOverAYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

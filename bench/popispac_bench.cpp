@@ -101,13 +101,4 @@ BENCHMARK(BM_FindByMbo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ui::destroyAllWindows();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -29,20 +29,7 @@ constexpr int kPatients = 20000;
 constexpr int kVisits = 200000;
 constexpr int kDrugs = 10000;
 
-// Every message is answered OK at once.
-class AnswerOk : public ui::DialogService {
-public:
-    ui::Answer message(const QString&, const ui::MessageOptions&) override
-    {
-        ++shown;
-        return ui::Answer::Ok;
-    }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const ui::FileDialogOptions&) override { return {}; }
-    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    int shown = 0;
-};
+using AnswerOk = benchpractice::AnswerAtOnce;
 
 QString drugCode(int i) { return QStringLiteral("B%1").arg(i, 9, 10, QLatin1Char('0')); }
 
@@ -154,13 +141,4 @@ BENCHMARK(BM_ShortageImport2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ui::destroyAllWindows();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -133,13 +133,4 @@ BENCHMARK(BM_CompactMainDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ui::destroyAllWindows();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -1,6 +1,7 @@
 // The drug-list replacement with 10,000 drugs in the practice's list and 10,000 in
 // the shipped one (9,000 codes in both, 1,000 vanished, 1,000 new): the swap of the
 // three tables and the merge, in a fresh temporary folder for each run.
+#include "benchpractice.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
@@ -34,14 +35,7 @@ void fill(db::Database& d, int firstCode)
     tx.commit();
 }
 
-class Silent : public ui::DialogService {
-public:
-    ui::Answer message(const QString&, const ui::MessageOptions&) override { return ui::Answer::Ok; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const ui::FileDialogOptions&) override { return {}; }
-    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
+using Silent = benchpractice::AnswerAtOnce;
 
 void BM_ReplaceDrugList(benchmark::State& state)
 {
@@ -74,12 +68,4 @@ BENCHMARK(BM_ReplaceDrugList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
