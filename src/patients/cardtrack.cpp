@@ -1,6 +1,7 @@
 #include "patients/cardtrack.h"
 
 #include "platform/format.h"
+#include "platform/text/oldtext.h"
 
 namespace patients {
 
@@ -9,18 +10,9 @@ const QString badSupplementaryCardMessage = QStringLiteral("Neispravno učitana 
 
 namespace {
 
-// Positions are counted from 1, as the card's layouts give them; a position past
-// the end reads as nothing.
-QString at(const QString& s, int pos)
-{
-    return pos >= 1 && pos <= s.size() ? QString(s.at(pos - 1)) : QString();
-}
-
-QString mid(const QString& s, int from, int length)
-{
-    if (from < 1 || from > s.size()) return {};
-    return s.mid(from - 1, length);
-}
+// Positions are counted from 1, as the card's layouts give them.
+QString at(const QString& s, int pos) { return oldtext::charAt(s, pos); }
+using oldtext::mid;
 
 // "ddmmyy" written as "dd.mm.yy".
 QString dottedDate(const QString& s, int from)

@@ -1,23 +1,16 @@
 #include "reception/findboxtrack.h"
 
+#include "platform/text/oldtext.h"
+
 #include <vector>
 
 namespace reception {
 
 namespace {
 
-// Positions are counted from 1, as the card's layouts give them; a position past
-// the end reads as the empty text.
-QString at(const QString& s, int pos)
-{
-    return pos >= 1 && pos <= s.size() ? QString(s.at(pos - 1)) : QString();
-}
-
-QString mid(const QString& s, int from, int length)
-{
-    if (from < 1 || from > s.size()) return {};
-    return s.mid(from - 1, length);
-}
+// Positions are counted from 1, as the card's layouts give them.
+QString at(const QString& s, int pos) { return oldtext::charAt(s, pos); }
+using oldtext::mid;
 
 bool isSeparator(const QString& c) { return c == u")" || c == u"="; }
 

@@ -7,6 +7,14 @@
 
 namespace oldtext {
 
+QString mid(const QString& s, int from, int length)
+{
+    if (from < 1 || from > s.size()) return {};
+    return s.mid(from - 1, length);
+}
+
+QString charAt(const QString& s, int pos) { return pos >= 1 && pos <= s.size() ? QString(s.at(pos - 1)) : QString(); }
+
 namespace {
 bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace

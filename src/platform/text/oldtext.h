@@ -16,6 +16,12 @@ double val(QStringView s);
 // or a decimal comma; empty text is not numeric.
 bool isNumeric(QStringView s);
 
+// Mid and the one character at a position, with positions counted from 1 as the
+// old language and the card layouts count them; a position past the end gives the
+// empty text.
+QString mid(const QString& s, int from, int length);
+QString charAt(const QString& s, int pos);
+
 // The Like operator of the old engine, case-insensitive with Croatian letters:
 // "*" any run, "?" one character, "#" one digit, "[a-z]" a class, "[!x]" a negated
 // class; "%" is an ordinary character. A pattern matches the whole text.
