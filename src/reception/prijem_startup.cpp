@@ -64,7 +64,10 @@ void prijem::startUp()
 
     const QString mark = paths::folderMark();
     QPalette pal = Label1_3->palette();
-    pal.setColor(QPalette::Window, workstationColour(mark));
+    const QColor back = workstationColour(mark);
+    pal.setColor(QPalette::Window, back);
+    // On the black of a workstation without a digit mark the doctor's name is written in white.
+    pal.setColor(QPalette::WindowText, back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
     Label1_3->setPalette(pal);
     Label1_1->setText(mark);
 
