@@ -49,6 +49,7 @@ inline void use(const QString& folder, int patients, int visits)
 #include "platform/ui/registry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 namespace benchpractice {
@@ -67,6 +68,22 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     int shown = 0;
 };
+
+// A key pressed on a control as the keyboard delivers it: a special key, or a
+// character typed (its text carried with it).
+inline void key(QWidget* target, Qt::Key k, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+inline void typeKey(QWidget* target, QChar c)
+{
+    key(target, c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c));
+}
+// A key where the window's focus is.
+inline void keyInWindow(QWidget* w, Qt::Key k) { key(w->focusWidget() ? w->focusWidget() : w, k); }
 
 // The main function of a benchmark of windows: the offscreen platform unless
 // another is asked for, the benchmarks, then the windows closed.

@@ -68,14 +68,7 @@ patients::izborpacpop* chooser()
     return w;
 }
 
-void typeKey(QWidget* box, QChar c)
-{
-    const Qt::Key k = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(box, &press);
-    QCoreApplication::sendEvent(box, &release);
-}
+using benchpractice::typeKey;
 
 // The last key of the typed text, the text before it already searched.
 void keystroke(benchmark::State& state, const QString& typed)

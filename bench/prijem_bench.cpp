@@ -44,15 +44,7 @@ reception::prijem* mainWindow()
     return w;
 }
 
-// A key pressed where the window's focus is, as the keyboard delivers it.
-void key(QWidget* target, Qt::Key k)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-}
-void key(reception::prijem* w, Qt::Key k) { key(w->focusWidget() ? static_cast<QWidget*>(w->focusWidget()) : w, k); }
+void key(reception::prijem* w, Qt::Key k) { benchpractice::keyInWindow(w, k); }
 
 void BM_WindowStartUp(benchmark::State& state)
 {
@@ -134,7 +126,7 @@ void BM_SurnameEnterWalk(benchmark::State& state)
     auto* box = w->ctl<QLineEdit>("Text7");
     box->setText("Hor");
     box->setFocus();
-    for (auto _ : state) key(box, Qt::Key_Return);
+    for (auto _ : state) benchpractice::key(box, Qt::Key_Return);
 }
 BENCHMARK(BM_SurnameEnterWalk)->Unit(benchmark::kMillisecond);
 

@@ -65,14 +65,7 @@ void BM_StartToPasswordBox(benchmark::State& state)
 BENCHMARK(BM_StartToPasswordBox)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One key pressed into the password box, as the keyboard sends it.
-void typeKey(QWidget* box, char c)
-{
-    const QString text(QChar::fromLatin1(c));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), Qt::NoModifier, text);
-    QApplication::sendEvent(box, &press);
-    QApplication::sendEvent(box, &release);
-}
+void typeKey(QWidget* box, char c) { benchpractice::typeKey(box, QChar::fromLatin1(c)); }
 
 void BM_PasswordKeystroke(benchmark::State& state)
 {

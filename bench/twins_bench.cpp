@@ -136,14 +136,7 @@ reception::prijem* mainWindow()
     return w;
 }
 
-void key(QWidget* target, Qt::Key k)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-}
-void key(reception::prijem* w, Qt::Key k) { key(w->focusWidget() ? static_cast<QWidget*>(w->focusWidget()) : w, k); }
+void key(reception::prijem* w, Qt::Key k) { benchpractice::keyInWindow(w, k); }
 
 // ---- open the visit table and move to the last row ----
 
