@@ -43,6 +43,7 @@ pregbaz::pregbaz() : ui::Window(QStringLiteral("pregbaz"))
 
     DBGrid1->setDataControl(Data1);
     DBGrid1->setAllowUpdate(true);
+    DBGrid1->setAllowAddNew(true);
 
     QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("    Opcije    "));
     connect(ui::addMenuItem(options, QStringLiteral("promdir"), QStringLiteral("Promjeni direktorij")),
@@ -55,6 +56,8 @@ pregbaz::pregbaz() : ui::Window(QStringLiteral("pregbaz"))
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { chooseTable(i->text()); });
     connect(DBGrid1, &ui::DataGrid::headClicked, this, &pregbaz::sortByColumn);
     connect(DBGrid1, &ui::DataGrid::rowColChanged, this, &pregbaz::showCurrentCell);
+    // A row typed on the grid's new-row line counts once it is written.
+    connect(Data1, &ui::DataControl::rowsChanged, this, &pregbaz::showCount);
 }
 
 void pregbaz::onActivate()
@@ -78,8 +81,7 @@ void pregbaz::deleteSelectedRow()
     if (!Data1->isOpen() || !Data1->hasRow()) return;
     try {
         if (!Data1->deleteCurrent()) return;
-        Label2->setText(QString::number(Data1->rowCount()) + QStringLiteral("  /  ") +
-                        QString::number(Data1->fieldCount() - 1));
+        showCount();
         showCurrentCell();
     } catch (const db::Error& e) {
         ui::msg(QStringLiteral("Redak nije izbrisan.\n\n") + e.message(), {}, ui::Icon::Warning);
@@ -163,13 +165,24 @@ void pregbaz::showSource(const QString& source)
         Data1->setRecordSource(source);
         if (!Data1->refresh()) return;
         if (Data1->hasRow()) Data1->moveLast();
-        Label2->setText(QString::number(Data1->rowCount()) + QStringLiteral("  /  ") +
-                        QString::number(Data1->fieldCount() - 1));
+        showCount();
         showCurrentCell();
     } catch (const db::Error& e) {
         ui::msg(QStringLiteral("Tablica ili upit %1 ne može se prikazati.\n\n%2").arg(table_, e.message()), {},
                 ui::Icon::Warning);
     }
+}
+
+void pregbaz::showCount()
+{
+    Label2->setText(QString::number(Data1->rowCount()) + QStringLiteral("  /  ") +
+                    QString::number(Data1->fieldCount() - 1));
+}
+
+void pregbaz::back()
+{
+    if (Data1->isOpen() && !Data1->updateRecord()) return;
+    ui::Window::back();
 }
 
 void pregbaz::showCurrentCell()

@@ -32,6 +32,9 @@ public:
     // Delete key, as the old grid did; the change goes straight into the file.
     void deleteSelectedRow();
 
+    // Going back leaves the grid's row: its edits, or the new row typed, are written first.
+    void back() override;
+
 protected:
     void onActivate() override;
     bool onKeyPreview(QKeyEvent* e) override;
@@ -40,6 +43,7 @@ private:
     void listFiles();
     void showSource(const QString& source);
     void showCurrentCell();
+    void showCount();
     QString sourceOf(const QString& name, const QString& orderBy = {}) const;
 
     QListWidget* File1 = nullptr;

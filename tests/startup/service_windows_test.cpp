@@ -148,6 +148,62 @@ TEST_F(ServiceWindows, AHeaderClickSortsTheRegisterAndAnEditedCellIsWrittenWhenT
     EXPECT_EQ(w->ctl<QLabel>("Label2")->text(), QString("3  /  %1").arg(data->fieldCount() - 1));
 }
 
+TEST_F(ServiceWindows, ARowTypedOnTheNewLineIsWrittenWhenTheLineIsLeftAndCounted)
+{
+    {
+        db::Database d("Probna.mdb", db::Database::Mode::Create);
+        d.execScript("CREATE TABLE Sifre (Sifra TEXT, Naziv TEXT, Iznos REAL);"
+                     "INSERT INTO Sifre VALUES ('A1', 'Prvi', 1.5);"
+                     "CREATE VIEW Pogled AS SELECT Sifra FROM Sifre;");
+    }
+    auto* w = openFromMain<startup::pregbaz>();
+    clickListEntry(w, "File1", "Probna.mdb");
+    clickListEntry(w, "List1", "Sifre");
+    auto* grid = w->ctl<ui::DataGrid>("DBGrid1");
+    auto* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 2);  // the row and the new-row line under it
+    db::Database d("Probna.mdb");
+
+    // Stepping onto the new line and away again adds nothing.
+    grid->clickCell(1, 0);
+    grid->clickCell(0, 0);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Sifre"), db::Value(1));
+    EXPECT_EQ(model->rowCount(), 2);
+
+    // Typed on the new line, the row is in the file once the line is left.
+    grid->clickCell(1, 0);
+    model->setData(model->index(1, 0), "B2", Qt::EditRole);
+    model->setData(model->index(1, 1), "Drugi", Qt::EditRole);
+    EXPECT_EQ(grid->text(1, 1), "Drugi");
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Sifre"), db::Value(1));
+    grid->clickCell(0, 1);
+    EXPECT_EQ(d.scalar("SELECT Naziv FROM Sifre WHERE Sifra = 'B2'"), db::Value("Drugi"));
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(w->ctl<QLabel>("Label2")->text(), "2  /  2");
+    EXPECT_EQ(grid->text(0, 0), "A1");
+
+    // A mistyped number keeps the user on the new line, told, and nothing is written.
+    grid->clickCell(2, 0);
+    model->setData(model->index(2, 0), "C3", Qt::EditRole);
+    model->setData(model->index(2, 2), "dvanaest", Qt::EditRole);
+    dlg.message();
+    grid->clickCell(0, 0);
+    EXPECT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Sifre"), db::Value(2));
+
+    // Mended, the row is written when the window is left.
+    model->setData(model->index(2, 2), "12", Qt::EditRole);
+    chooseMenu(w, "povr");
+    EXPECT_EQ(d.scalar("SELECT Iznos FROM Sifre WHERE Sifra = 'C3'").toDouble(), 12.0);
+
+    // A view is read only: no new line under it.
+    ui::openFrom(ui::window<Opener>(), w);
+    clickListEntry(w, "File1", "Probna.mdb");
+    clickListEntry(w, "List1", "Pogled");
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+}
+
 TEST_F(ServiceWindows, AnotherFolderIsListedUntilTheViewerIsShownAgain)
 {
     QDir().mkpath(folder.file("Stara"));

@@ -67,8 +67,8 @@ void DataGridModel::rowsReread()
         rows_ = now;
         endRemoveRows();
     }
-    if (rows_ > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void DataGridModel::rowWritten(int position)
@@ -80,7 +80,7 @@ void DataGridModel::rowWritten(int position)
 
 void DataGridModel::fieldChanged(int field)
 {
-    const int r = data_->position();
+    const int r = data_->addingNew() && newRowLine() >= 0 ? newRowLine() : data_->position();
     if (r < 0 || r >= rowCount())
         return;
     if (field < 0)
@@ -91,7 +91,23 @@ void DataGridModel::fieldChanged(int field)
 
 int DataGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : rows_ + (newRowLine() >= 0 ? 1 : 0);
+}
+
+int DataGridModel::newRowLine() const
+{
+    if (!allowAddNew_ || !active_ || !data_->isOpen() || !data_->recordset().updatable())
+        return -1;
+    return rows_;
+}
+
+void DataGridModel::setAllowAddNew(bool on)
+{
+    if (on == allowAddNew_)
+        return;
+    beginResetModel();
+    allowAddNew_ = on;
+    endResetModel();
 }
 
 int DataGridModel::columnCount(const QModelIndex& parent) const
@@ -116,6 +132,12 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
 
 QString DataGridModel::cellText(int r, int c) const
 {
+    if (r >= 0 && r == newRowLine()) {
+        // The line shows the new row while it is typed, and is empty otherwise.
+        if (!data_->addingNew() || c < 0 || c >= data_->fieldCount())
+            return {};
+        return displayText(data_->value(c), data_->fieldType(c));
+    }
     if (r < 0 || r >= data_->rowCount() || c < 0 || c >= data_->fieldCount())
         return {};
     const auto& values = row(r);
@@ -126,7 +148,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole) {
+    if (role == Qt::DisplayRole && index.row() != newRowLine()) {
         auto f = formats_.find(index.column());
         if (f != formats_.end()) {
             const auto& values = row(index.row());
@@ -157,7 +179,8 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation o, int role) con
 Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (allowUpdate_ && !locked_.contains(index.column()) && data_->recordset().updatable())
+    const bool newLine = index.row() == newRowLine();
+    if ((allowUpdate_ || newLine) && !locked_.contains(index.column()) && data_->recordset().updatable())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -166,6 +189,15 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !index.isValid())
         return false;
+    if (index.row() == newRowLine()) {
+        // Typing on the new-row line begins a new row (the row before is written first).
+        if (!data_->addingNew() && !data_->addNew())
+            return false;
+        if (value.toString().isEmpty() && data_->value(index.column()).isNull())
+            return true;
+        data_->setValue(index.column(), db::Value(value.toString()));
+        return true;
+    }
     // Only the current row is edited: the grid moves the data control to a row
     // before its cell can be edited.
     if (index.row() != data_->position() && !data_->setPosition(index.row()))
@@ -233,6 +265,7 @@ void DataGrid::setDataControl(DataControl* data)
     model_ = new DataGridModel(data, this);
     // Column settings made before the grid was bound hold for the new model.
     model_->setAllowUpdate(allowUpdate_);
+    model_->setAllowAddNew(allowAddNew_);
     for (auto it = headings_.begin(); it != headings_.end(); ++it)
         model_->setHeading(it.key(), it.value());
     for (auto it = alignments_.begin(); it != alignments_.end(); ++it)
@@ -284,7 +317,7 @@ void DataGrid::followDataControl()
 {
     if (!data_ || !model_ || !model_->active())
         return;
-    const int r = data_->position();
+    const int r = data_->addingNew() && model_->newRowLine() >= 0 ? model_->newRowLine() : data_->position();
     following_ = true;
     if (r < 0) {
         selectionModel()->clearCurrentIndex();
@@ -305,11 +338,24 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (following_ || !data_)
         return;
-    if (current.isValid() && current.row() != data_->position()) {
+    const int newLine = model_->newRowLine();
+    if (current.isValid() && newLine >= 0 && current.row() == newLine) {
+        // Onto the new-row line: the row that was left is written first; the new
+        // row begins with what is typed.
+        if (!data_->addingNew() && !data_->updateRecord()) {
+            following_ = true;
+            const QModelIndex back = model_->index(data_->position(), previous.isValid() ? previous.column() : 0);
+            if (back.isValid())
+                selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            following_ = false;
+            return;
+        }
+    } else if (current.isValid() && (current.row() != data_->position() || data_->addingNew())) {
         if (!data_->setPosition(current.row())) {
             // The edits of the row could not be written: the grid stays on it.
             following_ = true;
-            const QModelIndex back = model_->index(data_->position(), previous.isValid() ? previous.column() : 0);
+            const int stay = data_->addingNew() && newLine >= 0 ? newLine : data_->position();
+            const QModelIndex back = model_->index(stay, previous.isValid() ? previous.column() : 0);
             if (back.isValid())
                 selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             following_ = false;
@@ -370,9 +416,24 @@ void DataGrid::setAllowUpdate(bool on)
                        : QAbstractItemView::NoEditTriggers);
 }
 
+void DataGrid::setAllowAddNew(bool on)
+{
+    allowAddNew_ = on;
+    if (model_)
+        model_->setAllowAddNew(on);
+    if (on && !allowUpdate_)
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+}
+
 int DataGrid::columnCount() const { return model_ ? model_->columnCount() : 0; }
 
-int DataGrid::row() const { return data_ ? data_->position() : -1; }
+int DataGrid::row() const
+{
+    if (data_ && model_ && data_->addingNew() && model_->newRowLine() >= 0)
+        return model_->newRowLine();
+    return data_ ? data_->position() : -1;
+}
 
 void DataGrid::clickCell(int r, int c)
 {

@@ -36,6 +36,12 @@ public:
     void setFormat(int column, const QString& pattern);
     void setAllowUpdate(bool on) { allowUpdate_ = on; }
     bool allowUpdate() const { return allowUpdate_; }
+    // A line under the rows where a new row is typed; it becomes a row of the
+    // recordset when the line is left with something typed in it.
+    void setAllowAddNew(bool on);
+    bool allowAddNew() const { return allowAddNew_; }
+    // The index of the new-row line, -1 when there is none.
+    int newRowLine() const;
     QString cellText(int row, int column) const;
     // A hidden grid's model shows no rows and does not follow the data control.
     void setActive(bool on);
@@ -56,6 +62,7 @@ private:
     int rows_ = 0;  // the rows and columns the view knows of
     int cols_ = 0;
     bool allowUpdate_ = false;
+    bool allowAddNew_ = false;
     QHash<int, QString> headings_;
     QHash<int, Qt::Alignment> alignments_;
     QSet<int> locked_;
@@ -81,6 +88,8 @@ public:
     void setColumnLocked(int column, bool locked);
     void setColumnFormat(int column, const QString& pattern);
     void setAllowUpdate(bool on);
+    // A new row can be typed on a line under the last one (written when the line is left).
+    void setAllowAddNew(bool on);
     int columnCount() const;
 
     // The current cell (row as the data control's position; -1 with none).
@@ -120,6 +129,7 @@ private:
     QHash<int, bool> locked_;
     QHash<int, QString> formats_;
     bool allowUpdate_ = false;
+    bool allowAddNew_ = false;
 };
 
 }  // namespace ui
