@@ -10,6 +10,7 @@
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         return 1;
     }
     portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
