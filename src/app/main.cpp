@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "procedures/dtpizbor.h"
+#include "portal/handover.h"
+#include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     procedures::installDtpPicker();
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();

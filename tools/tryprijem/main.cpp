@@ -10,10 +10,12 @@
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
         return 1;
     }
     procedures::installDtpPicker();
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
