@@ -152,6 +152,17 @@ bool ChartView::event(QEvent* e)
 status::status() : ui::Window(QStringLiteral("status"))
 {
     setWindowTitle(QStringLiteral("Status pacijenta"));
+    QAction* saveAction = menuBar()->addAction(QStringLiteral("   Spremi status   "));
+    saveAction->setObjectName(QStringLiteral("spstat"));
+    connect(saveAction, &QAction::triggered, this, &status::save);
+    QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("   Opcije   "));
+    connect(ui::addMenuItem(options, QStringLiteral("prespost"),
+                            QString::fromUtf8("Preslikaj početni status u trenutni status")),
+            &QAction::triggered, this, &status::copyInitialToCurrent);
+    QAction* cancelAction = menuBar()->addAction(QStringLiteral("   Odustani   "));
+    cancelAction->setObjectName(QStringLiteral("povr"));
+    connect(cancelAction, &QAction::triggered, this, &status::cancel);
+
     setFixedSize(tw(15240), tw(10710) + menuBar()->sizeHint().height());
     auto* client = new QWidget(this);
     client->setGeometry(0, menuBar()->sizeHint().height(), tw(15240), tw(10710));
@@ -236,17 +247,6 @@ status::status() : ui::Window(QStringLiteral("status"))
     Data1->bind(findChild<QLabel*>("Label1(85)"), QStringLiteral("Datum"));
     Data1->bind(findChild<QLabel*>("Label1(86)"), QStringLiteral("Datum2"));
     Data1->bind(Text1, QStringLiteral("Biljeske"));
-
-    QAction* saveAction = menuBar()->addAction(QStringLiteral("   Spremi status   "));
-    saveAction->setObjectName(QStringLiteral("spstat"));
-    connect(saveAction, &QAction::triggered, this, &status::save);
-    QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("   Opcije   "));
-    connect(ui::addMenuItem(options, QStringLiteral("prespost"),
-                            QString::fromUtf8("Preslikaj početni status u trenutni status")),
-            &QAction::triggered, this, &status::copyInitialToCurrent);
-    QAction* cancelAction = menuBar()->addAction(QStringLiteral("   Odustani   "));
-    cancelAction->setObjectName(QStringLiteral("povr"));
-    connect(cancelAction, &QAction::triggered, this, &status::cancel);
 
     setEscRunsBack(false);
 
