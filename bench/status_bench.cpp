@@ -28,6 +28,7 @@ void BM_StatusOpenAndPaint(benchmark::State& state)
 {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    app::declareAllTables();
     synth::Options o;
     o.patients = 2000;
     o.visits = 0;
