@@ -1,8 +1,10 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "procedures/slucaj.h"
 #include "reception/prijem.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     procedures::installCaseWindows();
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -8,7 +8,9 @@
 // the screen and ends.
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
