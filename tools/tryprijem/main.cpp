@@ -15,6 +15,7 @@
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
