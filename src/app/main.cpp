@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "procedures/izvanstand.h"
+#include "referrals/skzuputn.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    referrals::installReferralWindows();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -13,6 +13,7 @@
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "reception/prijem.h"
+#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    referrals::installReferralWindows();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
