@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/linklabel.h"
+#include "platform/ui/registry.h"
 #include "referrals/referralcodes.h"
 #include "referrals/referrallog.h"
 #include "referrals/skzuputn.h"

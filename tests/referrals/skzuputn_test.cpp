@@ -1,10 +1,12 @@
 // The e-referral window driven by control names: opening and clearing, the pickers,
 // templates, the code lists, look-ups and the way back.
 #include "referrals/referralcodes.h"
+#include "referrals/referrallog.h"
 #include "skzuputnfixture.h"
 #include "support/recordinglauncher.h"
 
 #include <QFileInfo>
+#include <QRadioButton>
 
 namespace referralstest {
 namespace {
@@ -84,9 +86,12 @@ TEST_F(SkzUputn, DiagnosisBoxCompletesItsDescription)
         {"k02", "K02", "Caries dentium"},
         {"K05.1", "K05.1", ""},  // no description in the list: the box stays as it was
     };
+    // The description box is emptied before the last key, so that only the full text counts.
     for (const Case& c : cases) {
+        const QString typed = c.typed;
+        typeInto(w(), "Text1(4)", typed.chopped(1));
         w()->ctl<QLineEdit>("Text1(5)")->clear();
-        typeInto(w(), "Text1(4)", c.typed);
+        typeInto(w(), "Text1(4)", typed.right(1), false);
         EXPECT_EQ(text("Text1(4)"), c.shown) << c.typed;
         EXPECT_EQ(text("Text1(5)"), c.description) << c.typed;
     }
