@@ -4,6 +4,8 @@
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "referrals/skzuputn.h"
 #include "reception/prijem.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     referrals::installReferralWindows();
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();

@@ -10,9 +10,11 @@
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 #include "referrals/skzuputn.h"
 
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
         return 1;
     }
     referrals::installReferralWindows();
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
