@@ -192,6 +192,8 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
             links->addWidget(l, k / groups[g].linkColumns, k % groups[g].linkColumns);
         }
         slotGrid->setSpacing(1);
+        slotGrid->setColumnStretch(4, 1);
+        links->setColumnStretch(groups[g].linkColumns, 1);
         for (int j = 0; j < slotsPerGroup; ++j) {
             const int i = g * slotsPerGroup + j;
             QLineEdit* code = w_.Text1[i];
@@ -207,6 +209,8 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
             slotGrid->addWidget(quantity, j % 5, (j / 5) * 2 + 1);
         }
     }
+    // The area keeps its own height; the DTP slots above take what is left.
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     root->addWidget(panel);
 
     w_.al1.connectAll(&ui::LinkLabel::clicked, this, [this](int n) { w_.guarded([this, n] { addProcedure(n); }); });
