@@ -1,6 +1,7 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "procedures/izvanstand.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

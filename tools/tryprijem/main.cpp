@@ -8,6 +8,7 @@
 // the screen and ends.
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
