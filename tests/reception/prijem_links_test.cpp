@@ -240,7 +240,7 @@ TEST_F(LinksTest, MenuLinksShowOnlyWithTheirMenuItemAndRunIt)
 {
     open();
     EXPECT_TRUE(w->ctl("al2(12)")->isHidden());
-    EXPECT_TRUE(w->ctl("al2(24)")->isHidden());
+    EXPECT_FALSE(w->ctl("al2(24)")->isHidden());  // its menu item exists
     EXPECT_FALSE(w->ctl("al2(9)")->isHidden());  // its window is known
     int runs = 0;
     QAction* item = ui::addMenuItem(w->menuBar()->addMenu("x"), "osracun", "Osobni račun (HZZO)");
@@ -250,6 +250,9 @@ TEST_F(LinksTest, MenuLinksShowOnlyWithTheirMenuItemAndRunIt)
     ASSERT_FALSE(w->ctl("al2(12)")->isHidden());
     press(w, "al2(12)");
     EXPECT_EQ(runs, 1);
+    // The patient-information link runs its menu item, which wants a patient.
+    dialogs.message(ui::Answer::Ok, "Molim najprije izaberite pacijenta!");
+    press(w, "al2(24)");
 }
 
 }  // namespace
