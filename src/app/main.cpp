@@ -4,6 +4,8 @@
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();

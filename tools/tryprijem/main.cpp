@@ -10,9 +10,11 @@
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
