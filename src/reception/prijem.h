@@ -40,6 +40,8 @@ public:
     void ucitpodpac();
     // Refreshes the names and categories shown beside the sixteen procedure slots.
     void upisznacdtp();
+    // Closes the current visit with its checks, after the case statuses were set.
+    void krajposjetenakonslucajeva();
 
     // The checks an opener runs first: a patient in the visit, and that patient in
     // the register (the register's shared cursor then stands on the patient). Each
@@ -110,6 +112,14 @@ private:
     void openDiagnosisList();
     void takeDiagnosisFromList();
 
+    // Closing the visit (prijem_close.cpp).
+    void buildCloseButton(QBoxLayout* row);
+    void closeButtonClicked();
+    void closeVisit();
+    bool closeVisitChecks();
+    // The report of a visit that passed its checks; false when it was not written.
+    bool writeEncounterReport(bool coPaymentFound);
+
     // The register (prijem_register.cpp).
     void allocateVisitRows();
     // The first free visit row; a block of empty rows is appended first when none is
@@ -179,6 +189,7 @@ private:
     ui::ControlArray<QPushButton> Command1;
     ui::ControlArray<ui::LinkLabel> al1;
     QPushButton* pzrn = nullptr;
+    QPushButton* Command2 = nullptr;  // "Završi posjetu"
 
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname
