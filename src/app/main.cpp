@@ -4,6 +4,7 @@
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {

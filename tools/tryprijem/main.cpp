@@ -14,6 +14,7 @@
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
