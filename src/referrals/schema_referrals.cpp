@@ -21,6 +21,13 @@ void declareReferralTables()
     declare({"Lista.mdb", "DopusteniDTP", {text("DTP", 5), text("Naziv")}, {}, {}});
     declare({"Lista.mdb", "Kzn", {text("Djelatnost"), text("Postupak"), text("SifraDjelatnosti"), text("SifPost", 4)},
              {}, {}});
+    // The e-referrals of a visit, by position: 2 the identifier, 4 the referral
+    // type, 6 the activity, 7 the case.
+    declare({"Vuru.mdb", "HZZOSKZZIBOLUputnice",
+             {long_("ID"), long_("IdentifikatorIzvjesca"), text("IdentifikatorUputnice"), text("RedniBroj"),
+              text("VrstaUputnice"), text("Rezerva5"), text("Djelatnost"), text("IDSlucaja")},
+             {"CREATE INDEX HZZOSKZZIBOLUputnice_Posjeta ON HZZOSKZZIBOLUputnice(IdentifikatorIzvjesca, IDSlucaja)"},
+             {}});
 }
 
 }  // namespace referrals
