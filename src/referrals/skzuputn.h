@@ -58,6 +58,10 @@ public:
     // diagnosis among the rows that e-referrals wrote, rewritten by each later send or
     // print of the day. Database errors go to the caller.
     void logReferralEntry();
+    // "Pošalji na Cezih": checks the form and the patient, stopping at the first fault
+    // with a message, then writes the e-referral for the companion, its visit links,
+    // the log entry and the visit's procedure, and turns to the sent messages.
+    void sendReferral();
     // The code list of the chosen degree of need; empty until a kind is chosen.
     const QString& degreeOfNeedCodeList() const { return degreeOfNeedCodeList_; }
 
@@ -107,6 +111,8 @@ private:
     void listaProblem(const QString& technical);
 
     QString visitDiagnosis() const;
+    bool referralChecksPass(db::Value& tooth);
+    void writeReferral(const db::Value& tooth);
 
     QTabWidget* SSTab1 = nullptr;
     ui::DataControl* Data1 = nullptr;  // institutions, Lista.mdb
@@ -138,6 +144,16 @@ private:
     bool dtpListShown_ = false;  // the procedure list shows SKZDTP, not PostupciSKZ
     bool listaWarned_ = false;
 };
+
+// How a patient is named to the network: by a valid MBO, or else by the foreign
+// insurance document (kind from patientData slot 30, number from slot 29). The
+// send writes this identifier; every look-up of the patient's e-referrals uses it.
+struct ReferralPatientIdentifier {
+    QString kind;    // "MBOsiguraneOsobe", "BrojBolesnickogListaINO", "BrojPutovnice", "BrojEuropskeKarteZO"
+    QString number;  // the MBO or the document number
+    bool hasMbo = false;  // nine digits in slot 5 (the check digit is tested by the send)
+};
+ReferralPatientIdentifier referralPatientIdentifier();
 
 // Lets the main window open the e-referral window by its name.
 void installReferralWindows();

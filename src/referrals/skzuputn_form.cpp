@@ -155,8 +155,7 @@ void skzuputn::buildForm()
     Text1[9]->setReadOnly(true);
     form->addWidget(Text1[9], row++, 1);
     Command1 = ui::make<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("Pošalji na Cezih"));
-    // The send comes with its own checks; until then the button is not offered.
-    Command1->setVisible(false);
+    connect(Command1, &QPushButton::clicked, this, &skzuputn::sendReferral);
     form->addWidget(Command1, row, 1);
     auto* al2 = ui::make<ui::LinkLabel>(this, QStringLiteral("al2"), QStringLiteral("Upute"));
     form->addWidget(al2, row++, 2);
