@@ -14,6 +14,7 @@
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         return 1;
     }
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
