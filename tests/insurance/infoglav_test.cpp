@@ -44,6 +44,7 @@ protected:
         insurance::installCapitationWindow();
         main = ui::window<Opener<1>>();
         main->showWindow();
+        testsupport::processEvents();
     }
     ~Capitation() override
     {
@@ -77,6 +78,8 @@ protected:
         auto* w = ui::window<infoglav>();
         w->showWindow();
         w->setGdrp(gdrp);
+        // The window system's own activation events are taken before the user acts.
+        testsupport::processEvents();
         return w;
     }
     // The periods shown, by their number of insured persons, and the current row.
