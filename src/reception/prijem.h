@@ -24,6 +24,8 @@ class QGridLayout;
 namespace reception {
 
 struct FindBoxTrack;
+class PrijemLinks;
+class OldModelArea;
 
 class prijem : public ui::Window, public core::VisitSlots {
     Q_OBJECT
@@ -38,6 +40,14 @@ public:
     void ucitpodpac();
     // Refreshes the names and categories shown beside the sixteen procedure slots.
     void upisznacdtp();
+    // Closes the current visit with its checks, after the case statuses were set.
+    void krajposjetenakonslucajeva();
+
+    // The checks an opener runs first: a patient in the visit, and that patient in
+    // the register (the register's shared cursor then stands on the patient). Each
+    // tells the user when it fails.
+    bool checkPatient();
+    bool checkRegister();
 
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
@@ -72,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class PrijemLinks;   // prijem_links.cpp
+    friend class OldModelArea;  // prijem_oldmodel.cpp
+    PrijemLinks* links_ = nullptr;
+
     // Building the window (prijem_form.cpp).
     void buildForm();
     void buildMenus();
@@ -97,6 +111,14 @@ private:
     // Opens the pick list on the dental codes and lays out its columns.
     void openDiagnosisList();
     void takeDiagnosisFromList();
+
+    // Closing the visit (prijem_close.cpp).
+    void buildCloseButton(QBoxLayout* row);
+    void closeButtonClicked();
+    void closeVisit();
+    bool closeVisitChecks();
+    // The report of a visit that passed its checks; false when it was not written.
+    bool writeEncounterReport(bool coPaymentFound);
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();
@@ -167,6 +189,7 @@ private:
     ui::ControlArray<QPushButton> Command1;
     ui::ControlArray<ui::LinkLabel> al1;
     QPushButton* pzrn = nullptr;
+    QPushButton* Command2 = nullptr;  // "Završi posjetu"
 
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname
