@@ -40,11 +40,6 @@ void guarded(const std::function<void()>& f)
 
 }  // namespace
 
-bool unlocksView(const QString& typed)
-{
-    return typed == core::state().viewPassword || typed == administratorViewPassword;
-}
-
 infoglav::infoglav() : ui::Window(QStringLiteral("infoglav"))
 {
     setWindowTitle(QStringLiteral("Info o glavarini"));
@@ -88,7 +83,7 @@ infoglav::infoglav() : ui::Window(QStringLiteral("infoglav"))
     Timer1->setInterval(5000);
 
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (unlocksView(text))
+        if (portal::unlocksView(text))
             DBGrid1->show();
     });
     connect(Timer1, &ui::Timer::timeout, this, [this] { guarded([this] { showLatestCapitationAnswer(); }); });

@@ -20,10 +20,6 @@ class Timer;
 
 namespace insurance {
 
-// The administrator's password, which unlocks every viewing lock.
-inline const QString administratorViewPassword = QStringLiteral("482604");
-// Whether a typed text unlocks what the viewing password hides (exact, case-sensitive).
-bool unlocksView(const QString& typed);
 // The file that holds the viewing password: "123", the password in lower case and
 // CR LF, in Windows-1250 (the practice data loader reads it).
 inline const QString viewPasswordFile = QStringLiteral("prp.dll");
