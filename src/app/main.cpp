@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
+#include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
