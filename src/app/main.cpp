@@ -2,6 +2,7 @@
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    insurance::installPolicyStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;
