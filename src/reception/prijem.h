@@ -122,6 +122,7 @@ private:
     // The network's menu items of the visit reports (prijem_reports.cpp).
     void buildReportMenus();
     void cancelVisitReport();
+    void dailyMessages();
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();
