@@ -1,6 +1,7 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    chart::installDentalStatus();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();

@@ -7,6 +7,7 @@
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
+#include "chart/statushzzo.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         return 1;
     }
     portal::installPortal();
+    chart::installDentalStatus();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
