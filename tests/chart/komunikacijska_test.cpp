@@ -1,7 +1,11 @@
 // The insurer's dental statuses queued for the national network: the rows of
 // kovradb.mdb, their links, the identifiers and the stamps.
 #include "chart/komunikacijska.h"
+#include "chart/statushzzo.h"
 #include "hzzofixture.h"
+#include "reception/startduties.h"
+
+#include <QFile>
 
 namespace {
 
@@ -150,6 +154,20 @@ TEST_F(Komunikacijska, ASoftDeletedPatientIsStillSent)
     patient(3, "123456789", "M", true);
     status(3, QDate(2024, 3, 1), {{11, "Z"}});
     EXPECT_EQ(komunikacijska(), 1);
+}
+
+TEST_F(Komunikacijska, TheMainWindowsStartQueuesOncePerProgramFolder)
+{
+    chart::installDentalStatus();
+    patient(3, "123456789");
+    status(3, QDate(2024, 3, 1), {{11, "Z"}});
+    reception::queueDentalStatusesOnce();
+    EXPECT_EQ(count("PorukeZaSlanje"), 1);
+    EXPECT_TRUE(QFile::exists("upgstatus2.pel"));
+    status(3, QDate(2024, 3, 2), {{11, "Z"}});
+    reception::queueDentalStatusesOnce();
+    EXPECT_EQ(count("PorukeZaSlanje"), 1);
+    reception::dentalStatusQueueing() = nullptr;
 }
 
 }  // namespace
