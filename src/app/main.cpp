@@ -5,6 +5,7 @@
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
@@ -31,12 +32,13 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
-    chart::installDentalStatus();
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;
