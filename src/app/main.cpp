@@ -3,8 +3,10 @@
 #include "app/programfolder.h"
 #include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
@@ -36,8 +38,10 @@ int main(int argc, char** argv)
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    insurance::installPolicyStatus();
     chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
