@@ -5,6 +5,7 @@
 #include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     insurance::installPolicyStatus();

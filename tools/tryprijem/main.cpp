@@ -17,6 +17,7 @@
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
