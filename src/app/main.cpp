@@ -3,6 +3,7 @@
 #include "app/programfolder.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    prescriptions::installPrescriptionWindows();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

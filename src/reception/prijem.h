@@ -82,6 +82,9 @@ private:
     void openNewPatient();
     void openPatientVisits();
     void bindFields();
+    // The prescriptions link al2(9) and F12 (prijem_prescriptions.cpp).
+    void buildPrescriptionOpener();
+    void openPrescriptions();
     void layoutVisitGrid();
 
     // The start (prijem_startup.cpp): the labels of the doctor, the date and the

@@ -10,6 +10,7 @@
 #include "core/loaders/practicedata_loader.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "reception/prijem.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    prescriptions::installPrescriptionWindows();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.

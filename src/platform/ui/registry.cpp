@@ -68,6 +68,8 @@ Window* windowByName(const QString& name)
     return it == factories().end() ? nullptr : it->second();
 }
 
+bool isWindowRegistered(const QString& name) { return factories().count(name.toLower()) > 0; }
+
 QList<Window*> loadedWindows()
 {
     QList<Window*> out;
