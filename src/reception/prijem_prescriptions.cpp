@@ -6,6 +6,8 @@
 #include "reception/prijem.h"
 
 #include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace reception {
 
@@ -17,6 +19,27 @@ void prijem::buildPrescriptionOpener()
     links->addWidget(link, links->rowCount(), 0, 1, 2);
     link->setVisible(ui::isWindowRegistered(QStringLiteral("recept")));
     connect(link, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openPrescriptions(); }); });
+
+    // The ICD-10 browser and the drug list head the service menu.
+    QMenu* serv = menuBar()->findChild<QMenu*>(QStringLiteral("serv"));
+    if (!serv) return;
+    QAction* first = serv->actions().value(0);
+    const std::pair<const char*, const char*> choosers[] = {{"mkbe", "mkb"}, {"listli", "lista"}};
+    for (const auto& [item, window] : choosers) {
+        auto* a = new QAction(QLatin1String(item) == u"mkbe" ? QStringLiteral("MKB") : QStringLiteral("Lista lijekova"),
+                              serv);
+        a->setObjectName(QLatin1String(item));
+        a->setVisible(ui::isWindowRegistered(QLatin1String(window)));
+        serv->insertAction(first, a);
+        const QString name = QLatin1String(window);
+        connect(a, &QAction::triggered, this, [this, name] {
+            ui::Window* target = ui::windowByName(name);
+            if (!target) return;
+            target->showWindow();
+            core::state().chooserReturnCode = 1;
+            hide();
+        });
+    }
 }
 
 void prijem::openPrescriptions()

@@ -31,7 +31,7 @@ TEST_F(Compose, OfferedNumberOfPackagesGivesTheCountAndItsLatinWords)
     open();
     n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.brPak.toString());
+        SCOPED_TRACE(c.brPak.toString().toStdString());
         choose(QString("LIJEK %1").arg(n++));
         EXPECT_EQ(text("Text1(4)"), c.count);
         EXPECT_EQ(text("Text1(1)"), c.quantity);
@@ -73,9 +73,10 @@ TEST_F(Compose, CountAndRepetitionButtons)
 TEST_F(Compose, ThreeCharacterDiagnosisIsUpperCased)
 {
     open();
+    // A code typed or pasted whole: only the three-character form is upper-cased.
     for (const auto& [typed, kept] : std::vector<std::pair<QString, QString>>{
              {"k02", "K02"}, {"02", "02"}, {"k2", "k2"}, {"k02.1", "k02.1"}}) {
-        type("Text4", typed);
+        w->ctl<QLineEdit>("Text4")->setText(typed);
         EXPECT_EQ(text("Text4"), kept) << typed.toStdString();
     }
     type("Text4", "k02");
@@ -179,10 +180,11 @@ TEST_F(Compose, FindBoxChoosesTheFirstMatchAndComposesOnlyOnAnotherRow)
     EXPECT_EQ(grid()->row(), rowOf("AMOKSIL"));
     EXPECT_EQ(text("Text1(4)"), "1");
 
-    const QString before = text("Text1(0)");
-    for (const QString& nothing : {"xyz", "[", "amo[ks"}) {
-        type("Text2", nothing);
-        EXPECT_EQ(text("Text1(0)"), before) << nothing.toStdString();
+    // Further letters that no name begins with, and a bracket that does not close.
+    for (const char* nothing : {"xyz", "["}) {
+        testsupport::typeKeys(w->ctl("Text2"), nothing);
+        EXPECT_EQ(text("Text1(0)"), "AMOKSIL tbl. 20x1") << nothing;
+        EXPECT_EQ(grid()->row(), rowOf("AMOKSIL"));
     }
     type("Text2", "čajevac d'");
     EXPECT_EQ(grid()->row(), rowOf("ČAJEVAC D'OR"));

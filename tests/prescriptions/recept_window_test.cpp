@@ -195,7 +195,7 @@ TEST_F(Window, SpecialistIsFoundByNameAndTakenByItsCode)
     EXPECT_EQ(list->count(), 1);
     type("Text1(5)", "čel");
     EXPECT_EQ(list->count(), 1);
-    type("Text1(5)", "nitko");
+    testsupport::typeKeys(w->ctl("Text1(5)"), "xx");  // "čelxx": nobody
     EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(list->isVisible());  // shown before, now empty
     type("Text1(5)", "0123");  // a code being typed searches nothing

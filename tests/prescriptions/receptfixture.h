@@ -36,19 +36,19 @@ public:
 };
 
 struct Drug {
-    QString name;
+    QString name{};
     QString form = "tbl. 20x1";
     db::Value brPak = QString("1");
     QString signature = "3x1";
-    QString sifra;
+    QString sifra{};
     QString rp = "R";
     QString boja = "P";
     db::Value r1 = QString("1");
-    QString group;
+    QString group{};
     double unitPrice = 1;
-    QString generic;
-    QString shortage;
-    db::Value indication1, indication2;
+    QString generic{};
+    QString shortage{};
+    db::Value indication1{}, indication2{};
 };
 
 class ReceptTest : public ::testing::Test {
