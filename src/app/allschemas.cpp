@@ -3,6 +3,7 @@
 #include "chart/schema_chart.h"
 #include "core/schema.h"
 #include "insurance/schema_insurance.h"
+#include "insurance/schema_insurerinfo.h"
 #include "invoices/schema_invoices.h"
 #include "patients/schema.h"
 #include "prescriptions/schema_prescriptions.h"
@@ -24,6 +25,7 @@ void declareAllTables()
     prescriptions::declarePrescriptionTables();
     referrals::declareReferralTables();
     insurance::declareInsuranceTables();
+    insurance::declareInsurerInfoTables();
     invoices::declareInvoiceTables();
     prosthetics::declareProstheticTables();
 }

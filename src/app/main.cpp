@@ -1,9 +1,11 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "prescriptions/install.h"
+#include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     prescriptions::installPrescriptionWindows();
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

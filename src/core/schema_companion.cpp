@@ -34,10 +34,12 @@ void kovraTable(const QString& name, std::vector<Column> cols, std::vector<QStri
 }
 
 // A request table whose column 0 is a counter value handed out by the program.
-void requestTable(const QString& name, std::vector<Column> cols)
+void requestTable(const QString& name, std::vector<Column> cols, const QStringList& searched = {})
 {
     const QString key = cols.front().name;
-    declare({kovra, name, std::move(cols), {uniqueId(name, key)}, {}});
+    std::vector<QString> indexes{uniqueId(name, key)};
+    for (const QString& column : searched) indexes.push_back(indexOn(name, column));
+    declare({kovra, name, std::move(cols), std::move(indexes), {}});
 }
 
 void declareQueue()
@@ -57,7 +59,8 @@ void declareRequests()
 {
     requestTable("HZZOInfoOPacijentu",
                  {long_("Id"), text("MBOsiguraneOsobe", 9), text("ImePacijenta"), text("PrezimePacijenta"),
-                  date("DatumRodjenja"), long_("BrojOsiguraneOsobeUred"), long_("BrojOsiguraneOsobe")});
+                  date("DatumRodjenja"), long_("BrojOsiguraneOsobeUred"), long_("BrojOsiguraneOsobe")},
+                 {"MBOsiguraneOsobe", "PrezimePacijenta"});
 
     requestTable("ReceptHRV",
                  {long_("Id"), text("IdentifikatorRecepta"), text("Rezerva2"), text("ListaLijekova"),
@@ -235,14 +238,17 @@ void declareAnswers()
                 text("DatumRodjenja", 10), yesno("HrvatskiBranitelj"), text("MBOsiguraneOsobe", 9), text("OIB", 11),
                 text("Ulica"), text("KucniBroj"), text("PostanskiBroj"), text("SifraNaselja"),
                 text("BrojPoliceDopunsko"), text("DopunskoOd", 10), text("DopunskoDo", 10)},
-               {indexOn("HZZO_O_InfoOPacijentu", "DatumUpita")});
+               {indexOn("HZZO_O_InfoOPacijentu", "DatumUpita"), indexOn("HZZO_O_InfoOPacijentu", "MBOsiguraneOsobe"),
+                indexOn("HZZO_O_InfoOPacijentu", "PrezimePacijenta")});
     kovraTable("HZZO_O_InfoOPacijentuOsnovno",
                {counter("ID"), long_("IdOdgovora"), text("NositeljClan"), text("OsnovaOsiguranja"),
                 text("BrojOsiguraneOsobe"), text("VrijediOd"), text("VrijediDo"), text("SifraPodrucnogUreda"),
-                text("KategorijaOsiguranja")});
+                text("KategorijaOsiguranja")},
+               {indexOn("HZZO_O_InfoOPacijentuOsnovno", "IdOdgovora")});
     kovraTable("HZZO_O_InfoOPacijentuLijecnici",
                {counter("ID"), long_("IdOdgovora"), text("VrstaLijecnika"), text("SifraLijecnika"),
-                text("SifraPodrucnogUreda")});
+                text("SifraPodrucnogUreda")},
+               {indexOn("HZZO_O_InfoOPacijentuLijecnici", "IdOdgovora")});
 
     kovraTable("IO_O_DohvatiOthers",
                {counter("ID"), long_("ID_Poruke"), yesno("PolicaValjana"), memo("Poruka")},

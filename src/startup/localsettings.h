@@ -14,6 +14,8 @@
 //   Antiransomware=https://...
 //   ProvjeraIskaznice=https://.../provjera_iskaznice.htm
 //   Kontakt=https://...
+//   CroatiaOsiguranje=https://...
+//   HZZOStatusOsiguranja=https://...
 //   [Pelko]
 //   Naziv=...
 //   Telefon=...
@@ -33,6 +35,10 @@ inline constexpr const char* fiscalFolder = "Kasnor/Mapa";
 inline constexpr const char* antiRansomware = "Poveznice/Antiransomware";
 inline constexpr const char* cardCheckPage = "Poveznice/ProvjeraIskaznice";
 inline constexpr const char* contactPage = "Poveznice/Kontakt";
+// The web addresses (without path) of Croatia osiguranje and of the national
+// insurer, whose pages check a supplementary card and the status of insurance.
+inline constexpr const char* croatiaInsurerSite = "Poveznice/CroatiaOsiguranje";
+inline constexpr const char* insuranceStatusSite = "Poveznice/HZZOStatusOsiguranja";
 inline constexpr const char* makerName = "Pelko/Naziv";
 inline constexpr const char* makerTelephone = "Pelko/Telefon";
 inline constexpr const char* makerWeb = "Pelko/Web";

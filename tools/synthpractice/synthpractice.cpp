@@ -164,7 +164,7 @@ private:
 };
 
 struct Patient {
-    QString surname, name, birth, id;
+    QString surname, name, birth, id, mb, oib;
 };
 
 }  // namespace detail
@@ -192,7 +192,8 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
     db::Transaction tx(d);
     d.exec("DELETE FROM Popis");
     d.exec("DELETE FROM Pelko");
-    d.exec("DELETE FROM sqlite_sequence WHERE name IN ('Pelko', 'Popis')");
+    d.exec("DELETE FROM SudjelovanjePacijenata");
+    d.exec("DELETE FROM sqlite_sequence WHERE name IN ('Pelko', 'Popis', 'SudjelovanjePacijenata')");
 
     // The register.
     std::vector<Patient> patients;
@@ -213,11 +214,15 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
             while (mbos.contains(mb));
             mbos.insert(mb);
             const Place& p = r.pick(places());
-            ins.insert({surname, name, birth.toString("yyyy-MM-dd"), man ? "M" : "Ž", mb, p.office + digits(r, 8),
-                        p.office, "O", r.pick(streets()) + ' ' + QString::number(1 + r.below(120)), p.city, p.post,
-                        "0" + digits(r, 8), oib(r), "09" + digits(r, 7),
+            const QString insured = p.office + digits(r, 8);
+            const QString street = r.pick(streets()) + ' ' + QString::number(1 + r.below(120));
+            const QString phone = "0" + digits(r, 8);
+            const QString personal = oib(r);
+            ins.insert({surname, name, birth.toString("yyyy-MM-dd"), man ? "M" : "Ž", mb, insured, p.office, "O",
+                        street, p.city, p.post, phone, personal, "09" + digits(r, 7),
                         o.first.addDays(-r.below(2000)).toString("yyyy-MM-dd"), 0});
-            patients.push_back({surname, name, birth.toString("dd.MM.yyyy"), QString::number(d.lastInsertRowId())});
+            patients.push_back(
+                {surname, name, birth.toString("dd.MM.yyyy"), QString::number(d.lastInsertRowId()), mb, personal});
         }
     }
 
@@ -233,6 +238,11 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
         cols << (k < 10 ? QStringLiteral("K%1").arg(k) : QStringLiteral("P%1").arg(k - 10));
     }
     Inserter visit(d, "Pelko", cols);
+    // One co-payment for every visit billed to the insurer: every fourth charged to
+    // the national insurer's supplementary insurance, the others paid by the patient.
+    Inserter coPayment(d, "SudjelovanjePacijenata",
+                       {"IDPac", "Datum", "Prezime", "Ime", "MB", "BrojKonvencije", "SifraDZO", "BrojIskDopOs",
+                        "Iznos", "DopOs", "Postupak", "OIB"});
     const int regulars = std::max(1, o.patients / 5);
     const qint64 perDay = (qint64(o.visits) + qint64(days.size()) - 1) / qint64(days.size());
     qint64 currentDay = -1, onDay = 0;
@@ -278,6 +288,14 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
         v.push_back(amountText(levelOne));
         v.insert(v.end(), slotValues.begin(), slotValues.end());
         visit.insert(v);
+        if (v[9].toInt() == 0) {
+            const bool supplementary = i % 4 == 3;
+            coPayment.insert({p.id.toLongLong(), days[size_t(dayIndex)].toString("yyyy-MM-dd"), p.surname, p.name,
+                              p.mb, QString(), supplementary ? "03580261" : "",
+                              supplementary ? QString::number(10000000 + i % 90000000) : QString(),
+                              supplementary ? db::Value() : db::Value(10), supplementary ? db::Value(10) : db::Value(),
+                              slotValues[0], p.oib});
+        }
     }
     // The stock of empty rows after the last visit.
     reception::appendEmptyVisitRows(d, reception::visitRowBlock);

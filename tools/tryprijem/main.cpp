@@ -8,7 +8,9 @@
 // the screen and ends.
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
+#include "insurance/hzzoinfopac.h"
 #include "platform/schema/schema.h"
+#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "prescriptions/install.h"
 #include "procedures/evidenc.h"
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
         return 1;
     }
     prescriptions::installPrescriptionWindows();
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.

@@ -1,0 +1,26 @@
+#include "insurance/copaymentvisit.h"
+
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+
+namespace insurance {
+
+CoPaymentVisit currentCoPaymentVisit()
+{
+    CoPaymentVisit v;
+    auto* main = ui::loadedWindow<reception::prijem>();
+    if (!main || !main->data()->isOpen() || !main->data()->hasRow()) return v;
+    ui::DataControl* d = main->data();
+    auto text = [d](const QString& field) {
+        const db::Value value = d->value(field);
+        return value.isNull() ? QString() : value.toString();
+    };
+    v.patientId = text(QStringLiteral("ID")).trimmed();
+    v.surname = text(QStringLiteral("Prezime"));
+    v.firstName = text(QStringLiteral("Ime"));
+    v.date = text(QStringLiteral("Datum"));
+    for (int k = 0; k < 16; ++k) v.procedureCodes << text(reception::prijem::codeField(k));
+    return v;
+}
+
+}  // namespace insurance

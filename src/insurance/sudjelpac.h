@@ -1,0 +1,90 @@
+#pragma once
+// The co-payment window: the register of patients' co-payments (table
+// SudjelovanjePacijenata, of which this window is the only writer). Each time it
+// becomes active it fills its entry from the main window's current visit and the
+// patient's register row; "UPIŠI SUDJELOVANJE" stores the entry and goes back. The
+// frame "ISPRAVCI" finds stored rows by month and number, or by a wrong number from
+// the insurer's list; the grid corrects them in place and the link deletes them.
+#include "platform/db/value.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DataControl;
+class DataGrid;
+class LinkLabel;
+class Timer;
+}  // namespace ui
+
+namespace insurance {
+
+class sudjelpac : public ui::Window {
+    Q_OBJECT
+public:
+    sudjelpac();
+
+    // The user's actions, as the buttons and links run them.
+    void upisiSudjelovanje();           // Command1 "UPIŠI SUDJELOVANJE"
+    void pronadjiSlog();                // Command2 "Pronađi br. sloga"
+    void pronadjiPogresan(int index);   // k2(0) "Pronađi MB", k2(1) "Pronađi br. dop. os."
+    void brisanje();                    // KELink "Brisanje sudjelovanja"
+    void pomoc();                       // KELink2 "Pomoć"
+    void back() override;               // povr, Esc, the close button
+
+    ui::DataControl* data() const { return Data1; }
+    ui::DataGrid* grid() const { return DBGrid1; }
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+
+private:
+    void buildForm();
+    void buildMenus();
+    void fillEntry();
+    // Every way out shows the main window and hides this one.
+    void showMainWindow();
+    // The month box as the finds read it: the month and the two-digit year, each
+    // the numeric value of two characters; nothing when either is not a number.
+    struct Month {
+        int month = 0;
+        int year2 = 0;
+    };
+    std::optional<Month> typedMonth() const;
+    // The criterion that selects the rows of the month, with its values.
+    static QString monthCriterion();
+    static db::Params monthParams(const Month& m);
+
+    ui::ControlArray<QLineEdit> Text1, Text2;
+    ui::ControlArray<QPushButton> Command3;
+    ui::ControlArray<ui::LinkLabel> k2;
+    QLabel* Label2 = nullptr;  // the current patient's register id (hidden)
+    QLabel* Label4 = nullptr;  // id of the last request sent to a supplementary insurer (hidden)
+    QLabel* Label3 = nullptr;  // status line: the supplementary insurers' answers
+    QCheckBox* Check1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    ui::DataControl* Data1 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    ui::LinkLabel* KELink = nullptr;
+    ui::LinkLabel* KELink2 = nullptr;
+    ui::Timer* Timer1 = nullptr;
+    ui::Timer* Timer2 = nullptr;
+    ui::Timer* Timer3 = nullptr;
+};
+
+// Lets the main window reach this window by its name ("sudjelpac").
+void installCoPaymentWindow();
+
+}  // namespace insurance
