@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "prescriptions/install.h"
+#include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
 #include "reception/prijem.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     prescriptions::installPrescriptionWindows();
+    portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {

@@ -33,6 +33,15 @@ QFrame* panel(QWidget* parent)
     f->setFrameShape(QFrame::StyledPanel);
     return f;
 }
+
+// A window of a later subsystem, shown over the main window with its opener code.
+void openWindowWithCode(const QString& name, int code)
+{
+    if (ui::Window* w = ui::windowByName(name)) {
+        w->setProperty("gdrp", code);
+        w->showWindow();
+    }
+}
 }  // namespace
 
 QString prijem::codeField(int k) { return QStringLiteral("D%1").arg(k, 2, 10, QChar('0')); }
@@ -242,6 +251,8 @@ void prijem::buildMenus()
     // The service menu: the settings windows, then the database viewer.
     QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
     if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    connect(ui::addMenuItem(serv, QStringLiteral("novrazpod"), QStringLiteral("Nova razmjena podataka HZZO portal")),
+            &QAction::triggered, this, [] { openWindowWithCode(QStringLiteral("razmjenaportal"), 1); });
     connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
             &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
     connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),

@@ -15,6 +15,7 @@
 #include "prescriptions/install.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "portal/handover.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         return 1;
     }
     prescriptions::installPrescriptionWindows();
+    portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
