@@ -32,6 +32,15 @@ void declareChartTables()
     for (const Column& c : {date("StatusKompletiran"), text("BrojPosjete", 9), datetime("Komunikacijska")})
         status.push_back(c);
     declare({"Pelko.mdb", "StatusHZZO", status, {}, {}});
+
+    // The graphic dental status, one row per patient. The two charts are read and
+    // written by position (5 the initial, 7 the current chart).
+    declare({"Pelko.mdb",
+             "Status",
+             {counter("ID"), integer("Vrsta"), long_("IDPac"), date("Datum"), date("Datum2"), memo("Pocetni"),
+              text("Oznaka"), memo("Trenutni"), memo("Biljeske")},
+             {QStringLiteral("CREATE INDEX IF NOT EXISTS StatusIDPac ON Status (IDPac)")},
+             {}});
 }
 
 }  // namespace chart

@@ -1,5 +1,5 @@
 #pragma once
 namespace chart {
-// Karton and StatusHZZO of Pelko.mdb.
+// Karton, Status and StatusHZZO of Pelko.mdb.
 void declareChartTables();
 }

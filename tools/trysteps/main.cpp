@@ -1,0 +1,123 @@
+// Starts the main window in a program folder and plays a list of user steps one
+// after another, each a moment after the one before, for trying windows by hand on
+// a synthetic practice. A step is scheduled before the one before it runs, so a
+// step that opens a modal dialog does not hold up the steps that answer it:
+//   trysteps FOLDER --steps "menu:novrazpod,wait:2000,click:razmjenaportal.Command9,
+//                            type:name.pdf,key:Return,wait:3000,shot:/tmp/a.png"
+// menu:ITEM triggers a menu item of the active window; click:WINDOW.CONTROL clicks a
+// control; type:TEXT types where the focus is (in a dialog too); key:NAME presses
+// Return, Escape, Tab or F1-F12; wait:MS waits before the next step; shot:FILE saves
+// an image of the screen; the program ends after the last step.
+#include "app/allschemas.h"
+#include "core/loaders/practicedata_loader.h"
+#include "insurance/hzzoinfopac.h"
+#include "insurance/sudjelpac.h"
+#include "platform/schema/schema.h"
+#include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "reception/prijem.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QStringList steps;
+int delayMs = 300;
+
+Qt::Key keyOf(const QString& name)
+{
+    if (name == "Return") return Qt::Key_Return;
+    if (name == "Escape") return Qt::Key_Escape;
+    if (name == "Tab") return Qt::Key_Tab;
+    if (name.startsWith('F')) return Qt::Key(Qt::Key_F1 + name.mid(1).toInt() - 1);
+    return Qt::Key_unknown;
+}
+
+QWidget* focusTarget()
+{
+    if (QWidget* f = QApplication::focusWidget()) return f;
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    return ui::activeProgramWindow();
+}
+
+void sendKey(QWidget* target, Qt::Key key, const QString& text)
+{
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void runStep(int i)
+{
+    if (i >= steps.size()) {
+        QCoreApplication::quit();
+        return;
+    }
+    const QString step = steps[i];
+    const QString kind = step.section(':', 0, 0), arg = step.section(':', 1);
+    std::printf("step %s\n", qPrintable(step));
+    std::fflush(stdout);
+    const int delay = kind == "wait" ? arg.toInt() : delayMs;
+    QTimer::singleShot(delay, qApp, [i] { runStep(i + 1); });
+    if (kind == "menu") {
+        if (ui::Window* w = ui::activeProgramWindow())
+            if (auto* item = w->findChild<QAction*>(arg)) item->trigger();
+    } else if (kind == "click") {
+        ui::Window* owner = ui::loadedWindow(arg.section('.', 0, 0));
+        QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) b->click();
+        else if (!c) std::printf("no control %s\n", qPrintable(arg));
+    } else if (kind == "type") {
+        for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
+    } else if (kind == "key") {
+        sendKey(focusTarget(), keyOf(arg), {});
+    } else if (kind == "shot") {
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        std::printf("%s %s\n", screen.save(arg) ? "saved" : "could not save", qPrintable(arg));
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString folder;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--steps" && i + 1 < args.size()) steps = args[++i].split(',', Qt::SkipEmptyParts);
+        else folder = args[i];
+    }
+    if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
+        std::fprintf(stderr, "cannot use folder %s\n", qPrintable(folder));
+        return 1;
+    }
+    try {
+        app::declareAllTables();
+        schema::ensureAll();
+        core::loadPracticeData();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
+        return 1;
+    }
+    portal::installPortal();
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
+    auto* w = ui::window<reception::prijem>();
+    w->showWindow();
+    QTimer::singleShot(1000, w, [] { runStep(0); });
+    const int rc = app.exec();
+    ui::destroyAllWindows();
+    return rc;
+}
