@@ -7,6 +7,7 @@
 #include "invoices/schema_invoices.h"
 #include "patients/schema.h"
 #include "prescriptions/schema_prescriptions.h"
+#include "portal/schema_takenaids.h"
 #include "procedures/schema.h"
 #include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
@@ -24,6 +25,7 @@ void declareAllTables()
     chart::declareChartTables();
     prescriptions::declarePrescriptionTables();
     referrals::declareReferralTables();
+    portal::declareTakenAidsTables();
     insurance::declareInsuranceTables();
     insurance::declareInsurerInfoTables();
     invoices::declareInvoiceTables();

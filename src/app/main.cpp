@@ -8,6 +8,7 @@
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
+#include "procedures/slucaj.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     prescriptions::installPrescriptionWindows();
+    procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();

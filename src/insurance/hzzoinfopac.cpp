@@ -9,6 +9,7 @@
 #include "platform/ui/registry.h"
 #include "platform/ui/richtext.h"
 #include "portal/insurancecheck.h"
+#include "portal/insuredlist.h"
 #include "reception/prijem_insurerinfo.h"
 
 #include <QGridLayout>
@@ -108,6 +109,7 @@ void installInsurerInfo()
     reception::InsurerMenuActions& a = reception::insurerMenuActions();
     a.checkCroatiaCard = [](const QString& patientId) { portal::checkCroatiaCard(patientId); };
     a.checkInsuranceStatus = [](const QString& patientId) { portal::checkInsuranceStatus(patientId); };
+    portal::installInsuredListImport();
 }
 
 }  // namespace insurance

@@ -35,7 +35,8 @@ private:
 };
 
 // Registers the answer window by name and gives the main window its insurer menu
-// items (the answer window and the two card checks on the insurers' pages).
+// items (the answer window, the insured-patient list and the two card checks on the
+// insurers' pages).
 void installInsurerInfo();
 
 }  // namespace insurance

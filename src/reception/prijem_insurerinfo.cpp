@@ -5,6 +5,7 @@
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +46,17 @@ void buildInsurerMenus(prijem* w)
                      });
 
     QMenu* serv = menuOf(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
+    serv->addSeparator();
+    QObject::connect(ui::addMenuItem(serv, QStringLiteral("raskopzipf"), QStringLiteral("Učitaj podatke iz fajla s HZZO portala")),
+                     &QAction::triggered, w, [] {
+                         if (insurerMenuActions().loadInsuredList) insurerMenuActions().loadInsuredList();
+                     });
+    // How far the list's import has come: shown over the window's lower left corner
+    // while it runs.
+    auto* progress = ui::make<QLabel>(w, QStringLiteral("Label1(2)"), QString());
+    progress->setStyleSheet(QStringLiteral("QLabel { background: #ffffc0; font-weight: bold; padding: 4px; }"));
+    progress->move(10, 10);
+    progress->hide();
     serv->addSeparator();
     QObject::connect(ui::addMenuItem(serv, QStringLiteral("proviskDZO"), QStringLiteral("Provjera iskaznice osn. i dop. osig.")),
                      &QAction::triggered, w, [w] {

@@ -1,0 +1,340 @@
+// The insurer's list of the practice's insured patients: reading the file, matching
+// it against the register, the report, the taken aids and the two ways a list comes in.
+#include "core/state/sharedstate.h"
+#include "platform/clock.h"
+#include "platform/codec.h"
+#include "portal/insuredlist.h"
+#include "reception/popisrows.h"
+#include "support/programfolder.h"
+#include "support/recordinglauncher.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include "platform/ui/registry.h"
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// One list line: 23 fields, each followed by ":"; the positions given replace the
+// defaults.
+QString rec(const std::map<int, QString>& given)
+{
+    std::map<int, QString> f = {{0, "000123456"}, {5, "M"},  {6, "N"},     {7, "1"},   {8, "AO"},
+                                {9, "00100"},     {10, "ULICA"}, {11, "1"}, {12, "10000"}, {13, "ZAGREB"}};
+    for (const auto& [k, v] : given) f[k] = v;
+    QString line;
+    for (int i = 0; i < 23; ++i) line += (f.count(i) ? f[i] : QString()) + ":";
+    return line;
+}
+
+class InsuredList : public ::testing::Test {
+protected:
+    InsuredList() { pclock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 11, 12))); }
+    ~InsuredList() override
+    {
+        pclock::reset();
+        core::resetState();
+    }
+    qint64 patient(const std::vector<std::pair<QString, db::Value>>& fields)
+    {
+        return receptiontest::addPatient(pelko, fields);
+    }
+    db::Value field(qint64 id, const QString& name)
+    {
+        return pelko.scalar("SELECT " + name + " FROM Popis WHERE ID = ?", {id});
+    }
+    qint64 idOf(const QString& surname, const QString& first)
+    {
+        return pelko.scalar("SELECT ID FROM Popis WHERE Prezime = ? AND Ime = ?", {surname, first}).toInt();
+    }
+    int count(const QString& surname) { return int(pelko.scalar("SELECT count(*) FROM Popis WHERE Prezime = ?", {surname}).toInt()); }
+
+    testsupport::ProgramFolder folder;
+    db::Database pelko{"Pelko.mdb"};
+};
+
+TEST_F(InsuredList, TheReaderTakesBothLineEndsTheCodePairAndTheInsurersLetters)
+{
+    const QByteArray lf = "000000001:A,B:" + QByteArray("\xAE") + "ELJKO:\n000000002:" + QByteArray("\xA9") + "IME:\n";
+    const QString text = portal::insurerListText(lf);
+    EXPECT_EQ(portal::listLines(text), (QStringList{"000000001:A B:ŽELJKO:", "000000002:ŠIME:"}));
+    QByteArray crlf = lf;
+    crlf.replace("\n", "\r\n");
+    EXPECT_EQ(portal::listLines(portal::insurerListText(crlf)), portal::listLines(text));
+    // The last line is read without a line end after it; empty lines are not lines.
+    EXPECT_EQ(portal::listLines("a:\r\n\r\nb:"), (QStringList{"a:", "b:"}));
+    EXPECT_EQ(portal::insuredListOffset("123456789:1234567:X:"), 1);
+    EXPECT_EQ(portal::insuredListOffset("123456789:123456:X:"), 0);
+    EXPECT_EQ(portal::insuredListOffset("12345678a:1234567:"), 0);
+}
+
+TEST_F(InsuredList, TheRegisterIsBroughtIntoLineWithTheList)
+{
+    const qint64 byMbo = patient({{"Prezime", "HORVAT"}, {"Ime", "ANA"}, {"Spol", "Ž"}, {"MB", "111111111"},
+                                  {"BrojIskDop", "12345678"}, {"Dopunsko", -1}, {"IskDopVrijediDo", "2026-12-31"},
+                                  {"OIB", "99999999999"}});
+    const qint64 byNumber = patient({{"Prezime", "KOS"}, {"Ime", "IVO"}, {"BrojOsigOsobe", "01200000345"},
+                                     {"BrojIskDop", "123456789012345678"}, {"Dopunsko", -1}});
+    const qint64 byName = patient({{"Prezime", "BABIĆ"}, {"Ime", "MARA"}, {"DatRodj", QDate(1950, 2, 3)},
+                                   {"BrojIskDop", "1234567890"}, {"DopOsiguravatelj", "TRI"}, {"Dopunsko", -1}});
+    const qint64 swapped = patient({{"Prezime", "LUKA"}, {"Ime", "PERIĆ"}, {"MB", "555555555"}});
+    const qint64 deleted = patient({{"Prezime", "MARIĆ"}, {"Ime", "JURE"}, {"DatRodj", QDate(1960, 1, 1)}, {"Izbrisan", -1}});
+    const qint64 live = patient({{"Prezime", "MARIĆ"}, {"Ime", "JURE"}, {"DatRodj", QDate(1960, 1, 1)}, {"Izbrisan", 0}});
+    const qint64 emptyMb = patient({{"Prezime", "PRAZNI"}, {"Ime", "MB"}, {"MB", ""}, {"BrojOsigOsobe", "00000000000"}});
+    const qint64 notListed = patient({{"Prezime", "ZADNJI"}, {"Ime", "NETKO"}, {"Neprijeporan", -1}, {"KatOsig", "XY"}});
+
+    const QStringList lines = {
+        rec({{1, "ANA"}, {2, "HORVATOVA"}, {3, "04.05.1970"}, {4, "111111111"}, {5, "M"}, {7, "4"}, {9, "00105"},
+             {21, "1234567890"}}),
+        rec({{1, "IVO"}, {2, "KOS"}, {3, "01.01.1980"}, {4, "222222222"}, {15, "345"}, {16, "12"}}),
+        rec({{1, "MARA"}, {2, "BABIĆ"}, {3, "03.02.1950"}, {4, "333333333"}}),
+        rec({{1, "LUKA"}, {2, "PERIĆ"}, {3, "09.09.1999"}, {4, "444444444"}}),
+        rec({{1, "JURE"}, {2, "MARIĆ"}, {3, "01.01.1960"}, {4, "666666666"}}),
+        rec({{1, "NIKO"}, {2, "NOVI"}, {3, "15.06.2001"}, {4, "777777777"}, {21, "12345678901"}, {22, "D"}}),
+        rec({{1, "NIKO"}, {2, "NOVI"}, {3, "15.06.2001"}, {4, "777777777"}, {8, "AA"}, {19, "1234567"},
+             {20, "31.12.2031"}}),
+        rec({{1, "PETAR"}, {2, "NOVAK"}, {3, "01.01.1990"}, {4, "888888888"}}),
+        rec({{1, "PETAR"}, {2, "NOVAK"}, {3, "02.02.1991"}, {4, "999999999"}}),
+        rec({{1, "MARCO"}, {2, "D'AMBROSIO"}, {3, "07.07.1977"}, {4, "121212121"}}),
+        rec({{1, "NETKO"}, {2, "BEZMBO"}, {3, "08.08.1988"}, {4, ""}}),
+        "nije zapis:",
+    };
+    std::vector<int> progress;
+    const auto r = portal::importInsuredRecords(lines.join("\r\n"), [&](int n) { progress.push_back(n); });
+    EXPECT_EQ(r.records, 12);
+    EXPECT_TRUE(progress.empty());
+
+    // Found by the MBO alone: the register keeps its names and sex.
+    EXPECT_EQ(field(byMbo, "Prezime").toString(), "HORVAT");
+    EXPECT_EQ(field(byMbo, "Spol").toString(), "Ž");
+    EXPECT_EQ(field(byMbo, "SifraIspostave").toString(), "004");
+    EXPECT_EQ(field(byMbo, "OsnovaOsiguranja").toString(), "105");
+    EXPECT_EQ(field(byMbo, "DatRodj").toString(), "1970-05-04");
+    EXPECT_EQ(field(byMbo, "OIB").toString(), "99999999999");  // ten digits keep the old one
+    EXPECT_EQ(field(byMbo, "BrojIskDop").toString(), "");      // the insurer's own card, not listed
+    EXPECT_EQ(field(byMbo, "Dopunsko").toInt(), 0);
+    EXPECT_TRUE(field(byMbo, "IskDopVrijediDo").isNull());
+    EXPECT_EQ(field(byMbo, "Ulica").toString(), "ULICA 1");
+    // By the insured-person number; an 18-character card stays.
+    EXPECT_EQ(field(byNumber, "MB").toString(), "222222222");
+    EXPECT_EQ(field(byNumber, "BrojIskDop").toString(), "123456789012345678");
+    EXPECT_EQ(field(byNumber, "Dopunsko").toInt(), -1);
+    // By the names and the birth date; Triglav's card stays.
+    EXPECT_EQ(field(byName, "MB").toString(), "333333333");
+    EXPECT_EQ(field(byName, "BrojIskDop").toString(), "1234567890");
+    // Names swapped: listed, unchanged.
+    EXPECT_EQ(field(swapped, "MB").toString(), "555555555");
+    EXPECT_EQ(field(swapped, "Neprijeporan").toInt(), 0);
+    // The live namesake wins over the deleted one.
+    EXPECT_EQ(field(live, "MB").toString(), "666666666");
+    EXPECT_TRUE(field(deleted, "MB").isNull());
+    // Listed twice: added once, then updated.
+    EXPECT_EQ(count("NOVI"), 1);
+    const qint64 added = idOf("NOVI", "NIKO");
+    EXPECT_EQ(field(added, "KatOsig").toString(), "AA");
+    EXPECT_EQ(field(added, "BrojIskDop").toString(), "01234567");
+    EXPECT_EQ(field(added, "IskDopVrijediDo").toString(), "2031-12-31");
+    EXPECT_EQ(field(added, "Dopunsko").toInt(), -1);
+    EXPECT_EQ(field(added, "Nosor").toString(), "D");
+    EXPECT_EQ(field(added, "OIB").toString(), "12345678901");
+    EXPECT_EQ(field(added, "Spol").toString(), "M");
+    EXPECT_EQ(field(added, "DatRodj").toString(), "2001-06-15");
+    // Two unknown namesakes: the first added, the second listed.
+    EXPECT_EQ(count("NOVAK"), 1);
+    EXPECT_EQ(field(idOf("NOVAK", "PETAR"), "MB").toString(), "888888888");
+    EXPECT_EQ(count("D'AMBROSIO"), 1);
+    // An empty list MBO never matches a register row with an empty MB.
+    EXPECT_EQ(field(emptyMb, "Neprijeporan").toInt(), 0);
+    EXPECT_EQ(count("BEZMBO"), 1);
+    // The undisputed mark: exactly the matched and added rows.
+    EXPECT_EQ(field(notListed, "Neprijeporan").toInt(), 0);
+    EXPECT_EQ(field(notListed, "KatOsig").toString(), "XY");
+    const auto marked = pelko.rows("SELECT Prezime FROM Popis WHERE Neprijeporan <> 0 ORDER BY Prezime");
+    QStringList names;
+    for (const auto& m : marked) names << m[0].toString();
+    EXPECT_EQ(names, (QStringList{"BABIĆ", "BEZMBO", "D'AMBROSIO", "HORVAT", "KOS", "MARIĆ", "NOVAK", "NOVI"}));
+    EXPECT_EQ(r.added, 4);
+
+    // The report, line by line.
+    const QStringList report = portal::insuredListReport(r);
+    ASSERT_EQ(report.size(), 16);
+    EXPECT_EQ(report[0], "Usklađivanje popisa pacijenata je završeno.");
+    EXPECT_EQ(report[10], "");
+    EXPECT_EQ(report[11],
+              "1. PERIĆ LUKA 09.09.1999  MB: 444444444 Šif+kat.: 001AO Br. osig. osobe: 00000000000 Osnova osig.: 100 "
+              "Pošt. br.: 10000 Adresa: ULICA 1 ZAGREB  OIB:");
+    EXPECT_TRUE(report[12].startsWith("2. NOVAK PETAR 02.02.1991  MB: 999999999"));
+    EXPECT_EQ(report[14], "Zapisi koji nemaju propisani broj polja nisu učitani (1):");
+    EXPECT_EQ(report[15], "redak 12");
+}
+
+TEST_F(InsuredList, ProgressEveryHundredAndBothLineEndsAlike)
+{
+    QStringList lines;
+    for (int i = 0; i < 250; ++i)
+        lines << rec({{1, "IME"}, {2, QString("PREZIME%1").arg(i)}, {3, "01.01.1970"}, {4, QString::number(100000000 + i)}});
+    std::vector<int> progress;
+    const auto lf = portal::importInsuredRecords(lines.join("\n") + "\n", [&](int n) { progress.push_back(n); });
+    EXPECT_EQ(progress, (std::vector<int>{100, 200}));
+    EXPECT_EQ(lf.records, 250);
+    EXPECT_EQ(lf.added, 250);
+    const auto crlf = portal::importInsuredRecords(lines.join("\r\n") + "\r\n");
+    EXPECT_EQ(crlf.records, 250);
+    EXPECT_EQ(crlf.updated, 250);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Popis").toInt(), 250);
+}
+
+TEST_F(InsuredList, AFailedImportChangesNothing)
+{
+    const qint64 id = patient({{"Prezime", "HORVAT"}, {"Ime", "ANA"}, {"Neprijeporan", -1}, {"MB", "111111111"}});
+    // A text without one valid record is refused before anything is cleared.
+    EXPECT_THROW(portal::importInsuredRecords("zaglavlje:\nnešto:drugo:\n"), db::Error);
+    EXPECT_EQ(field(id, "Neprijeporan").toInt(), -1);
+
+    // Another workstation holds the register past the wait: the import fails whole.
+    {
+        db::Database other("Pelko.mdb");
+        db::Transaction hold(other);
+        other.exec("UPDATE Popis SET KatOsig = 'X' WHERE ID = ?", {id});
+        try {
+            portal::importInsuredRecords(rec({{1, "ANA"}, {2, "HORVAT"}, {4, "111111111"}}), {});
+            ADD_FAILURE() << "the import went through a held lock";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isBusy());
+        }
+    }
+    EXPECT_EQ(field(id, "Neprijeporan").toInt(), -1);
+}
+
+TEST_F(InsuredList, TakenAidsReplaceTheTable)
+{
+    db::Database aids("HZZOProtetika.mdb");
+    aids.exec("INSERT INTO HZZOProtetika (Prezime) VALUES ('STARI')");
+    auto line = [](const QString& surname, const QString& office, const QString& number) {
+        return "a:b:c:d:e:" + surname + ":IME:" + office + ":" + number + ":01.02.2026:P1:P2:P3:P4:";
+    };
+    EXPECT_EQ(portal::loadTakenAids(portal::insurerListText(
+                  codec::toWin1250(line("\u017dUPAN", "5", "1234") + "\n" + line("\u0160IMI\u0106", "1", "2") + "\n" +
+                                   line("KOS,A", "1", "3") + "\n"))),
+              3);
+    auto rows = aids.rows("SELECT Prezime, BrojOsigOsobe, Datum, Podatak8 FROM HZZOProtetika ORDER BY ID");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].toString(), "ŽUPAN");
+    EXPECT_EQ(rows[0][1].toString(), "00500001234");
+    EXPECT_EQ(rows[0][2].toString(), "01.02.2026");
+    EXPECT_EQ(rows[0][3].toString(), "P4");
+    EXPECT_EQ(rows[1][0].toString(), "ŠIMIĆ");
+    EXPECT_EQ(rows[2][0].toString(), "KOS A");
+    // CR LF, the last record without a line end, an empty line: two rows.
+    EXPECT_EQ(portal::loadTakenAids(line("A", "1", "1") + "\r\n\r\n" + line("B", "1", "1")), 2);
+    // A line with the code pair has one field more.
+    portal::loadTakenAids("x:" + line("C", "7", "8"));
+    EXPECT_EQ(aids.scalar("SELECT BrojOsigOsobe FROM HZZOProtetika").toString(), "00700000008");
+}
+
+TEST_F(InsuredList, ThePortalsWayFindsTheListByTheDoctorsCodeFirst)
+{
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingLauncher launcher;
+    core::state().practiceData[core::PracticeData::DoctorCode] = "1234567";
+    // No list yet.
+    dialogs.message(ui::Answer::Ok, "Nema popisa pacijenata u zipu, probajte iza 10. u mjesecu!");
+    portal::importInsuredList("122026.unl");
+
+    folder.write("pac122026.unl", codec::toWin1250(rec({{1, "ANA"}, {2, "STARA"}, {4, "111111111"}}) + "\r\n"));
+    folder.write("1234567_timPac122026.unl", codec::toWin1250(rec({{1, "ANA"}, {2, "NOVA"}, {4, "222222222"}}) + "\r\n"));
+    folder.write("karPom122026.unl", "a:b:c:d:e:KOS:IVO:1:2:d:e:f:g:h:\n");
+    dialogs.message(ui::Answer::Ok,
+                    "Usklađen je popis pacijenata i učitani su podaci o preuzetim protetskim pomagalima!");
+    portal::importInsuredList("122026.unl");
+    EXPECT_EQ(count("NOVA"), 1);
+    EXPECT_EQ(count("STARA"), 0);
+    db::Database aids("HZZOProtetika.mdb");
+    EXPECT_EQ(aids.scalar("SELECT count(*) FROM HZZOProtetika").toInt(), 1);
+    QFile report(folder.file("Temp.rtx"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().startsWith("Usklađivanje popisa pacijenata je završeno.\r\n"));
+}
+
+// Runs unzip for real; the report's editor is only recorded.
+class RealUnzip : public testsupport::RecordingLauncher {
+public:
+    bool start(const QString& program, const QStringList& args, bool wait, int* exitCode) override
+    {
+        if (program != "unzip") return RecordingLauncher::start(program, args, wait, exitCode);
+        return ui::DesktopLauncher().start(program, args, wait, exitCode);
+    }
+};
+
+class PortalStandIn : public ui::Window {
+public:
+    PortalStandIn() : ui::Window("razmjenaportal") {}
+};
+
+TEST_F(InsuredList, TheOldWayUnzipsWaitsRenamesAndImports)
+{
+    testsupport::ScriptedDialogs dialogs;
+    // " 1" is the new way: the portal window, opened from the main window with code 1.
+    if (ui::registerWindow<PortalStandIn>("razmjenaportal")) {
+        dialogs.input(" 1");
+        portal::loadInsuredListFromPortalFile();
+        ui::Window* portalWindow = ui::loadedWindow("razmjenaportal");
+        ASSERT_TRUE(portalWindow && portalWindow->isVisible());
+        EXPECT_EQ(portalWindow->openerCode(), 1);
+        ui::destroyAllWindows();
+    }
+
+    // "2", an empty answer and Cancel take the old way: a cancelled zip dialog ends it.
+    for (const QString& answer : {QString("2"), QString()}) {
+        dialogs.input(answer);
+        dialogs.openFile(QString());
+        portal::loadInsuredListFromPortalFile();
+    }
+    EXPECT_EQ(dialogs.shown().back().file.title, "Molim izaberite fajl s priznatim pacijentima");
+    EXPECT_EQ(dialogs.shown().back().file.fileName, "*__*.zip");
+
+    // The real unzip, on a zip in another folder: the list lands in the program folder.
+    QTemporaryDir downloads;
+    const QString list = downloads.filePath("pac102026.unl");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(codec::toWin1250(rec({{1, "ANA"}, {2, "ZIPOVA"}, {4, "111111111"}}) + "\r\n"));
+    f.close();
+    const QString zip = downloads.filePath("lista__10.zip");
+    ASSERT_EQ(QProcess::execute("zip", {"-q", "-j", zip, list}), 0);
+    QFile::remove(list);
+
+    dialogs.input("2");
+    dialogs.openFile(zip);
+    dialogs.message(ui::Answer::Ok, "Fajl je uspješno raskopiran!");
+    dialogs.openFile(folder.file("pac102026.unl"));
+    dialogs.message(ui::Answer::Ok, "Usklađen je popis pacijenata i učitani su podaci o preuzetim protetskim pomagalima!");
+    RealUnzip launcher;
+    launcher.install("xdg-open");
+    portal::loadInsuredListFromPortalFile();
+    EXPECT_EQ(count("ZIPOVA"), 1);
+    EXPECT_TRUE(QFile::exists(downloads.filePath("lista__10121226101112.zix")));
+    EXPECT_TRUE(QFile::exists(folder.file("pac102026121226101112.unx")));
+    EXPECT_FALSE(QFile::exists(zip));
+    ASSERT_FALSE(launcher.empty());
+    EXPECT_EQ(launcher.last().target, "xdg-open");
+    EXPECT_TRUE(launcher.last().args.value(0).endsWith("Temp.rtx"));
+
+    // A zip that unzip cannot read is told, and nothing is imported.
+    QFile bad(downloads.filePath("krivi__11.zip"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("nije zip");
+    bad.close();
+    dialogs.input("2");
+    dialogs.openFile(bad.fileName());
+    dialogs.message();
+    portal::loadInsuredListFromPortalFile();
+    EXPECT_TRUE(dialogs.messages().last().contains("nije raskopiran")) << qPrintable(dialogs.messages().last());
+    EXPECT_TRUE(QFile::exists(bad.fileName()));
+}
+
+}  // namespace
