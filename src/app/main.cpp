@@ -8,6 +8,7 @@
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
+#include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     prescriptions::installPrescriptionWindows();
+    referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();

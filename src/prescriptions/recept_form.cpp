@@ -229,7 +229,7 @@ void recept::buildForm()
 
 bool recept::windowExists(const QString& name)
 {
-    return ui::loadedWindow(name) || ui::isWindowRegistered(name);
+    return ui::windowKnown(name);
 }
 
 void recept::buildMenus()

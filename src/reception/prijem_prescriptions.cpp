@@ -17,7 +17,7 @@ void prijem::buildPrescriptionOpener()
     auto* links = static_cast<QGridLayout*>(navPanel->layout());
     auto* link = ui::make<ui::LinkLabel>(navPanel, QStringLiteral("al2(9)"), QStringLiteral("Ispis recepta (F12)"));
     links->addWidget(link, links->rowCount(), 0, 1, 2);
-    link->setVisible(ui::isWindowRegistered(QStringLiteral("recept")));
+    link->setVisible(ui::windowKnown(QStringLiteral("recept")));
     connect(link, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openPrescriptions(); }); });
 
     // The ICD-10 browser and the drug list head the service menu.
@@ -29,7 +29,7 @@ void prijem::buildPrescriptionOpener()
         auto* a = new QAction(QLatin1String(item) == u"mkbe" ? QStringLiteral("MKB") : QStringLiteral("Lista lijekova"),
                               serv);
         a->setObjectName(QLatin1String(item));
-        a->setVisible(ui::isWindowRegistered(QLatin1String(window)));
+        a->setVisible(ui::windowKnown(QLatin1String(window)));
         serv->insertAction(first, a);
         const QString name = QLatin1String(window);
         connect(a, &QAction::triggered, this, [this, name] {
@@ -44,7 +44,7 @@ void prijem::buildPrescriptionOpener()
 
 void prijem::openPrescriptions()
 {
-    if (!ui::isWindowRegistered(QStringLiteral("recept")) && !ui::loadedWindow(QStringLiteral("recept"))) return;
+    if (!ui::windowKnown(QStringLiteral("recept")) && !ui::loadedWindow(QStringLiteral("recept"))) return;
     if (Label2[0]->text().isEmpty()) {
         ui::msg(QStringLiteral("Molim najprije izaberite pacijenta!"));
         return;

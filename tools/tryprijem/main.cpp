@@ -18,6 +18,7 @@
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
+#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         return 1;
     }
     prescriptions::installPrescriptionWindows();
+    referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();

@@ -68,7 +68,10 @@ Window* windowByName(const QString& name)
     return it == factories().end() ? nullptr : it->second();
 }
 
-bool isWindowRegistered(const QString& name) { return factories().count(name.toLower()) > 0; }
+bool windowKnown(const QString& name)
+{
+    return loadedWindow(name) || factories().count(name.toLower()) > 0;
+}
 
 QList<Window*> loadedWindows()
 {

@@ -41,10 +41,10 @@ bool registerWindow(const QString& name)
 // The window of that name: the loaded one, or a registered class created and
 // loaded now; nullptr for an unknown name.
 Window* windowByName(const QString& name);
-// Whether a window class of that name was registered (it may not be loaded yet).
-bool isWindowRegistered(const QString& name);
 // The loaded window of that name, nullptr when it is not loaded; never creates one.
 Window* loadedWindow(const QString& name);
+// True when windowByName would give a window: loaded or registered; creates none.
+bool windowKnown(const QString& name);
 template <class T>
 T* loadedWindow()
 {
