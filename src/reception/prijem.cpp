@@ -27,7 +27,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     buildForm();
     buildMenus();
     buildPatientOpeners();
-    buildPrescriptionOpener();
+    buildChooserMenus();
     core::setCurrentVisitSlots(this);
     // Cases are opened for the visit that this window shows.
     core::setCurrentVisitSource([this] {
@@ -106,9 +106,6 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         return true;
     case Qt::Key_F2:
         guarded([this] { openPatientVisits(); });
-        return true;
-    case Qt::Key_F12:
-        guarded([this] { openPrescriptions(); });
         return true;
     default:
         return false;

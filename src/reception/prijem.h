@@ -96,9 +96,8 @@ private:
     void openNewPatient();
     void openPatientVisits();
     void bindFields();
-    // The prescriptions link al2(9) and F12 (prijem_prescriptions.cpp).
-    void buildPrescriptionOpener();
-    void openPrescriptions();
+    // The service menu's ICD-10 browser and drug list (prijem_choosers.cpp).
+    void buildChooserMenus();
     void layoutVisitGrid();
 
     // The start (prijem_startup.cpp): the labels of the doctor, the date and the
