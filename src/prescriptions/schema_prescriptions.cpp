@@ -52,7 +52,6 @@ void declarePrescriptionTables()
     declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
     declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
                  demoRows("HalmedPisma")});
-    declareList({"Lista.mdb", "Doktori", {text("ime"), text("Sifra", 7)}, {}, demoRows("Doktori")});
 }
 
 void fillDemoDrugs(db::Database& pelko)

@@ -62,6 +62,7 @@ TEST_F(Window, EscClosesTheInformationPanelFirstAndTheSpecialistListWithTheWindo
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(main->isVisible());
 
+    db::Database("Lista.mdb").exec("INSERT INTO Doktori (ime, Sifra) VALUES ('BABIĆ IVAN', '2401878')");
     open();
     type("Text1(5)", "bab");
     ASSERT_TRUE(w->ctl("List2")->isVisible());
@@ -182,12 +183,16 @@ TEST_F(Window, GenericNameListIsSearchedAndTakesAClickedDrug)
 
 TEST_F(Window, SpecialistIsFoundByNameAndTakenByItsCode)
 {
+    db::Database lista("Lista.mdb");
+    lista.exec("DELETE FROM Doktori");
+    lista.exec("INSERT INTO Doktori (ime, Sifra) VALUES ('BABIĆ IVAN', '2401878'), ('BABIĆ-MARIĆ ANA', '1000025'), "
+               "('ČELIĆ MARKO', '1314157'), ('O''BRIEN PETAR', '3521125')");
     open();
     type("Text1(5)", "bab");
     auto* list = w->ctl<QListWidget>("List2");
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(1)->text(), "BABIĆ-MARIĆ ANA (DEMO)   1000025");
-    testsupport::clickListEntry(w, "List2", "BABIĆ-MARIĆ ANA (DEMO)   1000025");
+    EXPECT_EQ(list->item(1)->text(), "BABIĆ-MARIĆ ANA   1000025");
+    testsupport::clickListEntry(w, "List2", "BABIĆ-MARIĆ ANA   1000025");
     EXPECT_EQ(text("Text1(5)"), "1000025");
     EXPECT_FALSE(list->isVisible());
 
