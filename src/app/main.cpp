@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
 #include "prescriptions/install.h"
+#include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
     prescriptions::installPrescriptionWindows();
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();

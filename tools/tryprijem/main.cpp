@@ -13,6 +13,7 @@
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "prescriptions/install.h"
+#include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
     prescriptions::installPrescriptionWindows();
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
