@@ -146,6 +146,8 @@ void mkb::codeBoxEntered()
 
 void mkb::findCode()
 {
+    // The code box searches the whole table, whatever the focus event said.
+    if (Data1->recordSource() != u"mkb") codeBoxEntered();
     if (!Data1->isOpen() || !Data1->hasRow()) return;
     const QString typed = Text1->text();
     if (!isValidPattern(typed)) return;
