@@ -95,6 +95,12 @@ void lista::onLoad()
     layoutDrugGrid();
 }
 
+void lista::onActivate()
+{
+    // The brand name is typed as soon as the list shows.
+    Text1->setFocus();
+}
+
 void lista::layoutDrugGrid()
 {
     const std::pair<int, int> widths[] = {{0, 1770}, {1, 1230}, {2, 500}, {3, 500}, {4, 1800},

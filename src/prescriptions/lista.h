@@ -31,6 +31,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
     bool onKeyPreview(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

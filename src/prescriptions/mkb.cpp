@@ -100,6 +100,8 @@ void mkb::onLoad()
     }
     guarded([this] { Data1->refresh(); });
     layoutIcdGrid();
+    // The Croatian term is what the doctor looks for first.
+    Text2->setFocus();
 }
 
 void mkb::layoutIcdGrid()
