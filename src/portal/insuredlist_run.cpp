@@ -38,6 +38,9 @@ public:
         if (!label_) return;
         label_->setText(text);
         label_->adjustSize();
+        // The main window's label floats over its lower left corner.
+        if (QWidget* w = label_->parentWidget(); w && label_->objectName() == QLatin1String("Label1(2)"))
+            label_->move(12, w->height() - label_->height() - 36);
         label_->show();
         label_->raise();
         label_->repaint();
