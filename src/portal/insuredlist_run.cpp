@@ -9,6 +9,7 @@
 #include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
 #include "portal/insuredlist.h"
+#include "portal/pregdownload.h"
 #include "reception/prijem_insurerinfo.h"
 #include "startup/localarchive.h"
 
@@ -207,6 +208,7 @@ void loadInsuredListFromPortalFile()
 
 void installInsuredListImport()
 {
+    ui::registerWindow<pregdownload>(QStringLiteral("pregdownload"));
     reception::insurerMenuActions().loadInsuredList = [] { loadInsuredListFromPortalFile(); };
 }
 

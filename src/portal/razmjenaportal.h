@@ -93,6 +93,9 @@ protected:
 private:
     void build();
     void Command1_Click();
+    // The month's lists (razmjenaportal_lists.cpp).
+    void Command2_Click();
+    void Command3_Click();
     void Command9_Click();
     void Command8_Click(int index);
     void Timer1_Timer();
