@@ -30,7 +30,9 @@ inline void use(const QString& folder, int patients, int visits)
         db::Database d("Pelko.mdb");
         have = d.hasTable("Popis") && d.hasTable("Pelko") &&
                d.scalar("SELECT count(*) FROM Popis").toInt() == patients &&
-               d.scalar("SELECT count(*) FROM Pelko WHERE Br <= ? AND Prezime <> ''", {visits}).toInt() == visits;
+               d.scalar("SELECT count(*) FROM Pelko WHERE Br <= ? AND Prezime <> ''", {visits}).toInt() == visits &&
+               (visits == 0 || (d.hasTable("SudjelovanjePacijenata") &&
+                                d.scalar("SELECT count(*) FROM SudjelovanjePacijenata").toInt() > 0));
     }
     if (have) {
         schema::ensureAll();

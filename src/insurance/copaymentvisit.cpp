@@ -1,5 +1,6 @@
 #include "insurance/copaymentvisit.h"
 
+#include "platform/db/database.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
 
@@ -20,7 +21,21 @@ CoPaymentVisit currentCoPaymentVisit()
     v.firstName = text(QStringLiteral("Ime"));
     v.date = text(QStringLiteral("Datum"));
     for (int k = 0; k < 16; ++k) v.procedureCodes << text(reception::prijem::codeField(k));
+    v.visitBr = main->currentBr();
     return v;
+}
+
+void writeVisitSupplementaryCard(qint64 visitBr, const QString& card)
+{
+    if (visitBr <= 0) return;
+    auto* main = ui::loadedWindow<reception::prijem>();
+    if (main && main->data()->isOpen() && main->data()->hasRow() && main->currentBr() == visitBr) {
+        main->data()->setValue(QStringLiteral("Dopunsko"), card);
+        main->data()->updateRecord();
+        return;
+    }
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    pelko.exec(QStringLiteral("UPDATE Pelko SET Dopunsko = ? WHERE Br = ?"), {card, visitBr});
 }
 
 }  // namespace insurance

@@ -2,6 +2,7 @@
 
 #include "core/companion/kovrareceive.h"
 #include "core/state/sharedstate.h"
+#include "insurance/copaymententry.h"
 #include "insurance/copaymentvisit.h"
 #include "insurance/supplementaryinsurers.h"
 #include "platform/clock.h"
@@ -37,32 +38,9 @@ const QString tableSource = QStringLiteral("select * from SudjelovanjePacijenata
 const QString noNumberText = QStringLiteral(
     "Molim u polje MB upišite matični broj ili broj osigurane osobe ili JMBG pacijenta - ili upišite broj "
     "konvencije u polju Br. konvenc.!");
-const QString badDateText =
-    QStringLiteral("Neispravno upisan datum - mora biti u formatu dd.mm.gg (npr. 31.12.08)!");
 const QString badNumberText = QStringLiteral("Neispravno upisan MB pacijenta");
 const QString badAmountText = QStringLiteral("Neispravno upisan iznos!");
 const QString notFoundText = QStringLiteral("Podatak nije pronađen");
-
-bool isDigits(const QString& s, qsizetype length)
-{
-    if (s.size() != length) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-// The old pattern "##.##.##": two digits, a point, two digits, a point, two digits.
-bool isDateShape(const QString& s)
-{
-    if (s.size() != 8 || s[2] != u'.' || s[5] != u'.') return false;
-    return isDigits(s.mid(0, 2), 2) && isDigits(s.mid(3, 2), 2) && isDigits(s.mid(6, 2), 2);
-}
-
-// The entry's date: "dd.mm.gg" naming a real day; invalid otherwise.
-QDate entryDate(const QString& s)
-{
-    return isDateShape(s) ? fmt::readDate(s, u"dd.MM.yy") : QDate();
-}
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -162,8 +140,10 @@ void sudjelpac::buildForm()
         Command3[i]->setText(insurerOfButton(i)->caption);
         insurers->addWidget(Command3[i]);
     }
+    Command3.connectAll(&QPushButton::clicked, this, [this](int index, bool) { provjeraPolice(index); });
     Command4 = ui::make<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("Autorizacija"));
     Command4->setEnabled(false);
+    connect(Command4, &QPushButton::clicked, this, &sudjelpac::autorizacija);
     insurers->addWidget(Command4);
     insurers->addStretch(1);
     Label3 = ui::make<QLabel>(this, QStringLiteral("Label3"));
@@ -217,13 +197,16 @@ void sudjelpac::buildForm()
         t->setInterval(7000);
         t->setEnabled(false);
     }
+    connect(Timer1, &ui::Timer::timeout, this, &sudjelpac::provjerapolice);
+    connect(Timer2, &ui::Timer::timeout, this, &sudjelpac::provjerautoriz);
+    connect(Timer3, &ui::Timer::timeout, this, &sudjelpac::provjerastorno);
 }
 
 void sudjelpac::buildMenus()
 {
     QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("    Opcije    "));
-    // The reports, the files and the cancellation come with their own work; until
-    // then their items stay hidden, and so does the menu.
+    // The reports and the files come with their own work; until then their items
+    // stay hidden.
     const char* items[][2] = {{"przakont", "Pregled sudjelovanja za kontrolore"},
                               {"prsudpodan", "Pregled sudjelovanja po danu"},
                               {"prsudpomj", "Pregled sudjelovanja po mjesecu"},
@@ -236,9 +219,9 @@ void sudjelpac::buildMenus()
     for (const auto& item : items) {
         QAction* a = item[0] ? ui::addMenuItem(options, QLatin1String(item[0]), QString::fromUtf8(item[1]))
                              : options->addSeparator();
-        a->setVisible(false);
+        a->setVisible(item[0] && QLatin1String(item[0]) == QLatin1String("stornaut"));
+        if (a->isVisible()) connect(a, &QAction::triggered, this, &sudjelpac::stornaut);
     }
-    options->menuAction()->setVisible(false);
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));
     connect(back, &QAction::triggered, this, &sudjelpac::back);
@@ -324,7 +307,7 @@ void sudjelpac::upisiSudjelovanje()
     }
     const QDate day = entryDate(Text1[8]->text());
     if (!day.isValid()) {
-        ui::msg(badDateText);
+        ui::msg(badEntryDateText);
         return;
     }
     if (convention.isEmpty() && number.size() != 13 && number.size() != 11 && number.size() != 9) {

@@ -5,6 +5,7 @@
 // patient's register row; "UPIŠI SUDJELOVANJE" stores the entry and goes back. The
 // frame "ISPRAVCI" finds stored rows by month and number, or by a wrong number from
 // the insurer's list; the grid corrects them in place and the link deletes them.
+#include "core/companion/queue.h"
 #include "platform/db/value.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -40,8 +41,20 @@ public:
     void pomoc();                       // KELink2 "Pomoć"
     void back() override;               // povr, Esc, the close button
 
+    // The supplementary insurers' requests.
+    void provjeraPolice(int button);    // Command3(0..6): the policy query to that insurer
+    void autorizacija();                // Command4 "Autorizacija"
+    void stornaut();                    // menu item "Storniranje autorizacije"
+
     ui::DataControl* data() const { return Data1; }
     ui::DataGrid* grid() const { return DBGrid1; }
+
+public slots:
+    // One poll step for the answer to the latest request of each kind; the timers
+    // run them, and so does the companion's reply on the main computer.
+    void provjerapolice();
+    void provjerautoriz();
+    void provjerastorno();
 
 protected:
     void onLoad() override;
@@ -63,6 +76,25 @@ private:
     // The criterion that selects the rows of the month, with its values.
     static QString monthCriterion();
     static db::Params monthParams(const Month& m);
+
+    // A request to a supplementary insurer, with the patient and the visit it was
+    // sent for: its answer is written to them only, whoever is shown by then.
+    struct Request {
+        qint64 id = 0;           // the request row's ID; 0: none sent
+        QString patientId;       // the register id of the patient
+        qint64 visitBr = 0;      // the visit row (Br) of the main window; 0: none
+        bool done = false;       // its answer has been taken
+    };
+    // Writes the request row and its queue row in one transaction; the queue row
+    // names the request row by the ID the database gave it.
+    static core::QueuedMessage queueRequest(const QString& table, const QString& type,
+                                            const std::vector<std::pair<int, db::Value>>& values);
+    Request newRequest(qint64 id) const;
+    // The entry on the screen is that patient's.
+    bool entryIsFor(const Request& r) const;
+    void writePolicyToRegister(const Request& r, const QString& card, const QString& insurerCode);
+
+    Request policy_, authorization_, cancellation_;
 
     ui::ControlArray<QLineEdit> Text1, Text2;
     ui::ControlArray<QPushButton> Command3;

@@ -38,6 +38,8 @@ public:
     void ucitpodpac();
     // Refreshes the names and categories shown beside the sixteen procedure slots.
     void upisznacdtp();
+    // Closes the current visit with its checks, after the case statuses were set.
+    void krajposjetenakonslucajeva();
 
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
@@ -97,6 +99,14 @@ private:
     // Opens the pick list on the dental codes and lays out its columns.
     void openDiagnosisList();
     void takeDiagnosisFromList();
+
+    // Closing the visit (prijem_close.cpp).
+    void buildCloseButton(QBoxLayout* row);
+    void closeButtonClicked();
+    void closeVisit();
+    bool closeVisitChecks();
+    // The report of a visit that passed its checks; false when it was not written.
+    bool writeEncounterReport(bool coPaymentFound);
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();
@@ -167,6 +177,7 @@ private:
     ui::ControlArray<QPushButton> Command1;
     ui::ControlArray<ui::LinkLabel> al1;
     QPushButton* pzrn = nullptr;
+    QPushButton* Command2 = nullptr;  // "Završi posjetu"
 
     int prezimeField_ = -1;
     bool rowFree_ = false;   // the current row as stored has no surname

@@ -114,6 +114,7 @@ void prijem::buildForm()
     counterRow->addStretch();
     counterRow->addWidget(Check1);
     counterRow->addWidget(Check2);
+    buildCloseButton(counterRow);
     v->addLayout(counterRow, 4, 0, 1, 6);
     top->addWidget(visitPanel, 3);
 

@@ -189,9 +189,7 @@ TEST_F(PrijemVisit, TheClosedMarkIsLeftToTheClosingButton)
 {
     registerOf(1, 2);
     open();
-    auto* closing = new QPushButton(QStringLiteral("Završi posjetu"), w);  // stands in for the closing button
-    closing->setObjectName(QStringLiteral("Command2"));
-    closing->show();
+    QWidget* closing = w->ctl("Command2");
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     auto* mark = w->ctl<QCheckBox>("Check2");

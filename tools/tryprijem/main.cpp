@@ -14,6 +14,7 @@
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
 
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    procedures::installCaseWindows();
+    // Until the chart exists, the cases shown are those of the visit's patient.
+    procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
+    if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
     QTimer::singleShot(800, w, [w, keys, menus, shot] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();

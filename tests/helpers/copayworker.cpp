@@ -1,0 +1,73 @@
+// A second workstation for the tests: enters co-payments in the co-payment window
+// of a program folder, opened from the main window on visit 1, as a nurse does.
+//   copayworker FOLDER TAG COUNT
+// Entry i gets surname "W<TAG>" and procedure "<TAG>-<i>", so that a test can tell
+// whose every row is. The ID of each stored row is printed as "<i> <ID>". A dialog
+// shown on the way is printed to standard error and makes the exit code 2.
+#include "app/allschemas.h"
+#include "core/state/sharedstate.h"
+#include "insurance/sudjelpac.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+#include "support/windowdriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+class PrintedDialogs : public ui::DialogService {
+public:
+    int shown = 0;
+    ui::Answer message(const QString& text, const ui::MessageOptions&) override
+    {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return ui::Answer::Ok;
+    }
+    QString input(const QString& prompt, const QString&, const QString&) override
+    {
+        ++shown;
+        std::fprintf(stderr, "input: %s\n", qPrintable(prompt));
+        return {};
+    }
+    QString openFile(const ui::FileDialogOptions&) override { return {}; }
+    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4 || !QDir::setCurrent(args[1])) {
+        std::fprintf(stderr, "usage: copayworker FOLDER TAG COUNT\n");
+        return 1;
+    }
+    const QString tag = args[2];
+    const int count = args[3].toInt();
+    PrintedDialogs dialogs;
+    ui::setDialogs(&dialogs);
+    app::declareAllTables();
+    insurance::installCoPaymentWindow();
+    auto* main = ui::window<reception::prijem>();
+    main->showWindow();
+    if (!main->data()->setBookmark(1)) std::fprintf(stderr, "no visit 1\n");
+    auto* w = ui::window<insurance::sudjelpac>();
+    for (int i = 0; i < count; ++i) {
+        ui::openFrom(main, w);
+        testsupport::typeInto(w, "Text1(0)", "W" + tag);
+        testsupport::typeInto(w, "Text1(7)", tag + '-' + QString::number(i));
+        testsupport::press(w, "Command1");
+        if (w->isVisible()) std::fprintf(stderr, "entry %d not stored\n", i);
+        std::printf("%d %lld\n", i, w->data()->value(QStringLiteral("ID")).toInt());
+    }
+    std::fflush(stdout);
+    ui::destroyAllWindows();
+    ui::setDialogs(nullptr);
+    return dialogs.shown ? 2 : 0;
+}

@@ -1,0 +1,64 @@
+// Two workstations on one program folder, each a real program entering co-payments
+// at the same time: every entry is stored once, whole, in a row of its own.
+#include "platform/db/database.h"
+#include "reception/visitstore.h"
+#include "support/programfolder.h"
+
+#include <QHash>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(CoPaymentTwoWorkstations, BothStoreEveryEntry)
+{
+    testsupport::ProgramFolder folder;
+    constexpr int perWorkstation = 150;
+    {
+        db::Database pelko("Pelko.mdb");
+        db::Transaction tx(pelko);
+        pelko.exec("INSERT INTO Popis (ID, Prezime, Ime, MB) VALUES (7, 'HORVAT', 'IVAN', '123456789')");
+        reception::appendEmptyVisitRows(pelko, 2);
+        reception::writeVisitFields(pelko, 1, {{"Prezime", "HORVAT"}, {"Ime", "IVAN"}, {"ID", "7"},
+                                               {"Datum", "30.08.17"}, {"D00", "OA001"}});
+        tx.commit();
+    }
+    const QStringList tags{"A", "B"};
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (const QString& tag : tags) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QStringLiteral(PELKO_COPAYWORKER));
+        p->setArguments({folder.path(), tag, QString::number(perWorkstation)});
+        p->start();
+        ASSERT_TRUE(p->waitForStarted(60000));
+        workers.push_back(std::move(p));
+    }
+    QHash<QString, qint64> reported;  // "<tag>-<i>" to the ID the workstation saw
+    for (size_t k = 0; k < workers.size(); ++k) {
+        QProcess& p = *workers[k];
+        ASSERT_TRUE(p.waitForFinished(15 * 60 * 1000)) << "workstation " << qPrintable(tags[int(k)]) << " never ended";
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.trimmed().split(' ');
+            if (parts.size() == 2) reported.insert(tags[int(k)] + '-' + parts[0], parts[1].toLongLong());
+        }
+    }
+    ASSERT_EQ(reported.size(), 2 * perWorkstation);
+
+    db::Database pelko("Pelko.mdb");
+    const auto rows = pelko.rows("SELECT ID, Prezime, Postupak, IDPac, Datum, MB, Iznos FROM SudjelovanjePacijenata");
+    ASSERT_EQ(rows.size(), size_t(2 * perWorkstation));
+    for (const auto& r : rows) {
+        const QString entry = r[2].toString();
+        SCOPED_TRACE(qPrintable(entry));
+        EXPECT_EQ(r[1].toString(), "W" + entry.section('-', 0, 0));
+        EXPECT_EQ(reported.value(entry), r[0].toInt());
+        EXPECT_EQ(r[3].toInt(), 7);
+        EXPECT_EQ(r[4].toString(), "2017-08-30");
+        EXPECT_EQ(r[5].toString(), "123456789");
+        EXPECT_EQ(r[6].toDouble(), 10.0);
+    }
+}
+
+}  // namespace
