@@ -17,6 +17,7 @@
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
+#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
