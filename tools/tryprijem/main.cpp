@@ -12,6 +12,7 @@
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
+#include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
