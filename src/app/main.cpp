@@ -10,6 +10,7 @@
 #include "procedures/izvanstand.h"
 #include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

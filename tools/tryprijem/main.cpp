@@ -17,6 +17,7 @@
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "referrals/skzuputn.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
