@@ -1,6 +1,7 @@
 #include "referrals/booking.h"
 
 #include "platform/ui/registry.h"
+#include "referrals/enarucivanje.h"
 #include "referrals/naruc.h"
 
 namespace referrals {
@@ -8,6 +9,7 @@ namespace referrals {
 void installBooking()
 {
     ui::registerWindow<naruc>(QStringLiteral("naruc"));
+    ui::registerWindow<enarucivanje>(QStringLiteral("enarucivanje"));
 }
 
 }  // namespace referrals

@@ -17,6 +17,8 @@
 //   CroatiaOsiguranje=https://...
 //   HZZOStatusOsiguranja=https://...
 //   HZZOPortal=https://...
+//   ENarucivanje=host
+//   ENarucivanjeTest=host
 //   [Pelko]
 //   Naziv=...
 //   Telefon=...
@@ -42,6 +44,10 @@ inline constexpr const char* croatiaInsurerSite = "Poveznice/CroatiaOsiguranje";
 inline constexpr const char* insuranceStatusSite = "Poveznice/HZZOStatusOsiguranja";
 // The secure address of the national health network's portal (without its path).
 inline constexpr const char* insurerPortalSite = "Poveznice/HZZOPortal";
+// The host names of the national e-booking application and of the insurer's test
+// server for it (scheme, port and path are the program's).
+inline constexpr const char* eBookingHost = "Poveznice/ENarucivanje";
+inline constexpr const char* eBookingTestHost = "Poveznice/ENarucivanjeTest";
 inline constexpr const char* makerName = "Pelko/Naziv";
 inline constexpr const char* makerTelephone = "Pelko/Telefon";
 inline constexpr const char* makerWeb = "Pelko/Web";
