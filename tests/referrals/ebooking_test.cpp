@@ -336,3 +336,30 @@ TEST_F(EBooking, CancelTheTestEndpointAndNoAddress)
 }
 
 }  // namespace
+
+#include "referrals/skzuputnfixture.h"
+
+namespace {
+
+class EBookingFromTheEReferral : public referralstest::SkzUputn {};
+
+TEST_F(EBookingFromTheEReferral, TheItemHandsOverTheDiagnosisAndHidesTheEReferral)
+{
+    referrals::installBooking();
+    open("K02.1");
+    QAction* item = w()->findChild<QAction*>("enaruc");
+    ASSERT_TRUE(item && item->isVisible());
+    testsupport::chooseMenu(w(), "enaruc");
+    ui::Window* booking = ui::loadedWindow("enarucivanje");
+    ASSERT_TRUE(booking && booking->isVisible());
+    EXPECT_FALSE(w()->isVisible());
+    EXPECT_EQ(booking->ctl<QLineEdit>("Text1(1)")->text(), w()->ctl<QLineEdit>("Text1(4)")->text());
+    EXPECT_FALSE(booking->ctl<QLineEdit>("Text1(1)")->text().isEmpty());
+    EXPECT_EQ(booking->ctl<QLabel>("Label2(0)")->text(), "HORVAT");
+    // Back goes to the main window.
+    testsupport::pressKey(booking, Qt::Key_Escape);
+    EXPECT_FALSE(booking->isVisible());
+    EXPECT_TRUE(main()->isVisible());
+}
+
+}  // namespace
