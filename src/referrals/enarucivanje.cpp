@@ -131,7 +131,7 @@ enarucivanje::enarucivanje() : ui::Window(QStringLiteral("enarucivanje"))
     buttons->addStretch();
     buttons->addWidget(kl1);
     root->addLayout(buttons);
-    resize(1100, 720);
+    resize(1100, 640);
 
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });

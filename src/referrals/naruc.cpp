@@ -79,6 +79,8 @@ naruc::naruc() : ui::Window(QStringLiteral("naruc"))
 
     auto* page = new QGridLayout;
     page->setVerticalSpacing(ui::twipsToPixels(330 - 285));
+    root->setSpacing(4);
+    root->setContentsMargins(8, 4, 8, 4);
     for (int k = 0; k < 56; ++k) {
         const int minutes = 7 * 60 + 15 * k;
         QLabel* time = Label1[k];

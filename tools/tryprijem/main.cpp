@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     // Until the chart exists, the cases shown are those of the visit's patient.
     procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
-    QTimer::singleShot(800, w, [w, keys, menus, shot] {
+    QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();
             // The focused control of the window that came up last, whether or not the
@@ -118,6 +118,11 @@ int main(int argc, char** argv)
                 QCoreApplication::sendEvent(target, &press);
                 QCoreApplication::sendEvent(target, &release);
             }
+        }
+        // --open NAME+ opens a registered window after the keys, for the patient they chose.
+        if (open.endsWith('+')) {
+            w->ucitpodpac();
+            if (ui::Window* t = ui::windowByName(open.chopped(1))) ui::openFrom(w, t);
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
