@@ -232,7 +232,8 @@ void declareAnswers()
                {counter("ID"), long_("RequestId"), date("DatumOd"), date("DatumDo"), long_("BrojOsiguranika"),
                 long_("BrojOsiguranikaDo18"), long_("BrojOsiguranika19Do64"), long_("BrojOsiguranikaOd65"),
                 double_("Glavarina"), double_("Korektivni"), double_("Iznos"), text("SifraLijecnika"),
-                text("Napomena")});
+                text("Napomena")},
+               {indexOn("HZZO_O_InfoGlavarina", "RequestId")});
 
     kovraTable("HZZO_O_InfoOPacijentu",
                {counter("Id"), date("DatumUpita"), text("ImePacijenta"), text("PrezimePacijenta"),

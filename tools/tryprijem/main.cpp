@@ -15,6 +15,7 @@
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "referrals/booking.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     referrals::installBooking();
@@ -83,8 +85,19 @@ int main(int argc, char** argv)
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
     procedures::installCaseWindows();
-    // Until the chart exists, the cases shown are those of the visit's patient.
-    procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
+    // Until the chart exists, the cases shown are those of the patient named by
+    // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
+    // first goes to that visit.
+    QString chartPatient = open.section('=', 1);
+    open = open.section('=', 0, 0);
+    if (open == "statusslucajeva" && !chartPatient.isEmpty()) {
+        w->data()->setBookmark(chartPatient.toLongLong());
+        w->ucitpodpac();
+        chartPatient.clear();
+    }
+    procedures::setChartPatientSource([w, chartPatient] {
+        return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
+    });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
     QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
         for (const QString& k : keys) {
