@@ -2,8 +2,6 @@
 
 #include "platform/schema/schema.h"
 
-#include <QDebug>
-#include <QFileInfo>
 
 namespace referrals {
 
@@ -20,13 +18,7 @@ void declareBookingTables()
     Table kzn{"Lista.mdb", "Kzn",
               {text("Djelatnost"), text("Postupak"), text("SifraDjelatnosti"), text("SifPost", 4)},
               {},
-              [](db::Database& d) {
-                  const QString path = QStringLiteral(":/data/demo/Kzn.tsv");
-                  if (QFileInfo::exists(path))
-                      loadRows(d, QStringLiteral("Kzn"), path);
-                  else
-                      qWarning("Demo data %s not found; table Kzn stays empty", qPrintable(path));
-              }};
+              demoRows("Kzn", "Kzn.tsv")};
     kzn.referenceList = true;
     declare(std::move(kzn));
 }
