@@ -1,6 +1,7 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/statpol.h"
 #include "platform/paths.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     insurance::installInsurerInfo();
     referrals::installBooking();
     insurance::installPolicyStatus();
+    chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;
