@@ -6,6 +6,7 @@
 #include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
@@ -13,6 +14,7 @@
 #include "procedures/izvanstand.h"
 #include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();
@@ -41,6 +44,7 @@ int main(int argc, char** argv)
     insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     insurance::installPolicyStatus();
     chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {

@@ -96,6 +96,8 @@ private:
     void openNewPatient();
     void openPatientVisits();
     void bindFields();
+    // The service menu's ICD-10 browser and drug list (prijem_choosers.cpp).
+    void buildChooserMenus();
     void layoutVisitGrid();
 
     // The start (prijem_startup.cpp): the labels of the doctor, the date and the
