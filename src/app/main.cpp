@@ -1,10 +1,12 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
@@ -12,6 +14,7 @@
 #include "procedures/izvanstand.h"
 #include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -33,6 +36,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();
@@ -40,7 +44,9 @@ int main(int argc, char** argv)
     insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     insurance::installPolicyStatus();
+    chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -75,7 +75,6 @@ void statpol::buildForm()
 {
     setWindowTitle(QStringLiteral("Status police"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(6510), tw(5715));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 236));
@@ -85,6 +84,7 @@ void statpol::buildForm()
     back->setObjectName(QStringLiteral("povr"));
     connect(back, &QAction::triggered, this, &statpol::leave);
     // The menu bar takes the top of the window; the controls stand below it.
+    setFixedSize(tw(6510), tw(5715) + menuBar()->sizeHint().height());
     auto* body = new QWidget(this);
     body->setGeometry(0, menuBar()->sizeHint().height(), tw(6510), tw(5715));
 
@@ -98,8 +98,9 @@ void statpol::buildForm()
     for (int i = 0; i < 7; ++i) Label1[i]->setText(QString::fromUtf8(captions[i]));
     for (int i = 0; i < 4; ++i) place(Label1[i], 3000, 90 + 390 * i, 1500, 255);
     place(Label1[4], 30, 2370, 2800, 240);
-    place(Label1[5], 30, 5040, 4500, 255);
-    place(Label1[6], 60, 960, 2800, 255);
+    place(Label1[5], 30, 5040, 2850, 500);
+    Label1[5]->setWordWrap(true);
+    place(Label1[6], 60, 960, 2900, 255);
 
     Combo1 = ui::make<QComboBox>(body, QStringLiteral("Combo1"));
     Combo1->addItems({QStringLiteral("HZZOOsnovno"), QStringLiteral("HZZODopunsko"), QStringLiteral("Nepoznato")});
@@ -111,7 +112,9 @@ void statpol::buildForm()
     }
 
     Label3 = ui::ControlArray<QLabel>(body, QStringLiteral("Label3"), 0, 31);
-    place(Label3[31], 1785, 930, 400, 255);
+    // The seconds stand in the blank of the countdown text, whatever the font.
+    const int blank = Label1[6]->fontMetrics().horizontalAdvance(QStringLiteral("Automatski povratak za "));
+    Label3[31]->setGeometry(tw(60) + blank, tw(960), tw(400), tw(255));
     place(Label3[0], 30, 2610, 2800, 255);
     for (int p = 0; p < 3; ++p) {
         place(Label3[1 + 2 * p], 30, 3090 + 630 * p - (p == 2 ? 60 : 0), 2800, 240);
@@ -135,7 +138,7 @@ void statpol::buildForm()
     }
 
     Check1 = ui::make<QCheckBox>(body, QStringLiteral("Check1"), QStringLiteral("Isključi automatski povratak "));
-    place(Check1, 30, 1170, 2800, 315);
+    place(Check1, 30, 1170, 2900, 315);
     Command1 = ui::make<QPushButton>(body, QStringLiteral("Command1"), QStringLiteral("Informacije o pacijentu"));
     place(Command1, 30, 1740, 2800, 495);
     Command2 = ui::make<QPushButton>(body, QStringLiteral("Command2"), QStringLiteral("Status police"));

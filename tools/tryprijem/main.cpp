@@ -1,23 +1,29 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
-// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
-// the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
+// the focus is, click:WINDOW.CONTROL clicks the middle of a control and menu:ITEM
+// chooses a menu item of the window that came up last; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
+#include "chart/statushzzo.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
+#include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "referrals/skzuputn.h"
 
@@ -71,17 +77,32 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCapitationWindow();
+    chart::installDentalStatus();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    // statpol:MBO hands over the register's patient of that MBO, as an opener would.
+    if (open.startsWith("statpol:")) {
+        const QString mbo = open.section(':', 1);
+        db::Database pelko("Pelko.mdb");
+        const auto rows = pelko.rows("SELECT Prezime, Ime, DatRodj FROM Popis WHERE MB = ?", {mbo});
+        auto* s = ui::window<insurance::statpol>();
+        if (!rows.empty())
+            s->handOver(mbo, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toDate().toString("dd.MM.yyyy"));
+        else
+            s->handOver(mbo, {}, {}, {});
+        ui::openFrom(w, s);
+    }
     procedures::installCaseWindows();
     // Until the chart exists, the cases shown are those of the patient named by
     // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
@@ -97,7 +118,7 @@ int main(int argc, char** argv)
         return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
     });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
-    QTimer::singleShot(800, w, [w, keys, menus, shot] {
+    QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();
             // The focused control of the window that came up last, whether or not the
@@ -119,6 +140,10 @@ int main(int argc, char** argv)
                 }
                 continue;
             }
+            if (k.startsWith("menu:")) {  // a menu item of the window that came up last
+                if (auto* a = top->findChild<QAction*>(k.mid(5))) a->trigger();
+                continue;
+            }
             const bool text = k.startsWith('\'');
             const QString chars = text ? k.mid(1) : QString(QChar(0));
             for (QChar ch : chars) {
@@ -129,6 +154,11 @@ int main(int argc, char** argv)
                 QCoreApplication::sendEvent(target, &press);
                 QCoreApplication::sendEvent(target, &release);
             }
+        }
+        // --open NAME+ opens a registered window after the keys, for the patient they chose.
+        if (open.endsWith('+')) {
+            w->ucitpodpac();
+            if (ui::Window* t = ui::windowByName(open.chopped(1))) ui::openFrom(w, t);
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
