@@ -1,9 +1,12 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
@@ -36,9 +39,12 @@ int main(int argc, char** argv)
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     referrals::installBooking();
+    insurance::installPolicyStatus();
+    chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -1,20 +1,24 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
-// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
+#include "chart/statushzzo.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
+#include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "referrals/booking.h"
@@ -74,6 +78,8 @@ int main(int argc, char** argv)
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
+    chart::installDentalStatus();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     referrals::installBooking();
@@ -82,9 +88,32 @@ int main(int argc, char** argv)
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    // statpol:MBO hands over the register's patient of that MBO, as an opener would.
+    if (open.startsWith("statpol:")) {
+        const QString mbo = open.section(':', 1);
+        db::Database pelko("Pelko.mdb");
+        const auto rows = pelko.rows("SELECT Prezime, Ime, DatRodj FROM Popis WHERE MB = ?", {mbo});
+        auto* s = ui::window<insurance::statpol>();
+        if (!rows.empty())
+            s->handOver(mbo, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toDate().toString("dd.MM.yyyy"));
+        else
+            s->handOver(mbo, {}, {}, {});
+        ui::openFrom(w, s);
+    }
     procedures::installCaseWindows();
-    // Until the chart exists, the cases shown are those of the visit's patient.
-    procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
+    // Until the chart exists, the cases shown are those of the patient named by
+    // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
+    // first goes to that visit.
+    QString chartPatient = open.section('=', 1);
+    open = open.section('=', 0, 0);
+    if (open == "statusslucajeva" && !chartPatient.isEmpty()) {
+        w->data()->setBookmark(chartPatient.toLongLong());
+        w->ucitpodpac();
+        chartPatient.clear();
+    }
+    procedures::setChartPatientSource([w, chartPatient] {
+        return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
+    });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
     QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
         for (const QString& k : keys) {
