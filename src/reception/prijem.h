@@ -49,6 +49,9 @@ public:
     bool checkPatient();
     bool checkRegister();
 
+    // Opens a text file in the light word processor (prijem_service.cpp).
+    void writ(const QString& nazfa);
+
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
     qint64 currentBr() const;

@@ -5,6 +5,7 @@
 #include "reception/prijem.h"
 #include "reception/prijem_links.h"
 #include "reception/prijem_oldmodel.h"
+#include "reception/prijem_service.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
 #include "startup/opcipodaci.h"
@@ -258,6 +259,7 @@ void prijem::buildMenus()
     connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     buildInsurerMenus(this);
+    buildServiceMenus(*this);
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });

@@ -8,6 +8,7 @@
 //   kopija=release/libcezihcard.so                     ; the copy the companion program loads
 //   [preuzimanje]
 //   nadogradnja=https://...                            ; the upgrade installer
+//   web=https://...                                    ; the maker's web server (remote-support programs)
 //   [hosts]
 //   datoteka=/etc/hosts
 //   unosi=host1, host2/put, ...
@@ -29,6 +30,7 @@ struct ComputerSettings {
     QString smartCardLibrary;      // the newest smart-card library, as its utility installs it
     QString smartCardLibraryCopy;  // the copy beside the companion program (relative: to the program folder)
     QString upgradeInstallerUrl;   // where the maker offers the upgrade installer
+    QString makerWebServer;        // the maker's web server; empty: nothing is downloaded from it
     QString hostsFile;             // the system's hosts file; empty: /etc/hosts
     QStringList hostsEntries;      // entries given the loopback address, in this order
     QString vpnClientProgram;      // the older VPN client's program; empty: not installed
