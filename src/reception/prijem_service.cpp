@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 #include "reception/prijem.h"
+#include "reception/prijem_admin.h"
 #include "reception/prijem_exit.h"
 #include "startup/computersettings.h"
 #include "startup/start.h"
@@ -41,6 +42,14 @@ void buildServiceMenus(prijem& w)
     QMenu* serv = menuOf(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
     QObject::connect(ui::addMenuItem(serv, QStringLiteral("povspel"), QStringLiteral("Povezivanje s Pelkom")),
                      &QAction::triggered, &w, [] { remoteSupport(); });
+    for (const char* item : {"nadprog", "nadprog2"}) {
+        const bool second = QLatin1String(item) == QLatin1String("nadprog2");
+        QObject::connect(ui::addMenuItem(serv, QLatin1String(item),
+                                         second ? QStringLiteral("Nadogradnja programa (2. način)")
+                                                : QStringLiteral("Nadogradnja programa (1. način)")),
+                         &QAction::triggered, &w, [&w] { offerUpgrade(w); });
+    }
+    new AdminMessages(w);
     QAction* exit = bar->addAction(QStringLiteral("    Izlaz    "));
     exit->setObjectName(QStringLiteral("povr"));
     QObject::connect(exit, &QAction::triggered, &w, [&w] { exitProgram(w); });
