@@ -4,9 +4,11 @@
 #include "insurance/hzzoinfopac.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
+#include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    procedures::installDtpPicker();
+    referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();

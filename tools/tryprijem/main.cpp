@@ -12,11 +12,13 @@
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
+#include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
+#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    procedures::installDtpPicker();
+    referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
