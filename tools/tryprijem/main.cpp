@@ -81,8 +81,19 @@ int main(int argc, char** argv)
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
     procedures::installCaseWindows();
-    // Until the chart exists, the cases shown are those of the visit's patient.
-    procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
+    // Until the chart exists, the cases shown are those of the patient named by
+    // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
+    // first goes to that visit.
+    QString chartPatient = open.section('=', 1);
+    open = open.section('=', 0, 0);
+    if (open == "statusslucajeva" && !chartPatient.isEmpty()) {
+        w->data()->setBookmark(chartPatient.toLongLong());
+        w->ucitpodpac();
+        chartPatient.clear();
+    }
+    procedures::setChartPatientSource([w, chartPatient] {
+        return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
+    });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
     QTimer::singleShot(800, w, [w, keys, menus, shot] {
         for (const QString& k : keys) {
