@@ -110,43 +110,52 @@ void dtpizbor::buildForm()
     // The catalogue: three tabs of lists, each list under its caption.
     SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"));
     const QStringList& tabs = dtp::tabCaptions();
-    QWidget* pages[3];
-    QGridLayout* grids[3];
-    for (int t = 0; t < 3; ++t) {
-        pages[t] = new QWidget(SSTab1);
-        grids[t] = new QGridLayout(pages[t]);
-        SSTab1->addTab(pages[t], tabs[t]);
-    }
     List1 = ui::ControlArray<QListWidget>(this, QStringLiteral("List1"), 0, dtp::listCount - 1);
-    // Where each list stands on its tab: row and column of its caption, rows it spans.
-    const struct {
-        int row, column, span;
-    } places[dtp::listCount] = {{0, 0, 3}, {0, 1, 2}, {0, 0, 9}, {4, 1, 1}, {6, 1, 1}, {8, 1, 1},
-                                {0, 2, 9}, {0, 0, 1}, {2, 0, 1}, {4, 0, 1}, {0, 1, 3}};
-    const auto& lists = dtp::pickerLists();
-    for (int i = 0; i < dtp::listCount; ++i) {
-        const dtp::PickerList& l = lists[size_t(i)];
-        QListWidget* list = List1[i];
-        QPalette pal = list->palette();
-        pal.setColor(QPalette::Text, l.colour);
-        list->setPalette(pal);
-        auto* caption = new QLabel(l.caption, pages[l.tab]);
-        caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        grids[l.tab]->addWidget(caption, places[i].row, places[i].column);
-        grids[l.tab]->addWidget(list, places[i].row + 1, places[i].column, places[i].span, 1);
-        for (const QString& code : l.codes) {
-            auto* item = new QListWidgetItem(dtp::itemText(code, core::state().dtpTable), list);
-            item->setForeground(l.colour);
-        }
-        connect(list, &QListWidget::itemClicked, this, [this, i] { showInfo(i); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, i] { choose(i); });
-    }
-    auto* note = ui::make<QLabel>(pages[0], QStringLiteral("Label13(0)"),
+    // The lists of each tab in columns, each under its caption: "0. razina" two
+    // columns, "I. razina" three, "Protetika" one.
+    const std::vector<std::vector<int>> columns[3] = {{{0}, {1}}, {{2}, {10, 3, 4, 5}, {6}}, {{7, 8, 9}}};
+    auto* note = ui::make<QLabel>(this, QStringLiteral("Label13(0)"),
                                   QStringLiteral("DM002 se može prikazati jednom godišnje po pacijentu uz obvezno "
                                                  "uzimanje statusa"));
     note->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     note->setWordWrap(true);
-    grids[0]->addWidget(note, 3, 1);
+    const auto& lists = dtp::pickerLists();
+    for (int t = 0; t < 3; ++t) {
+        auto* page = new QWidget(SSTab1);
+        auto* row = new QHBoxLayout(page);
+        for (const std::vector<int>& column : columns[t]) {
+            auto* v = new QVBoxLayout;
+            for (int i : column) {
+                const dtp::PickerList& l = lists[size_t(i)];
+                QListWidget* list = List1[i];
+                QPalette pal = list->palette();
+                pal.setColor(QPalette::Text, l.colour);
+                list->setPalette(pal);
+                for (const QString& code : l.codes) {
+                    auto* item = new QListWidgetItem(dtp::itemText(code, core::state().dtpTable), list);
+                    item->setForeground(l.colour);
+                }
+                auto* caption = new QLabel(l.caption, page);
+                caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                v->addWidget(caption);
+                // A short list takes the height of its items, a long one the rest.
+                if (l.codes.size() <= 15) {
+                    list->setMaximumHeight(list->sizeHintForRow(0) * int(l.codes.size()) + 2 * list->frameWidth() + 4);
+                    v->addWidget(list);
+                } else {
+                    v->addWidget(list, 1);
+                }
+                connect(list, &QListWidget::itemClicked, this, [this, i] { showInfo(i); });
+                connect(list, &QListWidget::itemDoubleClicked, this, [this, i] { choose(i); });
+            }
+            if (t == 0 && column.front() == 1) {
+                v->addStretch(1);
+                v->addWidget(note);
+            }
+            row->addLayout(v, column.front() == 6 || column.front() == 2 || column.front() == 0 ? 3 : 2);
+        }
+        SSTab1->addTab(page, tabs[t]);
+    }
     root->addWidget(SSTab1, 1);
 
     Label2 = ui::make<QLabel>(this, QStringLiteral("Label2"));
@@ -161,7 +170,7 @@ void dtpizbor::buildForm()
     for (int i = 0; i < 4; ++i) {
         Option1[i]->setText(QStringLiteral("Dg%1").arg(i + 1));
         Text1[i]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-        Text1[i]->setMaximumWidth(90);
+        Text1[i]->setMaximumWidth(70);
         diagnosisGroup_->addButton(Option1[i], i);
         dgGrid->addWidget(Option1[i], 0, i);
         dgGrid->addWidget(Text1[i], 1, i);
@@ -208,10 +217,11 @@ void dtpizbor::buildForm()
     Lb1 = ui::ControlArray<QLabel>(this, QStringLiteral("Lb1"), 0, 31);
     Lb2 = ui::ControlArray<QLabel>(this, QStringLiteral("Lb2"), 0, 31);
     auto* lines = new QGridLayout;
+    lines->setHorizontalSpacing(2);
     for (int k = 0; k < lineCount; ++k) {
-        const int row = k % 2, column = (k / 2) * 4;
+        const int row = k % 2, column = (k / 2) * 5;
         QLabel* parts[4] = {Lb1[k], Lb1[16 + k], Lb2[k], Lb2[16 + k]};
-        const int widths[4] = {60, 22, 55, 24};
+        const int widths[4] = {60, 16, 46, 22};
         for (int p = 0; p < 4; ++p) {
             parts[p]->setFrameShape(QFrame::Panel);
             parts[p]->setFrameShadow(QFrame::Sunken);
@@ -222,6 +232,7 @@ void dtpizbor::buildForm()
         Lb1[k]->installEventFilter(this);
         Lb1[16 + k]->installEventFilter(this);
     }
+    for (int c = 0; c < 7; ++c) lines->setColumnMinimumWidth(c * 5 + 4, 10);
     root->addLayout(lines);
 
     Command1 = ui::make<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("UPIŠI IZABRANE DTP U POSJETU"));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace reception {
@@ -214,6 +215,53 @@ qint64 writeEncounterReport(const ReportVisit& visit, const core::PatientData& p
     core::addQueueRow(kovradb, core::queuedTypeName(QStringLiteral("StomIzvjesceOPosjetu")), reportId);
     tx.commit();
     return reportId;
+}
+
+}  // namespace reception
+
+namespace reception {
+
+CancelOutcome queueReportCancellation(const ReportToCancel& which)
+{
+    core::SharedState& s = core::state();
+    db::Database kovradb(core::kovraDatabaseName);
+    db::Transaction tx(kovradb);
+    QTime time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm"));
+    const auto reports = kovradb.rows(
+        QStringLiteral("SELECT Id, DatumVrijemePosjeta FROM StomEncounterReport WHERE Ime = ? AND Prezime = ? AND "
+                       "DatumRodjenja = ? AND DatumVrijemePosjeta >= ? AND DatumVrijemePosjeta < ? ORDER BY Id DESC"),
+        {which.firstName, which.surname, which.birthDate, QDateTime(which.day, QTime(0, 0)),
+         QDateTime(which.day.addDays(1), QTime(0, 0))});
+    std::optional<qint64> report;
+    for (const auto& r : reports)
+        if (!time.isValid() || r[1].toDateTime().time() == time) {
+            report = r[0].toInt();
+            break;
+        }
+    if (!report) return CancelOutcome::NotFound;
+    // The report's queue row, whichever network setting it was queued under.
+    const auto queued = kovradb.rows(
+        QStringLiteral("SELECT RequestId FROM PorukeZaSlanje WHERE IdentifikatorPoruke = ? AND TipPoruke IN "
+                       "('StomIzvjesceOPosjetu', 'StomIzvjesceOPosjetu_NMW') ORDER BY ID LIMIT 1"),
+        {*report});
+    if (queued.empty()) return CancelOutcome::NotFound;
+    const QString requestId = queued.front()[0].toString();
+    if (requestId.isEmpty()) return CancelOutcome::NotSent;
+
+    core::nextCounterValue(core::CancellationCounter);
+    const qint64 id = s.lastCounterValue;
+    const QString identifier =
+        reportIdentifier(s.practiceData.doctorCode(), pclock::now(), prandom::next(), s.kindCounterDec);
+    core::insertByPosition(kovradb, QStringLiteral("Storno"),
+                           {{0, id},
+                            {1, identifier},
+                            {2, pclock::now()},
+                            {3, requestId},
+                            {4, QStringLiteral("IzvjesceOPosjetuStomatologu")}});
+    core::addQueueRow(kovradb, QStringLiteral("Storno_NMW"), id);
+    tx.commit();
+    return CancelOutcome::Queued;
 }
 
 }  // namespace reception

@@ -41,3 +41,22 @@ qint64 writeEncounterReport(const ReportVisit& visit, const core::PatientData& p
 QString reportIdentifier(const QString& doctorCode, const QDateTime& now, double random, const QString& counterDec);
 
 }  // namespace reception
+
+namespace reception {
+
+// A cancellation of the report of a visit: the report of this patient (first name,
+// surname, birth date) whose visit lies on the visit's day, at the visit's time
+// when that is known, newest first.
+struct ReportToCancel {
+    QString firstName;
+    QString surname;
+    QDate birthDate;
+    QDate day;
+    QString time;  // "HH:mm:ss" or "HH:mm"; empty: any time of the day
+};
+enum class CancelOutcome { Queued, NotFound, NotSent };
+// Writes the Storno row and its queue row in one transaction when the report was
+// found and the companion has sent it; otherwise writes nothing.
+CancelOutcome queueReportCancellation(const ReportToCancel& which);
+
+}  // namespace reception

@@ -260,6 +260,7 @@ void prijem::buildMenus()
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     buildInsurerMenus(this);
     buildServiceMenus(*this);
+    buildReportMenus();
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });
