@@ -133,10 +133,24 @@ bool AdminMessages::runRows()
     const auto rows =
         kovra.rows(QStringLiteral("SELECT * FROM AdminMessage WHERE PorukaPrikazana = 0 ORDER BY TimeCreated"));
     QString shown;
-    auto mark = [&kovra](const db::Value& id) {
-        kovra.exec(QStringLiteral("UPDATE AdminMessage SET PorukaPrikazana = -1 WHERE ID = ?"), {id});
+    // Text messages act only when their box is shown: their marks are written
+    // together just before it, the marks of the other kinds at once.
+    std::vector<db::Value> textMarks;
+    auto writeMarks = [&kovra](const std::vector<db::Value>& ids) {
+        if (ids.empty()) return;
+        db::Transaction tx(kovra);
+        for (const db::Value& id : ids)
+            kovra.exec(QStringLiteral("UPDATE AdminMessage SET PorukaPrikazana = -1 WHERE ID = ?"), {id});
+        tx.commit();
     };
-    auto showCollected = [&shown] {
+    auto mark = [&](const db::Value& id) {
+        writeMarks(textMarks);
+        textMarks.clear();
+        writeMarks({id});
+    };
+    auto showCollected = [&] {
+        writeMarks(textMarks);
+        textMarks.clear();
         if (!shown.isEmpty()) ui::msg(shown, QStringLiteral("Poruka iz Pelkoa"));
         shown.clear();
     };
@@ -176,9 +190,9 @@ bool AdminMessages::runRows()
         } else if (kind == "NAD" || kind == "NAD2") {
             mark(r[0]);
             const QString version = w_.ctl(QStringLiteral("Label1(10)"))->property("text").toString().right(8);
-            if (text == version) return false;
-            // What this run collected is shown before the program may end.
+            // What this run collected is shown before the run ends here.
             showCollected();
+            if (text == version) return false;
             if (!ui::confirm(QStringLiteral("Postoji novija verzija programa na Internetu!\n"
                                             "Želite li odmah nadograditi program?"),
                              QStringLiteral("Nadogradnja programa"), ui::Icon::Warning))
@@ -209,6 +223,8 @@ bool AdminMessages::runRows()
             textfile::writeLines(QStringLiteral("Izvanrednoarh"), {QStringLiteral("Izarh")}, textfile::Encoding::Win1250);
         } else {
             asText();
+            textMarks.push_back(r[0]);
+            continue;
         }
         mark(r[0]);
     }
