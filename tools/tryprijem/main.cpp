@@ -1,7 +1,7 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
-// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
@@ -9,12 +9,15 @@
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
+#include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
@@ -73,6 +76,7 @@ int main(int argc, char** argv)
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
@@ -80,6 +84,18 @@ int main(int argc, char** argv)
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    // statpol:MBO hands over the register's patient of that MBO, as an opener would.
+    if (open.startsWith("statpol:")) {
+        const QString mbo = open.section(':', 1);
+        db::Database pelko("Pelko.mdb");
+        const auto rows = pelko.rows("SELECT Prezime, Ime, DatRodj FROM Popis WHERE MB = ?", {mbo});
+        auto* s = ui::window<insurance::statpol>();
+        if (!rows.empty())
+            s->handOver(mbo, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toDate().toString("dd.MM.yyyy"));
+        else
+            s->handOver(mbo, {}, {}, {});
+        ui::openFrom(w, s);
+    }
     procedures::installCaseWindows();
     // Until the chart exists, the cases shown are those of the patient named by
     // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
