@@ -1,15 +1,22 @@
 // The monthly insured-patient list of 20,000 persons against a register of 20,000
 // patients: most are found (by MBO, by insured-person number or by name and birth
 // date), some are new, some can only be listed for the user.
+#include "benchpractice.h"
+
+#include "core/companion/queue.h"
+#include "platform/ui/launcher.h"
+#include "portal/razmjenaportal.h"
 #include "../tools/synthpractice/synthpractice.h"
 
 #include "app/allschemas.h"
 #include "platform/db/database.h"
+#include "platform/codec.h"
 #include "portal/insuredlist.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,10 +24,10 @@ namespace {
 
 QString field(const db::Value& v) { return v.toString().replace(':', ' '); }
 
-void BM_ImportTwentyThousand(benchmark::State& state)
+// A synthetic practice of 20,000 patients in the current folder (kept as
+// Pelko.mdb.orig) and the insurer's list for it.
+QString makePracticeAndList()
 {
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
     synth::Options o;
     o.patients = 20000;
     o.visits = 0;
@@ -67,7 +74,14 @@ void BM_ImportTwentyThousand(benchmark::State& state)
         f[20] = i % 4 == 0 ? "31.12.2027" : "";
         lines << f.join(':') + ':';
     }
-    const QString text = lines.join("\r\n") + "\r\n";
+    return lines.join("\r\n") + "\r\n";
+}
+
+void BM_ImportTwentyThousand(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString text = makePracticeAndList();
     portal::InsuredListResult r;
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,14 +96,69 @@ void BM_ImportTwentyThousand(benchmark::State& state)
 }
 BENCHMARK(BM_ImportTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// unzip runs; no editor is opened for the report.
+class UnzipOnly : public ui::DesktopLauncher {
+public:
+    QString findProgram(const QStringList&) override { return {}; }
+    bool openDocument(const QString&) override { return true; }
+};
+
+// From the companion's reply to the end of the import: the zip moved into the
+// program folder, extracted, kept under its stamped name, the list imported and the
+// taken aids loaded, through the portal window.
+void BM_DownloadFromReplyToImport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString text = makePracticeAndList();
+    QDir().mkdir("preuzeto");
+    {
+        QFile list("pac112026.unl"), aids("karPom112026.unl");
+        list.open(QIODevice::WriteOnly);
+        list.write(codec::toWin1250(text));
+        list.close();
+        aids.open(QIODevice::WriteOnly);
+        for (int i = 0; i < 5000; ++i) aids.write("a:b:c:d:e:KOS:IVO:1:2:01.02.2026:e:f:g:h:\r\n");
+        aids.close();
+        QProcess::execute("zip", {"-q", "lista202611.zip", "pac112026.unl", "karPom112026.unl"});
+        QFile::remove("pac112026.unl");
+        QFile::remove("karPom112026.unl");
+    }
+    benchpractice::AnswerAtOnce dialogs;
+    ui::setDialogs(&dialogs);
+    UnzipOnly launcher;
+    ui::setLauncher(&launcher);
+    auto* w = ui::window<portal::razmjenaportal>();
+    const QString downloaded = QDir::current().filePath("preuzeto/lista202611.zip");
+    {
+        db::Database kovra(core::kovraDatabaseName);
+        kovra.exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke) VALUES (2, "
+                   "'CWS_ListaPacijenataLastZip', 1)");
+        kovra.exec("INSERT INTO CWS_O_ListaPacijenataLastZip (IdZahtjeva, Datoteka) VALUES (1, ?)", {downloaded});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove("Pelko.mdb");
+        QFile::copy("Pelko.mdb.orig", "Pelko.mdb");
+        QFile::copy("lista202611.zip", downloaded);
+        for (const QString& f : QDir().entryList({"Dowpac*.zix"})) QFile::remove(f);
+        w->portalRequestId = 1;
+        state.ResumeTiming();
+        w->provporlz();
+    }
+    if (QDir().entryList({"Dowpac*.zix"}).size() != 1) state.SkipWithError("the zip was not kept");
+    db::Database aids("HZZOProtetika.mdb");
+    state.counters["aids"] = double(aids.scalar("SELECT count(*) FROM HZZOProtetika").toInt());
+    ui::destroyAllWindows();
+    ui::setLauncher(nullptr);
+    ui::setDialogs(nullptr);
+}
+BENCHMARK(BM_DownloadFromReplyToImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     app::declareAllTables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchpractice::runWithWindows(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "procedures/schema.h"
 #include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
+#include "referrals/schema_booking.h"
 #include "referrals/schema_referrals.h"
 #include "startup/schema.h"
 
@@ -25,6 +26,7 @@ void declareAllTables()
     chart::declareChartTables();
     prescriptions::declarePrescriptionTables();
     referrals::declareReferralTables();
+    referrals::declareBookingTables();
     portal::declareTakenAidsTables();
     insurance::declareInsuranceTables();
     insurance::declareInsurerInfoTables();

@@ -1,6 +1,7 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
+#include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/statpol.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include "procedures/izvanstand.h"
 #include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -40,7 +42,9 @@ int main(int argc, char** argv)
     insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     insurance::installPolicyStatus();
+    chart::installDentalStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -84,7 +84,8 @@ void declareRequests()
                   text("SpecijalistUpucivanja"), text("MedicinskaDjelatnostUpucivanja"), text("TipIdentifikatora"),
                   text("IdentifikacijskiBroj"), text("ImePacijenta"), text("PrezimePacijenta"), text("Spol"),
                   date("DatumRodjenja"), text("DrzavaOsiguranja"), text("Djelatnost"), text("VrstaPreporuke"),
-                  text("SifraSpecijalistaPreporuke"), text("StupanjPotrebe"), text("SifrarnikStupnjaPotrebe")});
+                  text("SifraSpecijalistaPreporuke"), text("StupanjPotrebe"), text("SifrarnikStupnjaPotrebe")},
+                 {"IdentifikacijskiBroj"});
     requestTable("SKZZIBOLUputnica2Postupci",
                  {long_("Id"), long_("IdUputnice"), text("PostupakPlavaKnjiga"), text("PPTPPostupak"),
                   memo("TekstualniOpis")});

@@ -14,24 +14,6 @@ using namespace schema;
 
 namespace {
 
-// The demo reference data, built into the program as resources.
-QString demoDataFile(const QString& name)
-{
-    return QStringLiteral(":/data/demo/") + name;
-}
-
-std::function<void(db::Database&)> demoRows(const QString& table, const QString& file)
-{
-    return [table, file](db::Database& d) {
-        const QString path = demoDataFile(file);
-        if (!QFileInfo::exists(path)) {
-            qWarning("Demo data %s not found; table %s stays empty", qPrintable(path), qPrintable(table));
-            return;
-        }
-        loadRows(d, table, path);
-    };
-}
-
 std::function<void(db::Database&)> oneRow(const QString& table, const QString& insertSql)
 {
     return [table, insertSql](db::Database& d) {

@@ -4,8 +4,6 @@
 
 #include "platform/schema/schema.h"
 
-#include <QDebug>
-#include <QFileInfo>
 
 namespace insurance {
 
@@ -15,13 +13,7 @@ void declareInsurerInfoTables()
 {
     Table t{"Lista.mdb", "Stomatolozi", {text("SifraDr"), text("Ime"), text("Prezime")},
             {"CREATE UNIQUE INDEX Stomatolozi_SifraDr ON Stomatolozi(SifraDr)"},
-            [](db::Database& d) {
-                const QString path = QStringLiteral(":/data/demo/Stomatolozi.tsv");
-                if (QFileInfo::exists(path))
-                    loadRows(d, QStringLiteral("Stomatolozi"), path);
-                else
-                    qWarning("Demo data %s not found; table Stomatolozi stays empty", qPrintable(path));
-            }};
+            demoRows("Stomatolozi", "Stomatolozi.tsv")};
     t.referenceList = true;
     declare(std::move(t));
 }

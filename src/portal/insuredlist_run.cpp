@@ -9,6 +9,7 @@
 #include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
 #include "portal/insuredlist.h"
+#include "portal/pregdownload.h"
 #include "reception/prijem_insurerinfo.h"
 #include "startup/localarchive.h"
 
@@ -38,6 +39,9 @@ public:
         if (!label_) return;
         label_->setText(text);
         label_->adjustSize();
+        // The main window's label floats over its lower left corner.
+        if (QWidget* w = label_->parentWidget(); w && label_->objectName() == QLatin1String("Label1(2)"))
+            label_->move(12, w->height() - label_->height() - 36);
         label_->show();
         label_->raise();
         label_->repaint();
@@ -204,6 +208,7 @@ void loadInsuredListFromPortalFile()
 
 void installInsuredListImport()
 {
+    ui::registerWindow<pregdownload>(QStringLiteral("pregdownload"));
     reception::insurerMenuActions().loadInsuredList = [] { loadInsuredListFromPortalFile(); };
 }
 

@@ -188,6 +188,8 @@ void razmjenaportal::build()
     Timer1->setEnabled(false);
 
     connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { guarded([this] { Command9_Click(); }); });
     Command8.connectAll(&QPushButton::clicked, this,
                         [this](int index, bool) { guarded([this, index] { Command8_Click(index); }); });
@@ -335,8 +337,6 @@ void razmjenaportal::provjeraporuka()
 {
     Timer1->setEnabled(true);
 }
-
-void razmjenaportal::provporlz() {}
 
 void razmjenaportal::osvjezilistuobrade()
 {

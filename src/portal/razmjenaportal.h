@@ -95,6 +95,9 @@ protected:
 private:
     void build();
     void Command1_Click();
+    // The month's lists (razmjenaportal_lists.cpp).
+    void Command2_Click();
+    void Command3_Click();
     void Command9_Click();
     void Command5_Click();
     void List2_DblClick();

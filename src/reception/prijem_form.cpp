@@ -1,6 +1,7 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
 #include "patients/popispac.h"
+#include "reception/prijem_booking.h"
 #include "reception/prijem_insurerinfo.h"
 #include "reception/prijem.h"
 #include "reception/prijem_links.h"
@@ -260,6 +261,7 @@ void prijem::buildMenus()
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     buildInsurerMenus(this);
     buildServiceMenus(*this);
+    buildBookingItem(this);
     buildReportMenus();
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));

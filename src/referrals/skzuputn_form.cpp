@@ -9,6 +9,7 @@
 #include "platform/ui/registry.h"
 #include "referrals/referralcodes.h"
 #include "referrals/referrallog.h"
+#include "referrals/booking.h"
 #include "referrals/skzuputn.h"
 
 #include <QAbstractItemView>
@@ -327,6 +328,10 @@ void skzuputn::buildMenus()
         a->setObjectName(QString::fromLatin1(item.name));
         a->setVisible(false);
     }
+    // The national e-booking takes this window's diagnosis.
+    QAction* booking = menuBar()->findChild<QAction*>(QStringLiteral("enaruc"));
+    booking->setVisible(true);
+    connect(booking, &QAction::triggered, this, [this] { openEBooking(this, Text1[4]->text()); });
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));
     connect(back, &QAction::triggered, this, &skzuputn::back);

@@ -16,6 +16,9 @@
 //   Kontakt=https://...
 //   CroatiaOsiguranje=https://...
 //   HZZOStatusOsiguranja=https://...
+//   HZZOPortal=https://...
+//   ENarucivanje=host
+//   ENarucivanjeTest=host
 //   [Pelko]
 //   Naziv=...
 //   Telefon=...
@@ -39,6 +42,12 @@ inline constexpr const char* contactPage = "Poveznice/Kontakt";
 // insurer, whose pages check a supplementary card and the status of insurance.
 inline constexpr const char* croatiaInsurerSite = "Poveznice/CroatiaOsiguranje";
 inline constexpr const char* insuranceStatusSite = "Poveznice/HZZOStatusOsiguranja";
+// The secure address of the national health network's portal (without its path).
+inline constexpr const char* insurerPortalSite = "Poveznice/HZZOPortal";
+// The host names of the national e-booking application and of the insurer's test
+// server for it (scheme, port and path are the program's).
+inline constexpr const char* eBookingHost = "Poveznice/ENarucivanje";
+inline constexpr const char* eBookingTestHost = "Poveznice/ENarucivanjeTest";
 inline constexpr const char* makerName = "Pelko/Naziv";
 inline constexpr const char* makerTelephone = "Pelko/Telefon";
 inline constexpr const char* makerWeb = "Pelko/Web";

@@ -6,6 +6,7 @@
 #include "platform/format.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -29,11 +30,14 @@ class Context {
 public:
     Context(db::Database& d, const Row& queueRow) : db_(d), queue_(queueRow) {}
     db::Value requestId;
+    db::Value download;
 
     db::Value value(const QString& name)
     {
         if (name == QLatin1String("RequestId"))
             return requestId;
+        if (name == QLatin1String("download"))
+            return download;
         if (name == QLatin1String("today"))
             return fmt::isoDate(QDate::currentDate());
         if (name == QLatin1String("now"))
@@ -242,6 +246,16 @@ void StandIn::takeQueue(db::Database& kovra)
                     if (def.contains(QStringLiteral("status")))
                         kovra.exec(QStringLiteral("UPDATE PorukeZaSlanje SET StatusPoruke = ? WHERE ID = ?"),
                                    {c.expand(def.value(QStringLiteral("status"))), id});
+                }
+                if (def.contains(QStringLiteral("download"))) {
+                    // A "downloaded" file: a copy in the stand-in's own folder.
+                    const QString from = c.expand(def.value(QStringLiteral("download"))).toString();
+                    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("KovraPreuzeto"));
+                    QDir().mkpath(folder);
+                    const QString to = QDir(folder).filePath(QFileInfo(from).fileName());
+                    QFile::remove(to);
+                    if (!QFile::copy(from, to)) say(QStringLiteral("error cannot copy ") + from);
+                    c.download = to;
                 }
                 for (const QJsonValue& a : def.value(QStringLiteral("answers")).toArray()) {
                     const QJsonObject answer = a.toObject();

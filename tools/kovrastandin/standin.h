@@ -16,12 +16,13 @@
 //                "once": true,                 // used for one row only
 //                "requestId": "R-{ID}",        // written unless "exception" is given
 //                "exception": "text",          // the request failed
+//                "download": "/path/x.zip",    // copied into ./KovraPreuzeto; {download} names the copy
 //                "status": 12,                 // StatusPoruke (12 by default with an exception)
 //                "answers": [ { "table": "CWS_O_Echo",
 //                               "values": { "IdZahtjeva": "{IdentifikatorPoruke}" } } ],
 //                "reply": "{ID}|{IdentifikatorPoruke}|CWS_Echo" } ] }
 // In texts: {ID}, {TipPoruke}, {IdentifikatorPoruke}, {RequestId} of the queue row,
-// {request:N} column N of the request row, {today} and {now}. A text that is only a
+// {request:N} column N of the request row, {download}, {today} and {now}. A text that is only a
 // placeholder keeps the placeholder's value; numbers, true/false and null in the
 // script are written as they are. Rows that no rule matches stay untouched.
 //

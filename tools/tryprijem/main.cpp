@@ -7,6 +7,7 @@
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
+#include "chart/statushzzo.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/statpol.h"
@@ -20,6 +21,7 @@
 #include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
+#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "referrals/skzuputn.h"
 
@@ -77,8 +79,10 @@ int main(int argc, char** argv)
     referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCapitationWindow();
+    chart::installDentalStatus();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    referrals::installBooking();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
@@ -111,7 +115,7 @@ int main(int argc, char** argv)
         return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
     });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
-    QTimer::singleShot(800, w, [w, keys, menus, shot] {
+    QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();
             // The focused control of the window that came up last, whether or not the
@@ -143,6 +147,11 @@ int main(int argc, char** argv)
                 QCoreApplication::sendEvent(target, &press);
                 QCoreApplication::sendEvent(target, &release);
             }
+        }
+        // --open NAME+ opens a registered window after the keys, for the patient they chose.
+        if (open.endsWith('+')) {
+            w->ucitpodpac();
+            if (ui::Window* t = ui::windowByName(open.chopped(1))) ui::openFrom(w, t);
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);

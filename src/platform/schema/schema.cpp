@@ -2,6 +2,8 @@
 
 #include "platform/textfile.h"
 
+#include <QDebug>
+#include <QFileInfo>
 #include <QSet>
 
 namespace schema {
@@ -100,6 +102,18 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
 void ensureAll()
 {
     for (const QString& database : databases()) ensureDatabase(database);
+}
+
+std::function<void(db::Database&)> demoRows(const QString& table, const QString& file)
+{
+    return [table, file](db::Database& d) {
+        const QString path = QStringLiteral(":/data/demo/") + file;
+        if (!QFileInfo::exists(path)) {
+            qWarning("Demo data %s not found; table %s stays empty", qPrintable(path), qPrintable(table));
+            return;
+        }
+        loadRows(d, table, path);
+    };
 }
 
 void loadRows(db::Database& d, const QString& table, const QString& dataFile)

@@ -72,4 +72,8 @@ void ensureDatabase(const QString& database, const QString& fileName = {}, bool 
 // the columns. Used for shipped reference data and layout tables.
 void loadRows(db::Database& d, const QString& table, const QString& dataFile);
 
+// The seed of a reference list from its demo file built into the program
+// (":/data/demo/<file>"); a missing file leaves the table empty, with a warning.
+std::function<void(db::Database&)> demoRows(const QString& table, const QString& file);
+
 }  // namespace schema
