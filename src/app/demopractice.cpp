@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "prescriptions/schema_prescriptions.h"
 #include "synthpractice.h"
 
 namespace app {
@@ -26,6 +27,7 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     pelko.exec(QStringLiteral("UPDATE OpciDrSr SET ImeDoktora = ?, PrezimeDoktora = ?, SifraDoktora = ?, "
                               "ImeSestre = ?, PrezimeSestre = ?, SifraSestre = ?, MBODr = ?"),
                {"Ana", "Demo", "1234567", "Iva", "Demo", "7654321", "123456789"});
+    prescriptions::fillDemoDrugs(pelko);
     tx.commit();
 }
 

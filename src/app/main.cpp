@@ -6,6 +6,7 @@
 #include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     procedures::installCaseWindows();

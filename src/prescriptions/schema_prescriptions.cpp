@@ -1,32 +1,57 @@
-// The practice's drug table and the national drug list. Both come whole with the
-// drug-list upgrade; the windows read several of their fields by position.
+// The practice's drug table and its package forms in Pelko.mdb, and the national
+// drug list's tables of Lista.mdb. The windows read several of their fields by
+// position, so the column order is part of each table.
 #include "prescriptions/schema_prescriptions.h"
 
 #include "platform/schema/schema.h"
+
+#include <QFileInfo>
 
 namespace prescriptions {
 
 using namespace schema;
 
+namespace {
+
+std::function<void(db::Database&)> demoRows(const QString& table)
+{
+    return [table](db::Database& d) {
+        const QString path = QStringLiteral(":/data/demo/") + table + QStringLiteral(".tsv");
+        if (QFileInfo::exists(path)) loadRows(d, table, path);
+    };
+}
+
+void declareList(Table t)
+{
+    t.referenceList = true;
+    declare(std::move(t));
+}
+
+}  // namespace
+
 void declarePrescriptionTables()
 {
-    // 3 BrPak, s and d are the practice's own and stay across a new drug list.
+    // 3 BrPak, s and d are the practice's own and stay across a new drug list. R1
+    // is the empty text unless a row is hidden with "99": the drug grid shows only
+    // rows whose R1 holds a value.
     declare({"Pelko.mdb", "Recepti",
              {counter("ID"), text("NazivLijeka"), text("Oblik"), text("BrPak"), text("Signatura"), double_("Cijena"),
               double_("Doplata"), text("Sifra", 10), text("SifraPakiranja"), text("Rp"), text("ListaVrijednost"),
-              integer("Indikacija1"), integer("Indikacija2"), text("R1"), text("Doza"), text("Opis"),
-              text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"), text("GenerickoIme"),
-              text("Defektura", 99), text("s"), text("d")},
-             {}, {}});
-    declare({"Lista.mdb", "Lista",
-             {text("Zasticeno_ime_lijeka"), text("Genericko_ime"), text("Indik"), text("Rezerva3"),
-              text("Oblik_lijeka"), text("Napomena"), double_("CijenaRacun"), double_("CijenaPakiranja"),
-              text("Sifra_ATK"), text("OznakaDoplate"), text("Rezerva10"), text("Rezerva11"), text("Rezerva12"),
-              text("Rezerva13"), double_("Dopl"), text("R1"), text("ListaVrijednost")},
-             {}, {}});
-    declare({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, {}});
-    declare({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {}, {}});
-
+              integer("Indikacija1"), integer("Indikacija2"), withDefault(text("R1"), "''"), text("Doza"),
+              text("Opis"), text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"),
+              text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
+             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)"}, {}});
+    // The package forms: a code and the text that goes into the quantity line.
+    declare({"Pelko.mdb", "OblikLijeka", {text("Sifra"), text("Naziv")}, {}, demoRows("OblikLijeka")});
+    declareList({"Lista.mdb", "Lista",
+                 {text("Zasticeno_ime_lijeka"), text("Genericko_ime"), text("Indik"), text("Rezerva3"),
+                  text("Oblik_lijeka"), text("Napomena"), double_("CijenaRacun"), double_("CijenaPakiranja"),
+                  text("Sifra_ATK"), text("OznakaDoplate"), text("Rezerva10"), text("Rezerva11"), text("Rezerva12"),
+                  text("Rezerva13"), double_("Dopl"), text("R1"), text("ListaVrijednost")},
+                 {"CREATE INDEX IF NOT EXISTS Lista_Sifra_ATK ON Lista (Sifra_ATK)"}, demoRows("Lista")});
+    declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
+    declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
+                 demoRows("HalmedPisma")});
     // The documents issued for a case at a visit (e-prescriptions, e-referrals, aid
     // certificates): one row per document; the visit report reads them by position.
     declare({"Vuru.mdb", "SlucajIzvjesca",
@@ -39,6 +64,11 @@ void declarePrescriptionTables()
              {long_("ID"), long_("IdentifikatorIzvjesca"), text("IdentifikatorRecepta"), text("Rezerva3"),
               text("SifraLijeka"), text("SifraDijagnoze"), text("BrojPakiranja"), text("IDSlucaja")},
              {"CREATE INDEX HZZORecepti_Posjeta ON HZZORecepti(IdentifikatorIzvjesca, IDSlucaja)"}, {}});
+}
+
+void fillDemoDrugs(db::Database& pelko)
+{
+    demoRows(QStringLiteral("Recepti"))(pelko);
 }
 
 }  // namespace prescriptions

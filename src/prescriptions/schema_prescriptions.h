@@ -1,5 +1,11 @@
 #pragma once
+namespace db {
+class Database;
+}
 namespace prescriptions {
-// Recepti of Pelko.mdb and the national drug list's tables of Lista.mdb.
+// Recepti and OblikLijeka of Pelko.mdb and the national drug list's tables of
+// Lista.mdb.
 void declarePrescriptionTables();
+// The demo practice's drug table (a demo set of every list colour).
+void fillDemoDrugs(db::Database& pelko);
 }

@@ -198,21 +198,28 @@ qint64 writeEncounterReport(const ReportVisit& visit, const core::PatientData& p
          {17, noteField(22)},
          {18, noteField(4)},
          {19, noteField(9)}});
+    // The case rows, their children and the queue row take consecutive numbers,
+    // handed out at once.
+    int count = 1;
+    for (const CaseRows& c : cases) count += 1 + int(c.children.size());
+    qint64 next = core::reserveCounterValues(count);
     for (CaseRows& c : cases) {
-        core::nextCounterValue(core::GlobalOnly);
-        const qint64 caseRowId = s.lastCounterValue;
+        const qint64 caseRowId = next++;
         PositionalValues row{{0, caseRowId}, {1, reportId}};
         row.insert(row.end(), c.caseRow.begin(), c.caseRow.end());
         core::insertByPosition(kovradb, QStringLiteral("StomEncounterSlucaj"), row);
         for (Pending& child : c.children) {
-            core::nextCounterValue(core::GlobalOnly);
-            PositionalValues values{{0, s.lastCounterValue}, {1, caseRowId}};
+            PositionalValues values{{0, next++}, {1, caseRowId}};
             values.insert(values.end(), child.values.begin(), child.values.end());
             core::insertByPosition(kovradb, child.table, values);
         }
     }
     // The queue row last: the companion sends what it names the moment it is there.
-    core::addQueueRow(kovradb, core::queuedTypeName(QStringLiteral("StomIzvjesceOPosjetu")), reportId);
+    core::insertByPosition(kovradb, QStringLiteral("PorukeZaSlanje"),
+                           {{0, next},
+                            {1, core::queuedTypeName(QStringLiteral("StomIzvjesceOPosjetu"))},
+                            {2, reportId},
+                            {3, 1}});
     tx.commit();
     return reportId;
 }

@@ -28,6 +28,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     buildForm();
     buildMenus();
     buildPatientOpeners();
+    buildChooserMenus();
     core::setCurrentVisitSlots(this);
     // Cases are opened for the visit that this window shows.
     core::setCurrentVisitSource([this] {

@@ -101,6 +101,8 @@ private:
     void openNewPatient();
     void openPatientVisits();
     void bindFields();
+    // The service menu's ICD-10 browser and drug list (prijem_choosers.cpp).
+    void buildChooserMenus();
     void layoutVisitGrid();
 
     // The start (prijem_startup.cpp): the labels of the doctor, the date and the
@@ -127,6 +129,7 @@ private:
     // The network's menu items of the visit reports (prijem_reports.cpp).
     void buildReportMenus();
     void cancelVisitReport();
+    void dailyMessages();
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();

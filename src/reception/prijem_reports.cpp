@@ -1,11 +1,15 @@
-// The visit reports on the network's menu: the cancellation of the current
-// visit's report.
+// The visit reports on the network's menu: the day's answers of the network, and
+// the cancellation of the current visit's report.
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "reception/closechecks.h"
+#include "reception/dailyoverview.h"
+#include "reception/prikazrtf.h"
+#include "platform/format.h"
+#include "platform/ui/registry.h"
 #include "reception/encounterreport.h"
 #include "reception/prijem.h"
 
@@ -19,9 +23,28 @@ void prijem::buildReportMenus()
     QMenuBar* bar = menuBar();
     QMenu* cezih = bar->findChild<QMenu*>(QStringLiteral("cezihmenu"));
     if (!cezih) cezih = ui::addMenu(bar, QStringLiteral("cezihmenu"), QStringLiteral("    Cezih    "));
+    connect(ui::addMenuItem(cezih, QStringLiteral("dnevnipregpor"), QStringLiteral("Dnevni pregled poruka")),
+            &QAction::triggered, this, [this] { guarded([this] { dailyMessages(); }); });
     QMenu* cancelling = ui::addSubMenu(cezih, QStringLiteral("storniran"), QStringLiteral("Storniranje"));
     connect(ui::addMenuItem(cancelling, QStringLiteral("stornposj"), QStringLiteral("posjete")), &QAction::triggered,
             this, [this] { guarded([this] { cancelVisitReport(); }); });
+}
+
+void prijem::dailyMessages()
+{
+    const QString answer =
+        ui::inputBox(QStringLiteral("Za koji datum želite dnevni pregled poruka (datum u formatu dd.mm.gg ili ddmmgg)"),
+                     QStringLiteral("PELKO"), fmt::visitDate(pclock::today()));
+    if (answer.isEmpty()) return;
+    const QDate day = overviewDay(answer, pclock::today());
+    if (!day.isValid()) {
+        ui::msg(QStringLiteral("Neispravno upisan datum. Datum mora biti u formatu dd.mm.gg"));
+        return;
+    }
+    const DailyOverview overview = readDailyOverview(day);
+    auto* viewer = ui::window<prikazrtf>();
+    showDailyOverview(viewer->box(), overview);
+    viewer->showWindow();
 }
 
 void prijem::cancelVisitReport()

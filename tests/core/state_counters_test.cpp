@@ -79,6 +79,20 @@ TEST_F(Counters, RaisesTheGlobalAndTheKindsCounter)
     EXPECT_EQ(field(14), 9);
 }
 
+TEST_F(Counters, AWriterOfManyRowsReservesConsecutiveValuesAtOnce)
+{
+    setField(0, 41);
+    setField(5, 7);
+    EXPECT_EQ(core::reserveCounterValues(10), 42);
+    EXPECT_EQ(s.lastCounterValue, 51);
+    EXPECT_EQ(field(0), 51);
+    EXPECT_EQ(field(5), 7);
+    EXPECT_EQ(s.kindCounterDec, "000000");
+    core::nextCounterValue(0);
+    EXPECT_EQ(s.lastCounterValue, 52);  // the next caller gets none of them
+    EXPECT_THROW(core::reserveCounterValues(0), std::invalid_argument);
+}
+
 TEST_F(Counters, FailuresHandOutNothingAndKeepThePreviousResults)
 {
     core::nextCounterValue(14);

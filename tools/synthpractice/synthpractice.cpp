@@ -316,3 +316,62 @@ void generate(const Options& o)
 }
 
 }  // namespace synth
+
+namespace synth {
+
+void fillDrugs(db::Database& pelko, db::Database& lista, int drugs, int icdRows)
+{
+    static const char* const stems[] = {"AMOK", "BRUF", "CEFA", "DIKL", "ERIT", "FLUK", "GENT", "HIDR", "IBUP",
+                                        "KLIN", "LIDO", "METR", "NAPR", "OKSI", "PARA", "RANI", "SULF", "TRAM",
+                                        "ČAJE", "ŠIPA", "ŽALF"};
+    static const char* const colours[] = {"P", "Z", "C", "N", ""};
+    {
+        db::Transaction tx(pelko);
+        pelko.exec(QStringLiteral("DELETE FROM Recepti"));
+        db::Statement st(pelko, QStringLiteral(
+                                    "INSERT INTO Recepti (NazivLijeka, Oblik, BrPak, Signatura, Cijena, Doplata, Sifra, "
+                                    "Rp, Indikacija1, R1, Doza, SifraIstovrsneSkupine, BrJed, Boja, JedCij, "
+                                    "GenerickoIme, Defektura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < drugs; ++i) {
+            const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(stems[i % 21])).arg(i, 5, 10, QChar('0'));
+            st.reset();
+            st.bindAll({name, QStringLiteral("tbl. %1x%2 mg").arg(10 + i % 20).arg(100 * (1 + i % 5)),
+                        QString::number(1 + i % 3), QStringLiteral("3x1"), 10.0 + i % 90, double(i % 7),
+                        QStringLiteral("S%1").arg(i, 9, 10, QChar('0')), i % 6 == 5 ? QString() : QStringLiteral("R"),
+                        i % 4, QStringLiteral("1"), QString::number(i % 5), QStringLiteral("G%1").arg(i / 5),
+                        QString::number(10 + i % 20), QString::fromLatin1(colours[i % 5]), 1.0 + (i * 7) % 13,
+                        QStringLiteral("generik %1").arg(i % 997, 3, 10, QChar('0')),
+                        i % 50 == 0 ? QStringLiteral("Nestašica") : QString()});
+            st.step();
+        }
+        tx.commit();
+    }
+    db::Transaction tx(lista);
+    lista.exec(QStringLiteral("DELETE FROM Lista"));
+    lista.exec(QStringLiteral("DELETE FROM MKB"));
+    db::Statement drug(lista, QStringLiteral("INSERT INTO Lista (Zasticeno_ime_lijeka, Genericko_ime, Indik, "
+                                             "Oblik_lijeka, CijenaRacun, CijenaPakiranja, Sifra_ATK, Dopl, R1) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < drugs; ++i) {
+        drug.reset();
+        drug.bindAll({QStringLiteral("%1 %2").arg(QString::fromUtf8(stems[i % 21])).arg(i, 5, 10, QChar('0')),
+                      QStringLiteral("generik %1").arg(i % 997, 3, 10, QChar('0')),
+                      i % 6 == 5 ? QString() : QStringLiteral("R"), QStringLiteral("tbl."), 9.0 + i % 90,
+                      10.0 + i % 90, QStringLiteral("S%1").arg(i, 9, 10, QChar('0')), double(i % 7),
+                      QString::number(i % 3)});
+        drug.step();
+    }
+    static const char* const terms[] = {"Karijes", "Čeljust", "Pulpitis", "Gingivitis", "Prijelom", "Apsces",
+                                        "Parodontitis", "Anomalija", "Cista", "Upala"};
+    db::Statement icd(lista, QStringLiteral("INSERT INTO MKB (Sifra, Hrvatski, Latinski) VALUES (?, ?, ?)"));
+    for (int i = 0; i < icdRows; ++i) {
+        icd.reset();
+        icd.bindAll({QStringLiteral("%1%2.%3").arg(QChar('A' + (i / 1000) % 26)).arg((i / 10) % 100, 2, 10, QChar('0')).arg(i % 10),
+                     QStringLiteral("%1 %2").arg(QString::fromUtf8(terms[i % 10])).arg(i),
+                     QStringLiteral("Morbus %1").arg(i)});
+        icd.step();
+    }
+    tx.commit();
+}
+
+}  // namespace synth

@@ -29,3 +29,11 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o);
 void generate(const Options& o);
 
 }  // namespace synth
+
+namespace synth {
+// A drug table of that many drugs in Recepti (every list colour, private drugs,
+// same-drug groups of five, one drug in fifty short) with the same drugs in the
+// national list Lista, and an ICD-10 table MKB of icdRows codes; the tables are
+// emptied first. The same numbers always give the same rows.
+void fillDrugs(db::Database& pelko, db::Database& lista, int drugs, int icdRows);
+}  // namespace synth

@@ -3,7 +3,8 @@
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
 // --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
-// the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
+// the focus is, click:WINDOW.CONTROL clicks the middle of a control and menu:ITEM
+// chooses a menu item of the window that came up last; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
@@ -15,6 +16,7 @@
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/install.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
@@ -135,6 +138,10 @@ int main(int argc, char** argv)
                     QCoreApplication::sendEvent(c, &press);
                     QCoreApplication::sendEvent(c, &release);
                 }
+                continue;
+            }
+            if (k.startsWith("menu:")) {  // a menu item of the window that came up last
+                if (auto* a = top->findChild<QAction*>(k.mid(5))) a->trigger();
                 continue;
             }
             const bool text = k.startsWith('\'');

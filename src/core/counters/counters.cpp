@@ -28,7 +28,7 @@ struct NewValues {
     qint64 kind = 0;
 };
 
-NewValues raiseCounters(db::Database& d, int kind)
+NewValues raiseCounters(db::Database& d, int kind, int step = 1)
 {
     const auto cols = d.columns(QStringLiteral("Genbr"));
     if (int(cols.size()) <= kind)
@@ -46,7 +46,7 @@ NewValues raiseCounters(db::Database& d, int kind)
         throw db::Error(1, QStringLiteral("Brojač u tablici Genbr je prazan (polje %1).").arg(row[1].isNull() ? 0 : kind));
 
     NewValues v;
-    v.global = row[1].toInt() + 1;
+    v.global = row[1].toInt() + step;
     if (kind != 0) {
         v.kind = row[2].toInt() + 1;
         d.exec(QStringLiteral("UPDATE Genbr SET %1 = ?, %2 = ? WHERE rowid = ?").arg(globalCol, kindCol),
@@ -70,19 +70,17 @@ void setCounterLockWait(int ms)
     lockWaitMs = ms;
 }
 
-void nextCounterValue(int kind)
+namespace {
+NewValues raiseShared(int kind, int step)
 {
-    if (!isCounterKind(kind))
-        throw std::invalid_argument("nextCounterValue: not a counter kind: " + std::to_string(kind));
     SharedState& s = state();
     if (!s.mainDatabase)
         s.mainDatabase = std::make_unique<db::Database>(QStringLiteral("Pelko.mdb"));
     db::Database& d = *s.mainDatabase;
     d.setBusyTimeout(lockWaitMs);
 
-    NewValues v;
     try {
-        v = raiseCounters(d, kind);
+        return raiseCounters(d, kind, step);
     } catch (const db::Error& e) {
         if (!e.isBusy())
             throw;
@@ -91,10 +89,29 @@ void nextCounterValue(int kind)
                                        "dodijeljen. Pričekajte trenutak i pokušajte ponovo."),
                         e.sql());
     }
+}
+}  // namespace
 
+void nextCounterValue(int kind)
+{
+    if (!isCounterKind(kind))
+        throw std::invalid_argument("nextCounterValue: not a counter kind: " + std::to_string(kind));
+    SharedState& s = state();
+    const NewValues v = raiseShared(kind, 1);
     s.lastCounterValue = v.global;
     s.kindCounterHex = (QStringLiteral("00000000") + QString::number(v.kind, 16).toUpper()).right(8);
     s.kindCounterDec = (QStringLiteral("000000") + QString::number(v.kind)).right(6);
+}
+
+qint64 reserveCounterValues(int count)
+{
+    if (count < 1) throw std::invalid_argument("reserveCounterValues: no values asked for");
+    SharedState& s = state();
+    const NewValues v = raiseShared(GlobalOnly, count);
+    s.lastCounterValue = v.global;
+    s.kindCounterHex = QStringLiteral("00000000");
+    s.kindCounterDec = QStringLiteral("000000");
+    return v.global - count + 1;
 }
 
 QString newTimeIdentifier()

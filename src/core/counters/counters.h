@@ -30,6 +30,12 @@ enum CounterKind : int {
 // Throws std::invalid_argument for a kind that is not a counter.
 void nextCounterValue(int kind);
 
+// Raises field 0 of the counter row by count in one transaction, for a writer of
+// many rows at once, and returns the first of the count values handed out; they
+// are that value and the ones following it. Leaves the last in lastCounterValue
+// and the kind texts as for kind 0. Fails as nextCounterValue does.
+qint64 reserveCounterValues(int count);
+
 // How long nextCounterValue waits for another workstation's lock, in ms.
 int counterLockWait();
 void setCounterLockWait(int ms);

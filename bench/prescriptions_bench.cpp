@@ -1,0 +1,172 @@
+// The prescriptions window and its two choosers on a synthetic drug table of 5,000
+// drugs and an ICD-10 table of 15,000 codes: the window's first opening, a find-box
+// keystroke, a composition, the first load of the generic-name tab; a term search and
+// a code-box keystroke of the ICD-10 browser; a filter switch, a header sort and a
+// find keystroke of the drug list.
+//
+// The practice is made once in /tmp/pelko_bench_prescriptions (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/registry.h"
+#include "prescriptions/install.h"
+#include "prescriptions/lista.h"
+#include "prescriptions/mkb.h"
+#include "prescriptions/recept.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDrugs = 5000;
+constexpr int kIcd = 15000;
+
+void ensurePractice()
+{
+    static bool ready = false;
+    if (ready) return;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prescriptions")), 50, 100);
+    db::Database pelko("Pelko.mdb");
+    db::Database lista("Lista.mdb");
+    if (pelko.scalar("SELECT count(*) FROM Recepti").toInt() != kDrugs ||
+        lista.scalar("SELECT count(*) FROM MKB").toInt() != kIcd)
+        synth::fillDrugs(pelko, lista, kDrugs, kIcd);
+    static benchpractice::AnswerAtOnce silent;
+    ui::setDialogs(&silent);
+    prescriptions::installPrescriptionWindows();
+    ready = true;
+}
+
+prescriptions::recept* recept()
+{
+    ensurePractice();
+    auto* w = ui::window<prescriptions::recept>();
+    if (!w->isVisible()) w->showWindow();
+    return w;
+}
+
+void BM_ReceptFirstOpening(benchmark::State& state)
+{
+    ensurePractice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::unload<prescriptions::recept>();
+        state.ResumeTiming();
+        ui::window<prescriptions::recept>()->showWindow();
+    }
+}
+BENCHMARK(BM_ReceptFirstOpening)->Unit(benchmark::kMillisecond);
+
+void BM_ReceptFindKeystroke(benchmark::State& state)
+{
+    auto* box = recept()->ctl<QLineEdit>("Text2");
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText(i++ % 2 ? QStringLiteral("park") : QStringLiteral("tra"));
+        state.ResumeTiming();
+        benchpractice::typeKey(box, QChar(u'a'));  // "parka" matches nothing, "traa" neither
+    }
+}
+BENCHMARK(BM_ReceptFindKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_ReceptComposition(benchmark::State& state)
+{
+    auto* grid = recept()->ctl<ui::FlexGrid>("msf");
+    int i = 0;
+    for (auto _ : state) grid->clickCell(i++ % 2 ? 4000 : 10, 2);
+}
+BENCHMARK(BM_ReceptComposition)->Unit(benchmark::kMillisecond);
+
+void BM_ReceptGenericFirstLoad(benchmark::State& state)
+{
+    ensurePractice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::unload<prescriptions::recept>();
+        auto* tabs = recept()->ctl<QTabWidget>("SSTab1");
+        state.ResumeTiming();
+        tabs->setCurrentIndex(3);
+    }
+}
+BENCHMARK(BM_ReceptGenericFirstLoad)->Unit(benchmark::kMillisecond);
+
+prescriptions::mkb* icd()
+{
+    ensurePractice();
+    auto* w = ui::window<prescriptions::mkb>();
+    if (!w->isVisible()) w->showWindow();
+    return w;
+}
+
+void BM_MkbTermSearch(benchmark::State& state)
+{
+    auto* box = icd()->ctl<QLineEdit>("Text2");
+    int i = 0;
+    for (auto _ : state) {
+        box->setText(i++ % 2 ? QStringLiteral("čelj") : QStringLiteral("pulp"));
+        benchpractice::key(box, Qt::Key_Return);
+    }
+}
+BENCHMARK(BM_MkbTermSearch)->Unit(benchmark::kMillisecond);
+
+void BM_MkbCodeKeystroke(benchmark::State& state)
+{
+    auto* w = icd();
+    auto* box = w->ctl<QLineEdit>("Text1");
+    box->setText(QStringLiteral("K"));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText(QStringLiteral("K"));
+        state.ResumeTiming();
+        benchpractice::typeKey(box, QChar(i++ % 2 ? u'5' : u'9'));
+    }
+}
+BENCHMARK(BM_MkbCodeKeystroke)->Unit(benchmark::kMillisecond);
+
+prescriptions::lista* drugList()
+{
+    ensurePractice();
+    auto* w = ui::window<prescriptions::lista>();
+    if (!w->isVisible()) w->showWindow();
+    return w;
+}
+
+void BM_ListaFilterSwitch(benchmark::State& state)
+{
+    auto* w = drugList();
+    int i = 0;
+    for (auto _ : state) w->ctl<QRadioButton>(ui::indexedName("Option1", i++ % 2))->click();
+}
+BENCHMARK(BM_ListaFilterSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_ListaHeaderSort(benchmark::State& state)
+{
+    auto* grid = drugList()->ctl<ui::DataGrid>("DBGrid1");
+    int i = 0;
+    for (auto _ : state) grid->clickHeading(i++ % 2 ? 14 : 4);
+}
+BENCHMARK(BM_ListaHeaderSort)->Unit(benchmark::kMillisecond);
+
+void BM_ListaFindKeystroke(benchmark::State& state)
+{
+    auto* box = drugList()->ctl<QLineEdit>("Text1");
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText(i++ % 2 ? QStringLiteral("TRAM 04") : QStringLiteral("HIDR 0"));
+        state.ResumeTiming();
+        benchpractice::typeKey(box, QChar(u'9'));
+    }
+}
+BENCHMARK(BM_ListaFindKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
