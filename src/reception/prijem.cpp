@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/patientload.h"
+#include "reception/prijem_exit.h"
 #include "reception/prijem_links.h"
 #include "reception/visitstore.h"
 
@@ -114,9 +115,8 @@ bool prijem::onKeyPreview(QKeyEvent* e)
 
 bool prijem::onCloseRequest()
 {
-    // Closing the main window ends the program; the visit being edited is kept.
-    guarded([this] { Data1->updateRecord(); });
-    QCoreApplication::quit();
+    // Closing the main window runs the program's exit.
+    exitProgram(*this);
     return false;
 }
 

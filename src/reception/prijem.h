@@ -49,6 +49,11 @@ public:
     bool checkPatient();
     bool checkRegister();
 
+    // Opens a text file in the light word processor (prijem_service.cpp).
+    void writ(const QString& nazfa);
+    // Downloads a file of the maker's server into the program folder (prijem_admin.cpp).
+    void skidanjefajlapelko(const QString& webfajl, const QString& kompfajl);
+
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
     qint64 currentBr() const;

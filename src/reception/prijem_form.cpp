@@ -6,6 +6,7 @@
 #include "reception/prijem.h"
 #include "reception/prijem_links.h"
 #include "reception/prijem_oldmodel.h"
+#include "reception/prijem_service.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
 #include "startup/opcipodaci.h"
@@ -259,6 +260,7 @@ void prijem::buildMenus()
     connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     buildInsurerMenus(this);
+    buildServiceMenus(*this);
     buildBookingItem(this);
     buildReportMenus();
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));

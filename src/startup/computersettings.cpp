@@ -26,6 +26,8 @@ ComputerSettings readComputerSettings(const QString& file)
     s.smartCardLibrary = ini.value("kartica/biblioteka").toString().trimmed();
     s.smartCardLibraryCopy = ini.value("kartica/kopija").toString().trimmed();
     s.upgradeInstallerUrl = ini.value("preuzimanje/nadogradnja").toString().trimmed();
+    s.makerWebServer = ini.value("preuzimanje/web").toString().trimmed();
+    s.makerInvoiceFolder = ini.value("preuzimanje/racuni").toString().trimmed();
     s.hostsFile = ini.value("hosts/datoteka").toString().trimmed();
     s.vpnClientProgram = ini.value("vpn/program").toString().trimmed();
     s.vpnProfile = ini.value("vpn/profil").toString().trimmed();

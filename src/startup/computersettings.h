@@ -8,6 +8,8 @@
 //   kopija=release/libcezihcard.so                     ; the copy the companion program loads
 //   [preuzimanje]
 //   nadogradnja=https://...                            ; the upgrade installer
+//   web=https://...                                    ; the maker's web server (remote-support programs)
+//   racuni=https://...                                 ; the maker's web folder of invoices for the program
 //   [hosts]
 //   datoteka=/etc/hosts
 //   unosi=host1, host2/put, ...
@@ -29,6 +31,8 @@ struct ComputerSettings {
     QString smartCardLibrary;      // the newest smart-card library, as its utility installs it
     QString smartCardLibraryCopy;  // the copy beside the companion program (relative: to the program folder)
     QString upgradeInstallerUrl;   // where the maker offers the upgrade installer
+    QString makerWebServer;        // the maker's web server; empty: nothing is downloaded from it
+    QString makerInvoiceFolder;    // the maker's web folder of invoices; empty: not opened
     QString hostsFile;             // the system's hosts file; empty: /etc/hosts
     QStringList hostsEntries;      // entries given the loopback address, in this order
     QString vpnClientProgram;      // the older VPN client's program; empty: not installed

@@ -59,7 +59,7 @@ public:
     // for the companion program, and sets the companion's exit flag to 0, in one
     // transaction of kovradb.mdb. A failure is told to the user and nothing is
     // queued; false then. Also called by the main window's connect command.
-    bool zahtzadozrad();
+    static bool zahtzadozrad();
 
     // The online check for a newer version (the start-up sequence runs it on
     // Tuesdays and Thursdays). Silent on every failure; EndProgram when the user

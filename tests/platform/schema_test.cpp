@@ -72,6 +72,25 @@ TEST_F(SchemaFixture, OlderTablesGetMissingColumnsAtTheEnd)
     EXPECT_EQ(d.scalar("SELECT count(*) FROM Genbr").toInt(), 1);
 }
 
+TEST_F(SchemaFixture, OlderTablesGetTheIndexesDeclaredLater)
+{
+    {
+        db::Database d("Pelko.mdb", db::Database::Mode::Create);
+        d.exec("CREATE TABLE Genbr (G0 INTEGER, G1 INTEGER, DatumDanas TEXT)");
+        d.exec("INSERT INTO Genbr VALUES (5, 6, NULL), (5, 7, NULL)");
+    }
+    schema::Table t = genbr();
+    t.indexSql = {"CREATE INDEX Genbr_G1 ON Genbr (G1)", "CREATE UNIQUE INDEX Genbr_G0 ON Genbr (G0)"};
+    schema::declare(t);
+    schema::ensureAll();
+    schema::ensureAll();  // a second start finds them made
+    db::Database d("Pelko.mdb");
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Genbr_G1'").toInt(), 1);
+    // The old rows break the unique index: it is left out, the rows stay.
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Genbr_G0'").toInt(), 0);
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM Genbr").toInt(), 2);
+}
+
 TEST_F(SchemaFixture, LoadsShippedRowsFromResources)
 {
     db::Database d = db::Database::memory();

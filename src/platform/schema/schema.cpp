@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace schema {
@@ -96,6 +97,23 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
         for (const db::ColumnInfo& c : d.columns(t.name)) have.insert(c.name.toLower());
         for (const Column& c : t.columns)
             if (!have.contains(c.name.toLower())) d.addColumn(t.name, info(c));
+        // ... and the declared indexes it lacks, so that look-ups added later are fast
+        // there too. A unique index that the old rows break is left out.
+        static const QRegularExpression named(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\S+)\\s+ON"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (const QString& idx : t.indexSql) {
+            const QRegularExpressionMatch m = named.match(idx);
+            if (!m.hasMatch()) continue;
+            if (d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                         {m.captured(2)})
+                    .toInt() > 0)
+                continue;
+            try {
+                d.exec(idx);
+            } catch (const db::Error& e) {
+                qWarning("Index not made on %s: %s", qPrintable(t.name), qPrintable(e.message()));
+            }
+        }
     }
 }
 

@@ -1,0 +1,88 @@
+// The main window's service work on a synthetic practice of 20,000 patients and
+// 200,000 visits: the exit's query of the month's unclosed visits, and one run of
+// the timer of the maker's messages over 100 waiting text messages.
+//
+// The practice is made once in /tmp/pelko_bench_prijem (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+#include "reception/prijem_admin.h"
+#include "reception/prijem_exit.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+void ensurePractice()
+{
+    static bool ready = false;
+    if (ready) return;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijem")), kPatients, kVisits);
+    ready = true;
+}
+
+// The month of the practice's last visit, so that the query finds that month's rows.
+QDate lastVisitDay()
+{
+    db::Database d("Pelko.mdb");
+    const QString date = d.scalar("SELECT Datum FROM Pelko WHERE Br = ?", {kVisits}).toString();
+    return fmt::readDate(date, u"dd.MM.yy");
+}
+
+void BM_UnclosedVisitsOfTheMonth(benchmark::State& state)
+{
+    ensurePractice();
+    const QDate day = lastVisitDay();
+    const QString month = fmt::formatDate(day, u"MM.yy");
+    // Every tenth visit of that month left open for the run, closed again after it.
+    db::Database d("Pelko.mdb");
+    d.exec("UPDATE Pelko SET CezihKrajPregleda = 0 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
+    int count = 0;
+    for (auto _ : state) {
+        db::Database pelko("Pelko.mdb");
+        count = reception::unclosedVisits(pelko, day).count;
+        benchmark::DoNotOptimize(count);
+    }
+    d.exec("UPDATE Pelko SET CezihKrajPregleda = -1 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
+    state.counters["visits"] = count;
+}
+BENCHMARK(BM_UnclosedVisitsOfTheMonth)->Unit(benchmark::kMillisecond);
+
+void BM_TimerRunOverHundredTexts(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::AnswerAtOnce answers;
+    ui::setDialogs(&answers);
+    paths::testing::setMainComputer(true);
+    pclock::set(QDateTime(QDate(2017, 8, 30), QTime(14, 12)));
+    db::Database kovra("kovradb.mdb");
+    kovra.exec("DELETE FROM AdminMessage");
+    for (int i = 0; i < 100; ++i)
+        kovra.exec("INSERT INTO AdminMessage (Tekst, Vrsta, TimeCreated, PorukaPrikazana) VALUES (?, 'TXT', ?, 0)",
+                   {QStringLiteral("Poruka broj %1 iz Pelkoa.").arg(i),
+                    fmt::isoDateTime(pclock::now().addSecs(-i))});
+    auto* w = ui::window<reception::prijem>();
+    reception::AdminMessages messages(*w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        kovra.exec("UPDATE AdminMessage SET PorukaPrikazana = 0");
+        state.ResumeTiming();
+        messages.run();
+    }
+    state.counters["boxes"] = answers.shown;
+    ui::setDialogs(nullptr);
+    pclock::reset();
+}
+BENCHMARK(BM_TimerRunOverHundredTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
