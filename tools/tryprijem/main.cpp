@@ -1,7 +1,8 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
-// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc);
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, sudjelpac
+// on the last visit);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
@@ -76,6 +77,10 @@ int main(int argc, char** argv)
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
+    if (open == "sudjelpac" && w->data()->findLast("Prezime <> ''")) {
+        w->ucitpodpac();
+        ui::openFrom(w, ui::windowByName("sudjelpac"));
+    }
     procedures::installCaseWindows();
     // Until the chart exists, the cases shown are those of the visit's patient.
     procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
