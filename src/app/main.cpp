@@ -7,6 +7,7 @@
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
 #include "procedures/izvanstand.h"
+#include "referrals/skzuputn.h"
 #include "procedures/slucaj.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     // The start window opens the main window by its name once the password matches.
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
     procedures::installNonStandardHooks();
+    referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();

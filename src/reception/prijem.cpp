@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/patientload.h"
+#include "reception/prijem_links.h"
 #include "reception/visitstore.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
             al1[i]->setToolTip(links[size_t(i)].hint);
         }
     };
-    resize(1100, 720);
+    resize(1180, 960);
 }
 
 prijem::~prijem()
@@ -95,6 +96,10 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         return true;
     case Qt::Key_F11:
         return true;
+    case Qt::Key_F1:
+    case Qt::Key_F4:
+    case Qt::Key_F12:
+        return links_->key(e->key());
     case Qt::Key_F9:
         guarded([this] { openPatientChooser(); });
         return true;

@@ -24,6 +24,8 @@ class QGridLayout;
 namespace reception {
 
 struct FindBoxTrack;
+class PrijemLinks;
+class OldModelArea;
 
 class prijem : public ui::Window, public core::VisitSlots {
     Q_OBJECT
@@ -40,6 +42,12 @@ public:
     void upisznacdtp();
     // Closes the current visit with its checks, after the case statuses were set.
     void krajposjetenakonslucajeva();
+
+    // The checks an opener runs first: a patient in the visit, and that patient in
+    // the register (the register's shared cursor then stands on the patient). Each
+    // tells the user when it fails.
+    bool checkPatient();
+    bool checkRegister();
 
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
@@ -74,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class PrijemLinks;   // prijem_links.cpp
+    friend class OldModelArea;  // prijem_oldmodel.cpp
+    PrijemLinks* links_ = nullptr;
+
     // Building the window (prijem_form.cpp).
     void buildForm();
     void buildMenus();

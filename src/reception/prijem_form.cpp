@@ -3,6 +3,8 @@
 #include "patients/popispac.h"
 #include "reception/prijem_insurerinfo.h"
 #include "reception/prijem.h"
+#include "reception/prijem_links.h"
+#include "reception/prijem_oldmodel.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
 #include "startup/opcipodaci.h"
@@ -138,6 +140,7 @@ void prijem::buildForm()
     n->addWidget(caption(QStringLiteral("Traži posjetu po prezimenu"), navPanel), 4, 0, 1, 2);
     n->addWidget(Text7, 5, 0, 1, 2);
     top->addWidget(navPanel, 1);
+    links_ = new PrijemLinks(*this, top);
 
     Label1_21 = ui::make<QLabel>(this, QStringLiteral("Label1(21)"),
                                  QStringLiteral("Usklađivanje baze u tijeku - molim pričekajte"));
@@ -197,14 +200,7 @@ void prijem::buildForm()
     middle->addWidget(DBGrid1, 2);
     buildDiagnosisEntry(v, 3, 0, middle);
 
-    // The old-model procedure slots and their links share the visit's fields; they
-    // are kept for the windows that address them, not shown.
-    auto* oldModel = new QWidget(this);
-    oldModel->setObjectName(QStringLiteral("oldModel"));
-    oldModel->hide();
-    Text1 = ui::ControlArray<QLineEdit>(oldModel, QStringLiteral("Text1"), 0, 39);
-    Text2 = ui::ControlArray<QLineEdit>(oldModel, QStringLiteral("Text2"), 0, 39);
-    al1 = ui::ControlArray<ui::LinkLabel>(oldModel, QStringLiteral("al1"), 0, 152);
+    new OldModelArea(*this, root);
 
     // The program's name and version, set by the start-up password check.
     auto* version = ui::make<QLabel>(this, QStringLiteral("Label1(10)"));

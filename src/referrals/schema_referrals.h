@@ -1,6 +1,7 @@
 #pragma once
 namespace referrals {
-// The referral catalogues: VrstaUputnice and SKZDTP of Pelko.mdb, PlavaKnjiga,
-// DopusteniDTP and Kzn of Lista.mdb.
+// The referral log Uputnice and the referral catalogues: VrstaUputnice, Djelatnosti,
+// Ustanove, PostupciSKZ, SKZDTP and the templates of Pelko.mdb; Djelatnosti,
+// Ustanove, PlavaKnjiga, DopusteniDTP, Kzn and Doktori of Lista.mdb.
 void declareReferralTables();
 }

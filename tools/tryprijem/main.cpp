@@ -18,6 +18,7 @@
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
+#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();

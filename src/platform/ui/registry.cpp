@@ -68,6 +68,11 @@ Window* windowByName(const QString& name)
     return it == factories().end() ? nullptr : it->second();
 }
 
+bool windowKnown(const QString& name)
+{
+    return loadedWindow(name) || factories().count(name.toLower()) > 0;
+}
+
 QList<Window*> loadedWindows()
 {
     QList<Window*> out;

@@ -43,6 +43,8 @@ bool registerWindow(const QString& name)
 Window* windowByName(const QString& name);
 // The loaded window of that name, nullptr when it is not loaded; never creates one.
 Window* loadedWindow(const QString& name);
+// True when windowByName would give a window: loaded or registered; creates none.
+bool windowKnown(const QString& name);
 template <class T>
 T* loadedWindow()
 {
