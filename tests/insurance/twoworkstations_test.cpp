@@ -4,6 +4,7 @@
 #include "reception/visitstore.h"
 #include "support/programfolder.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -111,7 +112,12 @@ TEST(CoPaymentTwoWorkstations, EachShowsItsOwnPolicy)
     const QStringList expected{"Broj police: P-11111111119", "Broj police: P-22222222228"};
     for (size_t k = 0; k < workers.size(); ++k) {
         QProcess& p = *workers[k];
-        while (!p.waitForFinished(100)) companion.lines();  // the stand-in's output is read meanwhile
+        QElapsedTimer waited;
+        waited.start();
+        // The stand-in's output is read meanwhile.
+        while (p.state() != QProcess::NotRunning && waited.elapsed() < 10 * 60 * 1000)
+            if (!p.waitForFinished(100)) companion.lines();
+        ASSERT_EQ(p.state(), QProcess::NotRunning) << "workstation " << k << " never ended";
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         QStringList shown;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
