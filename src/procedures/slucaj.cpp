@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ slucaj::slucaj() : ui::Window(QStringLiteral("slucaj"))
 {
     setWindowTitle(QStringLiteral("Slučajevi"));
     buildForm();
-    resize(1150, 720);
+    resize(1100, 720);
 }
 
 void slucaj::buildForm()
@@ -298,10 +299,24 @@ void slucaj::layoutGrid()
 {
     DBGrid1->setDataControl(Data1);
     for (int c = 0; c < DBGrid1->columnCount(); ++c) DBGrid1->setColumnVisible(c, false);
-    const std::pair<int, int> shown[] = {{Identifikator, 3400}, {Datum, 900}, {OsnDg, 700}, {Zub, 400}};
-    for (const auto& [column, twips] : shown) {
-        DBGrid1->setColumnVisible(column, true);
-        DBGrid1->setColumnWidthTwips(column, twips);
+    // Each column at its width, but never narrower than its longest value.
+    const struct {
+        int column;
+        int twips;
+        const char* heading;
+        QString longest;
+    } shown[] = {{Identifikator, 3400, "Identifikator slučaja", {}},
+                 {Datum, 900, "Datum", QStringLiteral("88.88.8888")},
+                 {OsnDg, 700, "Dg.", QStringLiteral("K88.88")},
+                 {Zub, 400, "Zub", QStringLiteral("Zub")}};
+    const QFontMetrics fm(DBGrid1->font());
+    const int dpi = std::max(1, ui::twipsToPixels(1440));
+    constexpr int cellMargin = 12;  // pixels of the cell's padding and grid line
+    for (const auto& c : shown) {
+        const int needed = ((fm.horizontalAdvance(c.longest) + cellMargin) * 1440 + dpi - 1) / dpi;
+        DBGrid1->setColumnVisible(c.column, true);
+        DBGrid1->setColumnHeading(c.column, QString::fromUtf8(c.heading));
+        DBGrid1->setColumnWidthTwips(c.column, std::max(c.twips, needed));
     }
 }
 

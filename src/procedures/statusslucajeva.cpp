@@ -68,6 +68,8 @@ statusslucajeva::statusslucajeva() : ui::Window(QStringLiteral("statusslucajeva"
         Text2[i]->setMinimumWidth(260);
         Text3[i]->setMaximumWidth(70);
         Text4[i]->setMaximumWidth(40);
+        // The rows name the cases whose statuses are stored: they are read, not typed.
+        for (QLineEdit* cell : {Text1[i], Text2[i], Text3[i], Text4[i]}) cell->setReadOnly(true);
         // A status comes only from the list or from the case.
         Combo1[i]->setEditable(false);
         Combo1[i]->setMinimumWidth(280);

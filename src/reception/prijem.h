@@ -119,6 +119,9 @@ private:
     bool closeVisitChecks();
     // The report of a visit that passed its checks; false when it was not written.
     bool writeEncounterReport(bool coPaymentFound);
+    // The network's menu items of the visit reports (prijem_reports.cpp).
+    void buildReportMenus();
+    void cancelVisitReport();
 
     // The register (prijem_register.cpp).
     void allocateVisitRows();

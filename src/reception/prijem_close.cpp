@@ -9,10 +9,12 @@
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/dialogs.h"
 #include "reception/closechecks.h"
+#include "reception/encounterreport.h"
 #include "reception/patientload.h"
 #include "reception/prijem.h"
 
@@ -203,6 +205,25 @@ bool prijem::closeVisitChecks()
     return writeEncounterReport(coPaymentFound);
 }
 
-bool prijem::writeEncounterReport(bool) { return true; }
+bool prijem::writeEncounterReport(bool coPaymentFound)
+{
+    ReportVisit visit;
+    visit.br = currentBr();
+    visit.patientId = qint64(oldtext::val(Data1->value(QStringLiteral("ID")).toString()));
+    visit.day = visitDay(Data1->value(QStringLiteral("Datum")).toString());
+    visit.time = Data1->value(QStringLiteral("Vrijeme")).toString();
+    visit.exemption = Data1->value(QStringLiteral("Oslobodjen")).toString();
+    visit.supplementary = Data1->value(QStringLiteral("Dopunsko")).toString();
+    visit.coPaymentFound = coPaymentFound;
+    for (int k = 0; k < 16; ++k)
+        visit.lines[size_t(k)] = {slotCode(k), slotQuantity(k), slotDiagnosis(k), slotTooth(k)};
+    try {
+        reception::writeEncounterReport(visit, core::state().patientData);
+    } catch (const db::Error& e) {
+        ui::msg(QStringLiteral("Izvješće o posjeti nije zapisano: ") + e.message(), {}, ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace reception

@@ -258,6 +258,7 @@ void prijem::buildMenus()
     connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
             this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
     buildInsurerMenus(this);
+    buildReportMenus();
     QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
     grid->setObjectName(QStringLiteral("tablprik"));
     connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });

@@ -42,32 +42,32 @@ void demoDiagnoses(db::Database& d)
 {
     // Demo rows: the dental codes a new practice starts with, until the insurer's
     // list is loaded.
-    const char* rows[][2] = {
-        {"K00.6", "Poremećaji nicanja zuba"},
-        {"K01.1", "Impaktirani zubi"},
-        {"K02.0", "Karijes ograničen na caklinu"},
-        {"K02.1", "Karijes dentina"},
-        {"K02.2", "Karijes cementa"},
-        {"K03.0", "Prekomjerno trošenje zuba"},
-        {"K04.0", "Pulpitis"},
-        {"K04.1", "Nekroza pulpe"},
-        {"K04.5", "Kronični apikalni parodontitis"},
-        {"K04.7", "Periapikalni apsces bez fistule"},
-        {"K05.0", "Akutni gingivitis"},
-        {"K05.1", "Kronični gingivitis"},
-        {"K05.3", "Kronični parodontitis"},
-        {"K07.3", "Anomalije položaja zuba"},
-        {"K08.1", "Gubitak zuba zbog nesreće, vađenja ili lokalne bolesti parodonta"},
-        {"K08.3", "Zaostali zubni korijen"},
-        {"K12.0", "Rekurentne oralne afte"},
-        {"K13.0", "Bolesti usana"},
-        {"K14.0", "Glositis"},
-        {"S02.5", "Prijelom zuba"},
-        {"S02.6", "Prijelom mandibule"},
+    const char* rows[][3] = {
+        {"K00.6", "Poremećaji nicanja zuba", "Disturbationes eruptionis dentium"},
+        {"K01.1", "Impaktirani zubi", "Dentes impacti"},
+        {"K02.0", "Karijes ograničen na caklinu", "Caries limitata ad enamelum"},
+        {"K02.1", "Karijes dentina", "Caries dentini"},
+        {"K02.2", "Karijes cementa", "Caries cementi"},
+        {"K03.0", "Prekomjerno trošenje zuba", "Attritio dentium nimia"},
+        {"K04.0", "Pulpitis", "Pulpitis"},
+        {"K04.1", "Nekroza pulpe", "Necrosis pulpae"},
+        {"K04.5", "Kronični apikalni parodontitis", "Periodontitis apicalis chronica"},
+        {"K04.7", "Periapikalni apsces bez fistule", "Abscessus periapicalis sine fistula"},
+        {"K05.0", "Akutni gingivitis", "Gingivitis acuta"},
+        {"K05.1", "Kronični gingivitis", "Gingivitis chronica"},
+        {"K05.3", "Kronični parodontitis", "Periodontitis chronica"},
+        {"K07.3", "Anomalije položaja zuba", "Anomaliae positionis dentium"},
+        {"K08.1", "Gubitak zuba zbog nesreće, vađenja ili lokalne bolesti parodonta", "Amissio dentium"},
+        {"K08.3", "Zaostali zubni korijen", "Radix dentis retenta"},
+        {"K12.0", "Rekurentne oralne afte", "Aphthae orales recidivantes"},
+        {"K13.0", "Bolesti usana", "Morbi labiorum"},
+        {"K14.0", "Glositis", "Glossitis"},
+        {"S02.5", "Prijelom zuba", "Fractura dentis"},
+        {"S02.6", "Prijelom mandibule", "Fractura mandibulae"},
     };
     for (const auto& r : rows)
-        d.exec(QStringLiteral("INSERT INTO MKB (Sifra, Hrvatski, Latinski, Napomena) VALUES (?, ?, '', 'demo')"),
-               {QString::fromLatin1(r[0]), QString::fromUtf8(r[1])});
+        d.exec(QStringLiteral("INSERT INTO MKB (Sifra, Hrvatski, Latinski, Napomena) VALUES (?, ?, ?, 'demo')"),
+               {QString::fromLatin1(r[0]), QString::fromUtf8(r[1]), QString::fromLatin1(r[2])});
 }
 
 }  // namespace

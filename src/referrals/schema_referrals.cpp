@@ -189,6 +189,17 @@ void declareReferralTables()
              {}, {}});
     declare(list({"Lista.mdb", "Doktori", {text("ime"), text("Sifra", 7)},
                   {"CREATE INDEX Doktori_Sifra ON Doktori (Sifra)"}, seedDoctors}));
+    // Links of public-health prescriptions to visits; nothing here writes them, a
+    // prescription's cancellation deletes them.
+    declare({"Vuru.mdb", "HZJZRecepti", {counter("ID"), long_("IdentifikatorIzvjesca"), text("SifraLijeka")},
+             {"CREATE INDEX HZJZRecepti_Posjeta ON HZJZRecepti(IdentifikatorIzvjesca)"}, {}});
+    // The e-referrals of a visit, by position: 2 the identifier, 4 the referral
+    // type, 6 the activity, 7 the case.
+    declare({"Vuru.mdb", "HZZOSKZZIBOLUputnice",
+             {long_("ID"), long_("IdentifikatorIzvjesca"), text("IdentifikatorUputnice"), text("RedniBroj"),
+              text("VrstaUputnice"), text("Rezerva5"), text("Djelatnost"), text("IDSlucaja")},
+             {"CREATE INDEX HZZOSKZZIBOLUputnice_Posjeta ON HZZOSKZZIBOLUputnice(IdentifikatorIzvjesca, IDSlucaja)"},
+             {}});
 }
 
 }  // namespace referrals

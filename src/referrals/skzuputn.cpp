@@ -1,6 +1,7 @@
 #include "referrals/skzuputn.h"
 
 #include "core/state/sharedstate.h"
+#include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/format.h"
@@ -422,6 +423,40 @@ void skzuputn::openInstructions()
         return;
     }
     ui::launcher().openDocument(path);
+}
+
+// ---- the referral log ----
+
+void skzuputn::logReferralEntry()
+{
+    // Rows written by e-referrals carry the mark 1, so that a paper referral's row of
+    // the same day is never taken over.
+    constexpr int eReferralMark = 1;
+    const core::PatientData& pd = core::state().patientData;
+    const db::Value patient = pd.patientId().toInt();
+    const db::Value today(pclock::today());
+    const int kind = referralKindNumber(Combo2->currentIndex());
+    const db::Value kindValue = kind >= 0 ? db::Value(kind) : db::Value();
+    const QString requested = Text3->toPlainText().left(255);
+    db::Database pelko(pelkoFile);
+    db::Transaction tx(pelko);
+    const db::Value id = pelko.scalar(QStringLiteral("SELECT ID FROM Uputnice WHERE SifPac = ? AND Datum = ? AND "
+                                                     "SifraDjel = ? AND Dg = ? AND Oznaka = ? ORDER BY ID LIMIT 1"),
+                                      {patient, today, Text1[0]->text(), Text1[4]->text(), eReferralMark});
+    if (id.isNull()) {
+        pelko.exec(QStringLiteral("INSERT INTO Uputnice (SifPac, Datum, SifraDjel, Djelatnost, Ustanova, Dg, DgOpis, "
+                                  "TraziSe, VrUp, Napomena, Oznaka) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {patient, today, Text1[0]->text(), Text1[1]->text(), Text1[3]->text(), Text1[4]->text(),
+                    Text1[5]->text(), requested, kindValue, Text1[6]->text(), eReferralMark});
+    } else {
+        // Without a kind chosen the row keeps the kind it has.
+        pelko.exec(QStringLiteral("UPDATE Uputnice SET SifPac = ?, Datum = ?, SifraDjel = ?, Djelatnost = ?, "
+                                  "Ustanova = ?, Dg = ?, DgOpis = ?, TraziSe = ?, VrUp = COALESCE(?, VrUp), "
+                                  "Napomena = ?, Oznaka = ? WHERE ID = ?"),
+                   {patient, today, Text1[0]->text(), Text1[1]->text(), Text1[3]->text(), Text1[4]->text(),
+                    Text1[5]->text(), requested, kindValue, Text1[6]->text(), eReferralMark, id});
+    }
+    tx.commit();
 }
 
 // ---- templates ----

@@ -54,6 +54,10 @@ public:
     // Writes the description of the code in Text1(4) from the ICD-10 list into Text1(5);
     // a code without a description leaves it as it is.
     void fillDiagnosisText();
+    // Logs the composed referral in Uputnice: one row per patient, day, activity and
+    // diagnosis among the rows that e-referrals wrote, rewritten by each later send or
+    // print of the day. Database errors go to the caller.
+    void logReferralEntry();
     // The code list of the chosen degree of need; empty until a kind is chosen.
     const QString& degreeOfNeedCodeList() const { return degreeOfNeedCodeList_; }
 

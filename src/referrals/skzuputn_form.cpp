@@ -218,7 +218,7 @@ QWidget* skzuputn::buildProceduresPage()
     auto* page = new QWidget(this);
     auto* layout = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
-    layout->addLayout(left, 3);
+    layout->addLayout(left, 1);
     auto* buttons = new QHBoxLayout;
     auto* Command3_0 = ui::make<QPushButton>(page, QStringLiteral("Command3(0)"), QStringLiteral("Postupci"));
     auto* Command3_1 = ui::make<QPushButton>(page, QStringLiteral("Command3(1)"), QStringLiteral("DTP"));
@@ -232,10 +232,11 @@ QWidget* skzuputn::buildProceduresPage()
     left->addWidget(DBGrid6, 1);
 
     auto* right = new QVBoxLayout;
-    layout->addLayout(right, 2);
+    layout->addLayout(right, 1);
     right->addWidget(caption(page, QStringLiteral("Izabrani postupci")));
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* slotsBox = new QWidget(scroll);
     auto* slotsGrid = new QGridLayout(slotsBox);
     slotsGrid->setVerticalSpacing(1);

@@ -164,7 +164,7 @@ TEST_F(PrijemVisit, ProceduresAddedByOtherWindowsGoIntoTheSlots)
     EXPECT_EQ(text("Lb2(0)"), "K02.1");
     EXPECT_EQ(text("Lb2(16)"), "36");
     EXPECT_EQ(text("Text2(0)"), "36");
-    EXPECT_EQ(text("Lb1(48)"), "Propisivanje lijeka (e-recept)");
+    EXPECT_EQ(text("Lb1(48)"), "Propisivanje lijekova na recept");
     EXPECT_EQ(text("Lb1(1)"), "DM013");
     EXPECT_EQ(text("Lb1(17)"), "2");
     EXPECT_EQ(text("Lb2(1)"), "K04.0");

@@ -13,6 +13,7 @@
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
+#include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
 #include "procedures/slucaj.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
+    procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
     insurance::installCoPaymentWindow();
@@ -84,8 +86,19 @@ int main(int argc, char** argv)
         ui::openFrom(w, ui::windowByName("sudjelpac"));
     }
     procedures::installCaseWindows();
-    // Until the chart exists, the cases shown are those of the visit's patient.
-    procedures::setChartPatientSource([w] { return w->ctl("Label2(3)")->property("text").toString(); });
+    // Until the chart exists, the cases shown are those of the patient named by
+    // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
+    // first goes to that visit.
+    QString chartPatient = open.section('=', 1);
+    open = open.section('=', 0, 0);
+    if (open == "statusslucajeva" && !chartPatient.isEmpty()) {
+        w->data()->setBookmark(chartPatient.toLongLong());
+        w->ucitpodpac();
+        chartPatient.clear();
+    }
+    procedures::setChartPatientSource([w, chartPatient] {
+        return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
+    });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
     QTimer::singleShot(800, w, [w, keys, menus, shot] {
         for (const QString& k : keys) {

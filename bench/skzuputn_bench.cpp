@@ -1,0 +1,114 @@
+// The e-referral window over 3,000 activities and 20,000 institutions: its
+// activation (the activity list loaded again, the visit's diagnosis looked up) and
+// one keystroke of the search box on the institutions and on the activities page.
+//
+// The lists are made once in /tmp/pelko_bench_skzuputn (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "core/state/sharedstate.h"
+#include "platform/db/database.h"
+#include "referrals/skzuputn.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kActivities = 3000;
+constexpr int kInstitutions = 20000;
+
+class MainWindow : public ui::Window {
+public:
+    MainWindow() : ui::Window("prijem") { ui::make<QLineEdit>(this, "Text6"); }
+};
+
+void ensureLists()
+{
+    static bool ready = false;
+    if (ready) return;
+    const QString folder = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_skzuputn"));
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    app::declareAllTables();
+    schema::ensureAll();
+    db::Database pelko("Pelko.mdb");
+    if (pelko.scalar("SELECT count(*) FROM Djelatnosti").toInt() != kActivities) {
+        db::Transaction tx(pelko);
+        pelko.exec("DELETE FROM Djelatnosti");
+        const char* words[] = {"kirurgija", "Zubna protetika", "radiologija", "ortodoncija", "medicina"};
+        for (int i = 0; i < kActivities; ++i)
+            pelko.exec("INSERT INTO Djelatnosti VALUES (?, ?, ?)",
+                       {QString::number(1000000 + i), QString("Djelatnost %1 ").arg(i) + words[i % 5], i % 37});
+        tx.commit();
+    }
+    db::Database lista("Lista.mdb");
+    if (lista.scalar("SELECT count(*) FROM Ustanove").toInt() != kInstitutions) {
+        db::Transaction tx(lista);
+        lista.exec("DELETE FROM Ustanove");
+        const char* words[] = {"KBC", "Dom zdravlja", "Poliklinika", "Opća bolnica", "Zubna ambulanta"};
+        for (int i = 0; i < kInstitutions; ++i)
+            lista.exec("INSERT INTO Ustanove (Sifra, NazivUstanove, Broj) VALUES (?, ?, ?)",
+                       {QString::number(100000000 + i), QString(words[i % 5]) + QString(" broj %1").arg(i), i % 53});
+        tx.commit();
+    }
+    static benchpractice::AnswerAtOnce silent;
+    ui::setDialogs(&silent);
+    auto& p = core::state().patientData;
+    p[0] = 1234;
+    p[1] = QString("HORVAT");
+    p[2] = QString("ANA");
+    p[3] = QString("1980-05-07");
+    ui::window<MainWindow>()->ctl<QLineEdit>("Text6")->setText("K02.1");
+    ready = true;
+}
+
+referrals::skzuputn* openWindow()
+{
+    ensureLists();
+    auto* main = ui::window<MainWindow>();
+    main->showWindow();
+    auto* w = ui::window<referrals::skzuputn>();
+    ui::openFrom(main, w, 1);
+    return w;
+}
+
+void BM_Activation(benchmark::State& state)
+{
+    auto* w = openWindow();
+    auto* main = ui::window<MainWindow>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->hideWindow();
+        main->showWindow();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->showWindow();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
+
+void keystroke(benchmark::State& state, int page)
+{
+    auto* w = openWindow();
+    w->ctl<QTabWidget>("SSTab1")->setCurrentIndex(page);
+    auto* box = w->ctl<QLineEdit>("Text2");
+    box->setFocus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText("zubn");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        benchpractice::typeKey(box, u'a');
+        QCoreApplication::processEvents();
+    }
+}
+void BM_SearchInstitutions(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage); }
+void BM_SearchActivities(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage); }
+BENCHMARK(BM_SearchInstitutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchActivities)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
