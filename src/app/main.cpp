@@ -2,8 +2,10 @@
 // database and file is addressed relative to it.
 #include "app/programfolder.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
+#include "insurance/infoglav.h"
 #include "procedures/dtpizbor.h"
 #include "portal/handover.h"
 #include "insurance/sudjelpac.h"
@@ -35,8 +37,10 @@ int main(int argc, char** argv)
     referrals::installReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
+    insurance::installPolicyStatus();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -153,11 +153,13 @@ void declareRequests()
 
     // The policy window's queries.
     requestTable("InfoOPacijentu",
-                 {long_("Id"), text("MBOsiguraneOsobe", 9), text("ImePacijenta"), text("PrezimePacijenta")});
+                 {long_("Id"), text("MBOsiguraneOsobe", 9), text("ImePacijenta"), text("PrezimePacijenta")},
+                 {"MBOsiguraneOsobe"});
     requestTable("UpitOStatusuPolice",
                  {long_("Id"), text("ImePacijenta"), text("PrezimePacijenta"), text("VrstaPolice"),
                   text("Rezerva4"), text("MBOsiguraneOsobe", 9), text("Rezerva6"), date("PeriodOd"),
-                  date("PeriodDo")});
+                  date("PeriodDo")},
+                 {"MBOsiguraneOsobe"});
     requestTable("HZZOInfoGlavarina", {long_("ID"), text("MBOLijecnika")});
 
     // The supplementary insurers' requests: the database hands out the ID.
@@ -217,21 +219,25 @@ void declareAnswers()
     kovraTable("OInfoOPacijentu",
                {counter("Id"), text("BrojPolice"), text("MBOsiguraneOsobe", 9), text("ImePacijenta"),
                 text("PrezimePacijenta")});
+    // The policy window polls the answers by the answer's id.
     kovraTable("OInfoOPacijentuLijecnik",
                {counter("ID"), long_("IdentifikatorOdgovora"), text("VrstaOdabranogLijecnika"),
-                text("SifraLijecnika")});
+                text("SifraLijecnika")},
+               {indexOn("OInfoOPacijentuLijecnik", "IdentifikatorOdgovora")});
     // One row per policy: Id is the answer's, shared by its policies.
     kovraTable("OUpitOStatusuPolice",
                {counter("RedniBroj"), long_("Id"), text("OsiguravateljTipPolice"), text("BrojPolice"),
                 text("TipPolice"), text("StatusPolice"), date("TrajanjeOd"), date("TrajanjeDo"),
-                text("Osiguravatelj")});
+                text("Osiguravatelj")},
+               {indexOn("OUpitOStatusuPolice", "Id")});
 
     // RequestId is a number in this table (it goes unquoted into the reader's query).
     kovraTable("HZZO_O_InfoGlavarina",
                {counter("ID"), long_("RequestId"), date("DatumOd"), date("DatumDo"), long_("BrojOsiguranika"),
                 long_("BrojOsiguranikaDo18"), long_("BrojOsiguranika19Do64"), long_("BrojOsiguranikaOd65"),
                 double_("Glavarina"), double_("Korektivni"), double_("Iznos"), text("SifraLijecnika"),
-                text("Napomena")});
+                text("Napomena")},
+               {indexOn("HZZO_O_InfoGlavarina", "RequestId")});
 
     kovraTable("HZZO_O_InfoOPacijentu",
                {counter("Id"), date("DatumUpita"), text("ImePacijenta"), text("PrezimePacijenta"),

@@ -52,12 +52,20 @@ QString exceptionStatusText(const QString& exception)
     return exception;
 }
 
-core::QueuedMessage queuePortalRequest(const QString& type, const core::PositionalValues& columns)
+bool unlocksView(const QString& typed)
+{
+    return typed == core::state().viewPassword || typed == administratorViewPassword;
+}
+
+core::QueuedMessage queuePortalRequest(const QString& type, const core::PositionalValues& columns,
+                                       std::optional<int> idAlsoAt)
 {
     db::Database kovra(core::kovraDatabaseName);
     core::nextCounterValue(core::GlobalOnly);
     const qint64 requestId = core::state().lastCounterValue;
     core::PositionalValues request{{0, requestId}};
+    if (idAlsoAt)
+        request.push_back({*idAlsoAt, requestId});
     request.insert(request.end(), columns.begin(), columns.end());
     // The request and its queue row land together: the companion never takes a queue
     // row whose request is not there yet.

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace portal {
 
@@ -25,7 +26,15 @@ QString exceptionStatusText(const QString& exception);
 // not sent here: the caller keeps the request id first, so that a reply handled
 // while the message is being sent reads the right request, and then calls
 // core::announceQueued.
-core::QueuedMessage queuePortalRequest(const QString& type, const core::PositionalValues& columns);
+// idAlsoAt: a column that holds the request id a second time.
+core::QueuedMessage queuePortalRequest(const QString& type, const core::PositionalValues& columns,
+                                       std::optional<int> idAlsoAt = std::nullopt);
+
+// The viewing lock over the processing results and the capitation figures: it opens
+// for the viewing password or the administrator's password, typed exactly (case
+// counts).
+inline const QString administratorViewPassword = QStringLiteral("482604");
+bool unlocksView(const QString& typed);
 
 // The names of the invoice pair as the insurer takes them (case-sensitive):
 // "###_Rn_#############.P##.pdf.p7m" and "###_Rn_#############.P##.p7m".

@@ -4,6 +4,7 @@
 #include "core/companion/kovrareceive.h"
 #include "core/companion/queue.h"
 #include "core/state/sharedstate.h"
+#include "core/viewers/viewers.h"
 #include "platform/db/error.h"
 #include "platform/paths.h"
 #include "platform/ui/dialogs.h"
@@ -26,6 +27,8 @@ namespace portal {
 
 namespace {
 
+const QString waitForResults = QStringLiteral(
+    "Trenutno ne možete preuzeti rezultate obrade fajlova - pričekajte dok polje Razmjena podataka poplavi!");
 const QString waitForIndicator = QStringLiteral(
     "Trenutno ne možete poslati fajl na HZZO portal - pričekajte dok polje Razmjena podataka poplavi!");
 
@@ -189,7 +192,13 @@ void razmjenaportal::build()
     Command8.connectAll(&QPushButton::clicked, this,
                         [this](int index, bool) { guarded([this, index] { Command8_Click(index); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { back(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { guarded([this] { Command5_Click(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { osvjezilistuobrade(); });
+    List2->viewport()->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (unlocksView(text))
+            List2->show();
+    });
     connect(ActiveLink2, &ui::LinkLabel::clicked, this, [this] { showLog(); });
     connect(Timer1, &ui::Timer::timeout, this, [this] { guarded([this] { Timer1_Timer(); }); });
 }
@@ -221,9 +230,10 @@ bool razmjenaportal::onKeyPreview(QKeyEvent* e)
     return false;
 }
 
-void razmjenaportal::request(const QString& type, const core::PositionalValues& columns, bool echo)
+void razmjenaportal::request(const QString& type, const core::PositionalValues& columns, bool echo,
+                             std::optional<int> idAlsoAt)
 {
-    const core::QueuedMessage m = queuePortalRequest(type, columns);
+    const core::QueuedMessage m = queuePortalRequest(type, columns, idAlsoAt);
     portalRequestId = m.requestId;
     if (echo)
         portalEchoRequestId = m.requestId;
@@ -343,7 +353,123 @@ void razmjenaportal::osvjezilistuobrade()
     });
 }
 
-void razmjenaportal::otvoriizabrani() {}
+bool razmjenaportal::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == List2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { List2_DblClick(); });
+        return true;
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+void razmjenaportal::Command5_Click()
+{
+    if (indicatorRed()) {
+        ui::msg(waitForResults);
+        return;
+    }
+    {
+        // The list last received goes before a new one is asked for.
+        db::Database kovra(core::kovraDatabaseName);
+        kovra.exec(QStringLiteral("DELETE FROM CWS_O_ListaRezultataObradeList"));
+    }
+    request(QStringLiteral("CWS_ListaRezultataObradeList"), {}, false, 1);
+    osvjezilistuobrade();
+}
+
+void razmjenaportal::List2_DblClick()
+{
+    if (indicatorRed()) {
+        ui::msg(waitForResults);
+        return;
+    }
+    const QString entry = List2->currentItem() ? List2->currentItem()->text() : QString();
+    const QString password = core::state().viewPassword;
+    if (entry.contains(QLatin1String("xls"), Qt::CaseSensitive) && !password.isEmpty() && Text1->text() != password) {
+        ui::msg(QStringLiteral("Molim upišite password za pregled ovog fajla!"));
+        return;
+    }
+    request(QStringLiteral("CWS_RezultatObrade"), {{1, entry}});
+    resultRequests_.push_back(portalRequestId);
+}
+
+void razmjenaportal::otvoriizabrani()
+{
+    guarded([this] {
+        // The reply names no request: the latest file asked for whose answer has come
+        // is opened, whatever entry the list now shows as selected.
+        QString path;
+        bool answered = false;
+        {
+            db::Database kovra(core::kovraDatabaseName);
+            for (auto it = resultRequests_.rbegin(); it != resultRequests_.rend(); ++it) {
+                const auto rows = kovra.rows(
+                    QStringLiteral("SELECT * FROM CWS_O_RezultatObrade WHERE IdZahtjeva = ? ORDER BY rowid LIMIT 1"),
+                    {*it});
+                if (rows.empty())
+                    continue;
+                path = rows.front().size() > 1 ? rows.front()[1].toString() : QString();
+                resultRequests_.erase(std::next(it).base());
+                answered = true;
+                break;
+            }
+        }
+        if (!answered)
+            return;
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            ui::msg(QStringLiteral("Nema fajla na portalu!"));
+            return;
+        }
+        openResult(path);
+    });
+}
+
+namespace {
+
+// Moves a file, replacing the target; across file systems it is copied, then deleted.
+bool moveFile(const QString& from, const QString& to)
+{
+    if (QFile::exists(to) && !QFile::remove(to))
+        return false;
+    if (QFile::rename(from, to))
+        return true;
+    if (!copyWhole(from, to))
+        return false;
+    QFile::remove(from);
+    return true;
+}
+
+}  // namespace
+
+void razmjenaportal::openResult(const QString& path)
+{
+    const QDir program(paths::programFolder());
+    if (path.contains(QLatin1String("xls"), Qt::CaseSensitive)) {
+        const QString target = program.filePath(QStringLiteral("Temp.xls"));
+        if (!moveFile(path, target)) {
+            ui::msg(QStringLiteral("Fajl %1 nije moguće premjestiti u %2.").arg(path, target), {}, ui::Icon::Warning);
+            return;
+        }
+        ui::launcher().openDocument(target);
+        return;
+    }
+    const QString target = program.filePath(QStringLiteral("Temp.txt"));
+    // A result of the dental reports is also kept under its own name, taken from its
+    // place in the companion's folder; a path too short to hold that name keeps none.
+    if (path.contains(QLatin1String("OSdtp"), Qt::CaseSensitive) && path.size() >= 35) {
+        const QString kept = path.mid(34, 12);
+        const QString keptPath = program.filePath(QFileInfo(kept).fileName());
+        if (!QFileInfo(kept).fileName().isEmpty() && !copyWhole(path, keptPath))
+            ui::msg(QStringLiteral("Fajl %1 nije moguće kopirati u %2.").arg(path, keptPath), {}, ui::Icon::Warning);
+    }
+    if (!moveFile(path, target)) {
+        ui::msg(QStringLiteral("Fajl %1 nije moguće premjestiti u %2.").arg(path, target), {}, ui::Icon::Warning);
+        return;
+    }
+    const QString editor = ui::launcher().findProgram(core::writeProgramCandidates() + core::wordProgramCandidates());
+    if (!editor.isEmpty())
+        ui::launcher().start(editor, {target});
+}
 
 void razmjenaportal::Command1_Click()
 {

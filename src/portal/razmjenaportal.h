@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <optional>
+#include <vector>
 
 namespace ui {
 class LinkLabel;
@@ -94,6 +96,9 @@ private:
     void build();
     void Command1_Click();
     void Command9_Click();
+    void Command5_Click();
+    void List2_DblClick();
+    void openResult(const QString& path);
     void Command8_Click(int index);
     void Timer1_Timer();
     void showLog();
@@ -106,9 +111,14 @@ private:
     bool indicatorRed() const;
     // Writes the request and its queue row, keeps the request id and sends the
     // window message. The echo keeps its id as the echo's before the message goes.
-    void request(const QString& type, const core::PositionalValues& columns, bool echo = false);
+    void request(const QString& type, const core::PositionalValues& columns, bool echo = false,
+                 std::optional<int> idAlsoAt = std::nullopt);
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     int gdrp_ = 0;
+    // The result files asked for and not opened yet, by request id, oldest first.
+    std::vector<qint64> resultRequests_;
 };
 
 // The window under its name, for the windows that open it.

@@ -65,6 +65,8 @@ protected:
         portal::installPortal();
         main = ui::window<Opener<1>>();
         main->showWindow();
+        // The window system's activation of the main window is taken before the test acts.
+        testsupport::processEvents();
     }
     ~PortalTest() override
     {

@@ -1,8 +1,8 @@
 // Starts the main window in a program folder as the program does once the start-up
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
-// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, sudjelpac
-// on the last visit);
+// --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO,
+// sudjelpac on the last visit);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, and click:WINDOW.CONTROL clicks the middle of a control; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
@@ -10,12 +10,15 @@
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/hzzoinfopac.h"
+#include "insurance/statpol.h"
+#include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
 #include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
+#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
     procedures::installDtpPicker();
     referrals::installReferralWindows();
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
@@ -84,6 +88,18 @@ int main(int argc, char** argv)
     if (open == "sudjelpac" && w->data()->findLast("Prezime <> ''")) {
         w->ucitpodpac();
         ui::openFrom(w, ui::windowByName("sudjelpac"));
+    }
+    // statpol:MBO hands over the register's patient of that MBO, as an opener would.
+    if (open.startsWith("statpol:")) {
+        const QString mbo = open.section(':', 1);
+        db::Database pelko("Pelko.mdb");
+        const auto rows = pelko.rows("SELECT Prezime, Ime, DatRodj FROM Popis WHERE MB = ?", {mbo});
+        auto* s = ui::window<insurance::statpol>();
+        if (!rows.empty())
+            s->handOver(mbo, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toDate().toString("dd.MM.yyyy"));
+        else
+            s->handOver(mbo, {}, {}, {});
+        ui::openFrom(w, s);
     }
     procedures::installCaseWindows();
     // Until the chart exists, the cases shown are those of the patient named by

@@ -14,6 +14,7 @@
 #include "insurance/sudjelpac.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
+#include "insurance/infoglav.h"
 #include "portal/handover.h"
 #include "reception/prijem.h"
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
         return 1;
     }
     portal::installPortal();
+    insurance::installCapitationWindow();
     insurance::installCoPaymentWindow();
     insurance::installInsurerInfo();
     auto* w = ui::window<reception::prijem>();
