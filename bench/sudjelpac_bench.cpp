@@ -7,6 +7,8 @@
 
 #include "core/state/sharedstate.h"
 #include "insurance/sudjelpac.h"
+#include "platform/clock.h"
+#include "platform/db/database.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
@@ -107,6 +109,64 @@ void BM_FindRecord(benchmark::State& state)
     state.counters["position"] = w->data()->position();
 }
 BENCHMARK(BM_FindRecord)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows in each of the supplementary insurers' request, queue and answer
+// tables, made once.
+void fillInsurerTables()
+{
+    db::Database d("kovradb.mdb");
+    if (d.scalar("SELECT count(*) FROM IO_DohvatiOthers").toInt() >= 100000) return;
+    db::Transaction tx(d);
+    for (int i = 0; i < 100000; ++i) {
+        const QString oib = QString::number(10000000000LL + i);
+        d.exec("INSERT INTO IO_DohvatiOthers (SifraOsiguravatelja, PacijentOIB) VALUES ('01808435', ?)", {oib});
+        const qint64 id = d.lastInsertRowId();
+        d.exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke, Verzija, StatusPoruke, RequestId) "
+               "VALUES (?, 'IO_DohvatiOthers', ?, 1, 30, 'R')",
+               {900000000 + i, id});
+        d.exec("INSERT INTO IO_O_DohvatiOthers (ID_Poruke, PolicaValjana) VALUES (?, -1)", {id});
+        d.exec("INSERT INTO IO_O_DohvatiOthers_Police (IDOdgovora, BrojPolice) VALUES (?, 'P')", {d.lastInsertRowId()});
+        d.exec("INSERT INTO IO_Autorizacija (SifraOsiguravatelja, PacijentOIB, DatumTroska) VALUES ('01808435', ?, "
+               "'2017-01-02')",
+               {oib});
+        d.exec("INSERT INTO IO_Storno (SifraOsiguravatelja, PacijentOIB) VALUES ('01808435', ?)", {oib});
+    }
+    tx.commit();
+}
+
+void BM_PolicyQuery(benchmark::State& state)
+{
+    auto* w = openCoPayment();
+    fillInsurerTables();
+    core::state().anyConnectPresent = true;
+    for (auto _ : state) w->provjeraPolice(0);
+}
+BENCHMARK(BM_PolicyQuery)->Unit(benchmark::kMillisecond);
+
+void BM_PolicyPollStep(benchmark::State& state)
+{
+    auto* w = openCoPayment();
+    fillInsurerTables();
+    core::state().anyConnectPresent = true;
+    w->provjeraPolice(0);  // no answer comes: every step reads the request, the queue and the answers
+    for (auto _ : state) w->provjerapolice();
+}
+BENCHMARK(BM_PolicyPollStep)->Unit(benchmark::kMillisecond);
+
+void BM_AuthorizationRequest(benchmark::State& state)
+{
+    auto* w = openCoPayment();
+    fillInsurerTables();
+    w->ctl<QLineEdit>("Text1(8)")->setText("29.12.17");
+    for (auto _ : state) {
+        state.PauseTiming();
+        pclock::set(QDateTime(QDate(2017, 12, 30), QTime(10, 0)));
+        state.ResumeTiming();
+        w->autorizacija();
+    }
+    pclock::reset();
+}
+BENCHMARK(BM_AuthorizationRequest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,7 +67,7 @@ qint64 valueOf(const QString& s) { return db::Value(s).toInt(); }
 sudjelpac::sudjelpac() : ui::Window(QStringLiteral("sudjelpac"))
 {
     setWindowTitle(QStringLiteral("Sudjelovanje pacijenata"));
-    resize(1180, 720);
+    resize(1060, 700);
     buildForm();
     buildMenus();
 }
@@ -100,17 +100,17 @@ void sudjelpac::buildForm()
         {9, "Aut. kod:", nullptr},
         {10, "OIB:", nullptr},
     };
-    int column = 0;
+    // Two rows: the patient and the insurer, then the amount, the visit and the codes.
     for (const Box& b : boxes) {
         QLineEdit* box = Text1[b.index];
         auto* caption = ui::make<QLabel>(this, ui::indexedName(QStringLiteral("Label1"), b.index),
                                          QString::fromUtf8(b.caption));
         caption->setBuddy(box);
         if (b.tip) box->setToolTip(QString::fromUtf8(b.tip));
-        const int row = b.index < 9 ? 0 : 2;
+        const int row = b.index < 6 ? 0 : 2;
+        const int column = b.index < 6 ? b.index : b.index - 6;
         entry->addWidget(caption, row, column);
         entry->addWidget(box, row + 1, column);
-        column = b.index == 8 ? 0 : column + 1;
     }
     Text1[0]->setMinimumWidth(ui::twipsToPixels(2000));
     Text1[1]->setMinimumWidth(ui::twipsToPixels(1600));
@@ -125,9 +125,9 @@ void sudjelpac::buildForm()
     Label4->hide();
     Check1 = ui::make<QCheckBox>(this, QStringLiteral("Check1"));
     Check1->setEnabled(false);
-    entry->addWidget(Check1, 3, 2);
+    entry->addWidget(Check1, 3, 5);
     Command1 = ui::make<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("UPIŠI SUDJELOVANJE"));
-    entry->addWidget(Command1, 3, 4, 1, 3);
+    entry->addWidget(Command1, 4, 3, 1, 3);
     connect(Command1, &QPushButton::clicked, this, &sudjelpac::upisiSudjelovanje);
 
     // The supplementary insurers.
@@ -229,8 +229,9 @@ void sudjelpac::buildMenus()
 
 void sudjelpac::onLoad()
 {
-    // The grid's layout, set once.
-    const int widths[] = {600, 600, 900, 2200, 2100, 1300, 1400, 1000, 1800, 800, 800, 900};
+    // The grid's layout, set once. The key and date columns are wide enough for a
+    // six-digit key and a date with a four-digit year.
+    const int widths[] = {800, 600, 1150, 2200, 2100, 1300, 1400, 1000, 1800, 800, 800, 900};
     for (int c = 0; c < 12; ++c) DBGrid1->setColumnWidthTwips(c, widths[c]);
     DBGrid1->setColumnAlignment(0, Qt::AlignHCenter);
     DBGrid1->setColumnFormat(9, QStringLiteral("0.00"));

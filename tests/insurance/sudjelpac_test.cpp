@@ -420,3 +420,32 @@ TEST_F(CoPaymentTest, HelpOpensTheInstructionsWhenThereAreAny)
 
 }  // namespace
 }  // namespace copaytest
+
+namespace copaytest {
+namespace {
+
+TEST_F(CoPaymentTest, TheMainWindowsLinkSavesTheVisitAndOpensTheWindow)
+{
+    const qint64 id = addPatient({{"Prezime", "HORVAT"}, {"MB", "123456789"}, {"OIB", "12345678903"}});
+    visit(QString::number(id), "30.08.17", {"OA001"});
+    reception::writeVisitFields(pelko, 1, {{"DatRodj", "04.05.1980"}});
+    main = ui::window<reception::prijem>();
+    main->showWindow();
+    ASSERT_TRUE(main->data()->setBookmark(1));
+    auto* link = main->ctl("al2(20)");
+    ASSERT_TRUE(link->isVisibleTo(main));
+    testsupport::typeInto(main, "Text6", "K02");  // an edit of the visit not saved yet
+    press(main, "al2(20)");
+    w = ui::loadedWindow<insurance::sudjelpac>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(pelko.scalar("SELECT Dg FROM Pelko WHERE Br = 1").toString(), "K02");
+    EXPECT_EQ(boxes(), (QStringList{"HORVAT", "IVAN", "123456789", "", "", "", "10", "OA001", "30.08.17", "",
+                                    "12345678903"}));
+    testsupport::chooseMenu(w, "povr");
+    EXPECT_TRUE(main->isVisible());
+}
+
+}  // namespace
+}  // namespace copaytest
