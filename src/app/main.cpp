@@ -1,20 +1,9 @@
 // The program's entry point. The program folder is the current folder: every
 // database and file is addressed relative to it.
+#include "app/installwindows.h"
 #include "app/programfolder.h"
-#include "chart/statushzzo.h"
-#include "insurance/hzzoinfopac.h"
-#include "insurance/statpol.h"
 #include "platform/paths.h"
 #include "platform/ui/registry.h"
-#include "prescriptions/install.h"
-#include "insurance/infoglav.h"
-#include "procedures/dtpizbor.h"
-#include "portal/handover.h"
-#include "insurance/sudjelpac.h"
-#include "procedures/izvanstand.h"
-#include "referrals/skzuputn.h"
-#include "procedures/slucaj.h"
-#include "referrals/booking.h"
 #include "reception/prijem.h"
 #include "reception/startduties.h"
 #include "startup/start.h"
@@ -33,20 +22,8 @@ int main(int argc, char** argv)
     // The start window runs the start-up before the user can act; it makes the
     // missing databases right after it has made sure that no other copy runs here.
     startup::start::setFolderPreparation(&app::openProgramFolder);
-    // The start window opens the main window by its name once the password matches.
-    ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
-    procedures::installNonStandardHooks();
-    prescriptions::installPrescriptionWindows();
-    procedures::installDtpPicker();
-    referrals::installReferralWindows();
-    procedures::installCaseWindows();
-    portal::installPortal();
-    insurance::installCapitationWindow();
-    insurance::installCoPaymentWindow();
-    insurance::installInsurerInfo();
-    referrals::installBooking();
-    insurance::installPolicyStatus();
-    chart::installDentalStatus();
+    // The start window opens the main window and the rest by their names.
+    app::installWindows();
     if (ui::window<startup::start>()->outcome() == startup::Step::EndProgram) {
         ui::destroyAllWindows();
         return 0;

@@ -9,24 +9,16 @@
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
 #include "app/allschemas.h"
-#include "chart/statushzzo.h"
+#include "app/installwindows.h"
 #include "core/loaders/practicedata_loader.h"
-#include "insurance/hzzoinfopac.h"
 #include "insurance/statpol.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
-#include "insurance/sudjelpac.h"
 #include "platform/ui/registry.h"
-#include "prescriptions/install.h"
-#include "procedures/dtpizbor.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
-#include "insurance/infoglav.h"
 #include "procedures/slucaj.h"
-#include "portal/handover.h"
-#include "referrals/booking.h"
 #include "reception/prijem.h"
-#include "referrals/skzuputn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,15 +70,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
         return 1;
     }
-    prescriptions::installPrescriptionWindows();
-    procedures::installDtpPicker();
-    referrals::installReferralWindows();
-    portal::installPortal();
-    insurance::installCapitationWindow();
-    chart::installDentalStatus();
-    insurance::installCoPaymentWindow();
-    insurance::installInsurerInfo();
-    referrals::installBooking();
+    app::installWindows();
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
@@ -108,7 +92,6 @@ int main(int argc, char** argv)
             s->handOver(mbo, {}, {}, {});
         ui::openFrom(w, s);
     }
-    procedures::installCaseWindows();
     // Until the chart exists, the cases shown are those of the patient named by
     // "--open slucaj=ID", or else of the visit's patient; "--open statusslucajeva=BR"
     // first goes to that visit.

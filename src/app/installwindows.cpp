@@ -1,0 +1,37 @@
+#include "app/installwindows.h"
+
+#include "chart/statushzzo.h"
+#include "insurance/hzzoinfopac.h"
+#include "insurance/infoglav.h"
+#include "insurance/statpol.h"
+#include "insurance/sudjelpac.h"
+#include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "prescriptions/install.h"
+#include "procedures/dtpizbor.h"
+#include "procedures/izvanstand.h"
+#include "procedures/slucaj.h"
+#include "reception/prijem.h"
+#include "referrals/booking.h"
+#include "referrals/skzuputn.h"
+
+namespace app {
+
+void installWindows()
+{
+    ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    procedures::installNonStandardHooks();
+    prescriptions::installPrescriptionWindows();
+    procedures::installDtpPicker();
+    referrals::installReferralWindows();
+    procedures::installCaseWindows();
+    portal::installPortal();
+    insurance::installCapitationWindow();
+    insurance::installCoPaymentWindow();
+    insurance::installInsurerInfo();
+    referrals::installBooking();
+    insurance::installPolicyStatus();
+    chart::installDentalStatus();
+}
+
+}  // namespace app
