@@ -13,6 +13,7 @@
 #include "platform/ui/registry.h"
 #include "platform/ui/richtext.h"
 #include "platform/ui/timer.h"
+#include "prescriptions/recept_print.h"
 #include "prescriptions/shape.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ recept::recept() : ui::Window(QStringLiteral("recept"))
     connect(msf3, &ui::FlexGrid::gridClicked, this, [this] { guarded([this] { takeGenericNameDrug(); }); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { guarded([this] { specialistChanged(); }); });
     connect(List2, &QListWidget::itemClicked, this, [this] { specialistChosen(); });
+    PaperPrints::connectMenus(this);
 }
 
 recept::~recept() = default;
