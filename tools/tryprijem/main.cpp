@@ -10,6 +10,8 @@
 // the screen and ends.
 #include "app/allschemas.h"
 #include "app/installwindows.h"
+#include "chart/statushzzo.h"
+#include "core/state/sharedstate.h"
 #include "core/loaders/practicedata_loader.h"
 #include "insurance/statpol.h"
 #include "platform/db/database.h"
@@ -146,7 +148,15 @@ int main(int argc, char** argv)
         // --open NAME+ opens a registered window after the keys, for the patient they chose.
         if (open.endsWith('+')) {
             w->ucitpodpac();
-            if (ui::Window* t = ui::windowByName(open.chopped(1))) ui::openFrom(w, t);
+            ui::Window* t = ui::windowByName(open.chopped(1));
+            // The insurer's dental status is shown for the visit's patient, as the chart hands it over.
+            if (auto* s = dynamic_cast<chart::statushzzo*>(t)) {
+                const auto& patient = core::state().patientData;
+                s->setOpener(w);
+                s->showFor(patient[1].toString(), patient[2].toString(), w->ctl("Label2(3)")->property("text").toString());
+            } else if (t) {
+                ui::openFrom(w, t);
+            }
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
