@@ -3,20 +3,33 @@
 #include "platform/format.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace prescriptions {
 
 namespace {
 
-const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-const QRegularExpression isoDateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
+// "2024-03-07", and with a time "2024-03-07 12:30:00" (or "T", or no seconds).
+bool digitsAt(const QString& s, std::initializer_list<int> at)
+{
+    for (int i : at)
+        if (!s.at(i).isDigit()) return false;
+    return true;
+}
+bool isIsoDate(const QString& s)
+{
+    return s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-' && digitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9}) &&
+           QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()).isValid();
+}
+bool isIsoDateTime(const QString& s)
+{
+    if ((s.size() != 16 && s.size() != 19) || !isIsoDate(s.left(10))) return false;
+    if ((s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':' || !digitsAt(s, {11, 12, 14, 15})) return false;
+    return s.size() == 16 || (s.at(16) == u':' && digitsAt(s, {17, 18}));
+}
 
 // Keys compared as the database compares texts: without regard to case.
 QString key(const db::Value& v) { return v.toString().toUpper(); }
 
-// The start of a day as the bound of the period.
-QString midnight(const QDate& d) { return fmt::isoDate(d) + QStringLiteral(" 00:00:00"); }
 
 const db::Value& at(const std::vector<db::Value>& row, size_t i)
 {
@@ -32,12 +45,12 @@ QString printedText(const db::Value& v)
     if (v.isReal()) return fmt::text(v.toDouble());
     if (v.isText()) {
         const QString s = v.toString();
-        if (isoDate.match(s).hasMatch()) {
-            const QDate d = v.toDate();
-            if (d.isValid()) return fmt::shortDate(d);
-        } else if (isoDateTime.match(s).hasMatch()) {
-            const QDateTime t = v.toDateTime();
-            if (t.isValid()) return fmt::text(t);
+        // Read straight from the text: the same day for every time zone, and quick
+        // over a year of rows.
+        if (isIsoDate(s) || isIsoDateTime(s)) {
+            const QString day = s.mid(8, 2) + u'.' + s.mid(5, 2) + u'.' + s.left(4);
+            const QString time = s.size() == 10 ? QString() : s.size() == 16 ? s.mid(11) + QStringLiteral(":00") : s.mid(11);
+            return time.isEmpty() || time == QLatin1String("00:00:00") ? day : day + u' ' + time;
         }
     }
     return v.toString();
@@ -68,9 +81,11 @@ QStringList ColumnLines::lines() const { return line_.isEmpty() ? done_ : done_ 
 DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, const QDate& from, const QDate& to,
                                      const core::PracticeData& practice)
 {
-    const db::Params period{midnight(from), midnight(to)};
-    const QString inPeriod = QStringLiteral(
-        "datetime(VrijemeIzdavanjaLijeka) >= ? AND datetime(VrijemeIzdavanjaLijeka) <= ?");
+    // From the midnight that starts `from` to the one that starts `to`: the stored
+    // text "2024-03-31" and "2024-03-31 00:00:00" both lie within, "2024-03-31
+    // 00:00:01" does not.
+    const db::Params period{fmt::isoDate(from), fmt::isoDate(to) + QStringLiteral(" 00:00:00")};
+    const QString inPeriod = QStringLiteral("VrijemeIzdavanjaLijeka >= ? AND VrijemeIzdavanjaLijeka <= ?");
 
     // The practice's own e-prescriptions of the dispensings: the last row of each
     // identifier.
@@ -133,7 +148,7 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     out.endLine();
 
     db::Statement st(kovra, QStringLiteral("SELECT * FROM OReceptHRV WHERE ") + inPeriod
-                                + QStringLiteral(" ORDER BY datetime(VrijemeIzdavanjaLijeka), rowid"));
+                                + QStringLiteral(" ORDER BY VrijemeIzdavanjaLijeka, rowid"));
     st.bindAll(period);
     while (st.step()) {
         const std::vector<db::Value> row = st.row();
