@@ -33,7 +33,7 @@ qint64 entryOf(db::Database& pelko, const QString& table, const QString& column,
 {
     const db::Value found =
         pelko.scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1").arg(table, column), {text});
-    if (!found.isNull()) return found.toLongLong();
+    if (!found.isNull()) return found.toInt();
     db::Params values{text};
     values.insert(values.end(), extraColumns.begin(), extraColumns.end());
     QString names = column;
@@ -46,8 +46,11 @@ qint64 entryOf(db::Database& pelko, const QString& table, const QString& column,
     return pelko.lastInsertRowId();
 }
 
-// From the third character on, trimmed, at most 99 characters.
-QString afterMark(const QString& line) { return line.mid(2).trimmed().left(99); }
+// The texts kept: trimmed, at most 99 characters. The signature line loses its
+// leading "S. "; the quantity line has no mark before the package form, so it is
+// kept whole.
+QString packageText(const QString& line) { return line.trimmed().left(99); }
+QString signatureText(const QString& line) { return line.mid(2).trimmed().left(99); }
 
 }  // namespace
 
@@ -74,8 +77,8 @@ void logPrescriptionConsumption(const PrescriptionUse& u)
     if (u.drugCode == QLatin1String("0000000000") || u.drugLine == QLatin1String(" ")) return;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const QString package = afterMark(u.quantityLine);
-        const QString signature = afterMark(u.signatureLine);
+        const QString package = packageText(u.quantityLine);
+        const QString signature = signatureText(u.signatureLine);
         const qint64 drugEntry = entryOf(pelko, QStringLiteral("RpSifraLijeka"), QStringLiteral("SifraLijeka"),
                                          u.drugCode);
         const qint64 packageEntry = entryOf(pelko, QStringLiteral("RpPakiranje"), QStringLiteral("Pakiranje"),

@@ -34,7 +34,7 @@ protected:
                           "JOIN RpSifraLijeka s ON s.ID = r.SifraLijeka JOIN RpPakiranje p ON p.ID = r.Pakiranje "
                           "JOIN RpSignatura g ON g.ID = r.Signatura ORDER BY r.ID");
     }
-    qint64 count(const QString& table) { return pelko.scalar("SELECT count(*) FROM " + table).toLongLong(); }
+    qint64 count(const QString& table) { return pelko.scalar("SELECT count(*) FROM " + table).toInt(); }
 
     ui::Window* main = nullptr;
     QLineEdit* visitDiagnosis = nullptr;
@@ -45,16 +45,16 @@ TEST_F(ConsumptionLog, OneRowPerPatientDayDrugPackageAndSignature)
     log();
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][0].toLongLong(), 12);
+    EXPECT_EQ(rows[0][0].toInt(), 12);
     EXPECT_EQ(rows[0][1].toString(), "2026-03-10");
     EXPECT_EQ(rows[0][2].toString(), "J01CA04011");
-    EXPECT_EQ(rows[0][3].toString(), "Orig. pak. I");  // the quantity line from its third character
+    EXPECT_EQ(rows[0][3].toString(), "Orig. pak. I");  // the whole quantity line
     EXPECT_EQ(rows[0][4].toDouble(), 1.0);
     EXPECT_EQ(rows[0][5].toString(), "3x1");  // "S. " dropped
     EXPECT_EQ(rows[0][6].toString(), "");
     EXPECT_EQ(rows[0][8].toString(), "K04");
     EXPECT_TRUE(rows[0][9].isNull());
-    EXPECT_EQ(rows[0][10].toLongLong(), 0);
+    EXPECT_EQ(rows[0][10].toInt(), 0);
 
     // The same again, also with another prevention mark, specialist and diagnosis.
     w->ctl<QCheckBox>("Check1(0)")->setChecked(true);
@@ -141,8 +141,8 @@ TEST_F(ConsumptionLog, TheWindowsPatientNamesTheRowAndItsDuplicates)
     log();
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0].toLongLong(), 12);
-    EXPECT_EQ(rows[1][0].toLongLong(), 13);
+    EXPECT_EQ(rows[0][0].toInt(), 12);
+    EXPECT_EQ(rows[1][0].toInt(), 13);
 }
 
 }  // namespace
