@@ -23,6 +23,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
+#include "prescriptions/consumptionlog.h"
 #include "prescriptions/dispensedreport.h"
 #include "prescriptions/recept.h"
 #include "prescriptions/shape.h"
@@ -144,11 +145,6 @@ MagistralEntry magistralEntry()
         e.chosen = !e.code.isEmpty();
     }
     return e;
-}
-
-// The consumption log of the prescription in the window.
-void logConsumption(recept&)
-{
 }
 
 // One consumption row of a magistral print; the entry is added to the catalogue
@@ -310,7 +306,7 @@ void PaperPrints::printWhole(recept& w)
         raiseVisitCounter(0);
     else if (list == supplementaryListColour)
         raiseVisitCounter(1);
-    logConsumption(w);
+    logPrescriptionConsumption(w);
 }
 
 void PaperPrints::printHeading(recept& w)
@@ -353,7 +349,7 @@ void PaperPrints::printWhite(recept& w)
     h.printDocumentName = QStringLiteral("BijeliRecept");
     h.printOrientation = 1;
     if (!finish(print::printLayoutDocument())) return;
-    logConsumption(w);
+    logPrescriptionConsumption(w);
     core::addVisitProcedure(QStringLiteral("DM021"), w.Text4->text(), QString());
 }
 

@@ -58,18 +58,7 @@ void declarePrescriptionTables()
              {counter("ID"), text("Naziv", 99), double_("Cijena"), double_("Doplata"), text("Sifra"),
               text("Sastav", 255), long_("Broj")},
              {"CREATE INDEX IF NOT EXISTS Magistralni_Sifra ON Magistralni (Sifra)"}, {}});
-    // The documents issued for a case at a visit (e-prescriptions, e-referrals, aid
-    // certificates): one row per document; the visit report reads them by position.
-    declare({"Vuru.mdb", "SlucajIzvjesca",
-             {counter("ID"), long_("IDPosjete"), long_("IDPac"), text("IDentIzvjesca"), long_("VrstaIzvjesca"),
-              text("Dijagnoza"), text("SlucajIdent")},
-             {"CREATE INDEX SlucajIzvjesca_SlucajIdent ON SlucajIzvjesca(SlucajIdent, IDPosjete)"}, {}});
-    // The e-prescriptions of a visit, by position: 2 the identifier, 4 the drug code,
-    // 5 the diagnosis, 6 the number of packages.
-    declare({"Vuru.mdb", "HZZORecepti",
-             {long_("ID"), long_("IdentifikatorIzvjesca"), text("IdentifikatorRecepta"), text("Rezerva3"),
-              text("SifraLijeka"), text("SifraDijagnoze"), text("BrojPakiranja"), text("IDSlucaja")},
-             {"CREATE INDEX HZZORecepti_Posjeta ON HZZORecepti(IdentifikatorIzvjesca, IDSlucaja)"}, {}});
+    declareEPrescriptionTables();
 }
 
 void fillDemoDrugs(db::Database& pelko)

@@ -70,6 +70,10 @@ TEST_F(Paper, F12PrintsEverySlotOnTheFormInItsPlaceAndCountsTheBasicList)
     EXPECT_EQ(mainText("Text5(0)"), "1");
     EXPECT_EQ(mainText("Text5(1)"), "");
     EXPECT_FALSE(rx->ctl("Label1(9)")->isVisible());
+    // The consumption log holds the prescription.
+    EXPECT_EQ(pelko.rows("SELECT RpPotrosnja.Sfp, RpSifraLijeka.SifraLijeka, RpPotrosnja.Dg FROM RpPotrosnja "
+                         "JOIN RpSifraLijeka ON RpSifraLijeka.ID = RpPotrosnja.SifraLijeka"),
+              (std::vector<std::vector<db::Value>>{{7, "J01CA04001", "K02.1"}}));
     // Every slot is empty again for the next document.
     for (const db::Value& v : print::handOver().printValues) EXPECT_EQ(v.toString(), "");
 }
@@ -107,9 +111,10 @@ TEST_F(Paper, F9PrintsTheHeadingOnlyWithTodaysAcceptedEPrescription)
     pressKey(rx, Qt::Key_F9);
     EXPECT_EQ(drawn("Rp", 38), "E-RECEPT ID(00): HR-NEWER");
     for (int slot : {27, 28, 29, 30}) EXPECT_EQ(drawn("Rp", slot), "") << slot;
-    // The heading counts nothing.
+    // The heading counts and logs nothing.
     EXPECT_EQ(mainText("Text5(0)"), "");
     EXPECT_EQ(mainText("Text5(1)"), "");
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt(), 0);
 }
 
 TEST_F(Paper, MarksDiagnosisConventionCountryAndNoDateOnBothLayouts)
@@ -174,6 +179,7 @@ TEST_F(Paper, TheWhitePrescriptionFillsItsOwnSlotsAndAddsItsProcedureOnce)
     EXPECT_EQ(procedureQuantity("DM021"), 1);
     chooseMenu(rx, "bijrp");
     EXPECT_EQ(procedureQuantity("DM021"), 1);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt(), 1);
     // No counter for the white prescription.
     EXPECT_EQ(mainText("Text5(0)"), "");
     EXPECT_EQ(mainText("Text5(1)"), "");
@@ -201,6 +207,8 @@ TEST_F(Paper, F12CountsByTheListColourAlsoWithoutADrugLine)
     pressKey(rx, Qt::Key_F12);
     for (int slot : {27, 28, 29, 30}) EXPECT_EQ(drawn("Rp", slot), "") << slot;
     EXPECT_EQ(mainText("Text5(0)"), "1");
+    // A prescription without a drug line leaves no log row.
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt(), 1);
 
     openRecept("K02", "PRIVATNI");
     pressKey(rx, Qt::Key_F12);
@@ -238,6 +246,7 @@ TEST_F(Paper, AFailedPrintIsToldAndCountsNothing)
     chooseMenu(rx, "bijrp");
     EXPECT_EQ(mainText("Text5(0)"), "");
     EXPECT_EQ(procedureQuantity("DM021"), 0);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt(), 0);
     EXPECT_EQ(mainText("Text6"), "");
     EXPECT_FALSE(rx->ctl("Label1(9)")->isVisible());
     for (const db::Value& v : print::handOver().printValues) EXPECT_EQ(v.toString(), "");
@@ -296,12 +305,14 @@ TEST_F(Paper, MagistralPrintsLogEveryTimeAndNeverNameAnEPrescription)
     rx->ctl<QCheckBox>("Check1(1)")->setChecked(true);
     auto* m = ui::window<MagistralStandIn>();
     m->composition->setPlainText("Sol. 1%");
-    for (int i = 0; i < 3; ++i) rx->isprec(3);
-    EXPECT_EQ(printer->documentsEnded(), 3);
+    rx->isprec(3);
     EXPECT_EQ(drawn("Rp", 27), "Sol. 1%");
     EXPECT_EQ(drawn("Rp", 28), "");
     EXPECT_EQ(drawn("Rp", 38), "");
     EXPECT_EQ(drawn("Rp", 15), "K05 2");
+    rx->isprec(3);
+    rx->isprec(3);
+    EXPECT_EQ(printer->documentsEnded(), 3);
     const auto rows = pelko.rows("SELECT Sfp, Datum, SifraLijeka, Pakiranje, Signatura, Prevencija, PreporukaDrSifra, "
                                  "Dg FROM RpPotrosnja ORDER BY ID");
     ASSERT_EQ(rows.size(), 3u);
