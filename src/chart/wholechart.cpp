@@ -166,7 +166,7 @@ void readVisits(db::Database& pelko, const QString& patientId, const core::DtpTa
             e.time = QDateTime(day, time);
         }
         for (int c = 3; c <= 7; ++c) {
-            const db::Value v = at(st, c == 3 ? 7 : c + 5);
+            const db::Value v = at(st, c + 4);  // Dg, Rp, Rpc, UpSKZ, UpBol at 7 to 11
             if (filled(v)) e.column[size_t(c)] = v.toString();
         }
         // Older-model codes: the catalogue follows the ordinal of the code.

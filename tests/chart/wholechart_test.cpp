@@ -33,7 +33,7 @@ protected:
         pelko.exec("INSERT INTO DTPPostupci (Sifra, Opis) VALUES ('PZZ01', 'Preventivni pregled')");
         pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Opis) VALUES ('10101', 'Pregled')");
         pelko.exec("INSERT INTO ProtetikaPostupci (Sifra, Opis) VALUES ('20202', 'Proteza')");
-        for (int i = 1; i <= 200; ++i) {
+        for (int i = 1; i <= 220; ++i) {
             core::DtpTable::Row row;
             row.fill(db::Value(QString()));
             row[core::DtpTable::Code] = QString("DM%1").arg(i, 3, 10, QChar('0'));
