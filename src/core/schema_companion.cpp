@@ -72,10 +72,12 @@ void declareRequests()
                   text("PrezimePacijenta"), text("Spol"), date("DatumRodjenjaPacijenta"), text("Rezerva23"),
                   text("KategorijaOsiguranja"), text("SifraDopunskogOsiguravatelja"),
                   text("BrojDopunskeIskaznice"), text("Djelatnost"), text("VrstaPreporuke"),
-                  text("SifraSpecijalistaPreporuke")});
+                  text("SifraSpecijalistaPreporuke")},
+                 {"IdentifikacijskiBrojPacijenta", "IdentifikatorRecepta"});
     requestTable("ReceptHRVLijekovi",
                  {long_("Id"), long_("IdReceptHRV"), text("VrstaProizvoda"), text("SifraLijekaSupstance"),
-                  text("Signatura"), double_("Kolicina")});
+                  text("Signatura"), double_("Kolicina")},
+                 {"IdReceptHRV"});
 
     requestTable("SKZZIBOLUputnica2",
                  {long_("Id"), text("IdentifikatorUputnice"), text("Rezerva2"), text("VrstaUputnice", 2),
@@ -202,10 +204,12 @@ void declareAnswers()
     kovraTable("OReceptHRV",
                {counter("Id"), text("IdentifikatorPoruke"), text("IdentifikatorRecepta"), text("SifraLjekarne"),
                 text("NazivLjekarne"), datetime("VrijemeIzdavanjaLijeka"), text("InformacijaOIzdavanjuLijeka"),
-                memo("Napomena"), text("SifraLjekarnika"), text("ImeLjekarnika"), text("PrezimeLjekarnika")});
+                memo("Napomena"), text("SifraLjekarnika"), text("ImeLjekarnika"), text("PrezimeLjekarnika")},
+               {indexOn("OReceptHRV", "IdentifikatorRecepta")});
     kovraTable("OReceptHRVLijekovi",
                {counter("ID"), long_("IdOReceptHRV"), text("VrstaProizvoda"), text("SifraLijeka"),
-                text("NazivLijeka"), double_("Kolicina"), text("NacinUpotrebe")});
+                text("NazivLijeka"), double_("Kolicina"), text("NacinUpotrebe")},
+               {indexOn("OReceptHRVLijekovi", "IdOReceptHRV")});
     kovraTable("OSKZZIBOLUputnica2",
                {counter("Id"), text("IdentifikatorUputnice"), datetime("VrijemeObavljanja"),
                 text("IdentifikacijskiBroj"), text("ImePacijenta"), text("PrezimePacijenta"), date("DatumRodjenja"),
