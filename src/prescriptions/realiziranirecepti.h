@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;

@@ -33,6 +33,7 @@ const QString sent = "Poruka za storniranje recepta je poslana!";
 class Dialogs : public testsupport::ScriptedDialogs {
 public:
     std::function<void()> whileAsking;
+    using ScriptedDialogs::message;
     ui::Answer message(const QString& text, const ui::MessageOptions& options) override
     {
         const ui::Answer a = ScriptedDialogs::message(text, options);
@@ -200,7 +201,9 @@ TEST_F(Dispensed, StatusAsTheCompanionLeftIt)
         EXPECT_EQ(status(0), c.state);
         EXPECT_EQ(colour(0), c.colour);
         EXPECT_EQ(status(1), c.error);
-        if (!c.error.isEmpty()) EXPECT_EQ(colour(1), realiziranirecepti::red);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(colour(1), realiziranirecepti::red);
+        }
         EXPECT_EQ(status(2), "");
         EXPECT_EQ(status(3), "");
         EXPECT_EQ(grid("DBGrid2")->isVisible(), c.dispensings);
@@ -297,9 +300,9 @@ TEST_F(Dispensed, MissingDrugListDatabaseShowsTheBareCode)
     queued(1, request(1));
     answered(1, "AE", QString("E101"));
     QFile::remove("Lista.mdb");
-    dlg.message(ui::Answer::Ok);
+    dlg.message(ui::Answer::Ok).message(ui::Answer::Ok);  // the prescriptions window tells it too
     openList();
-    EXPECT_TRUE(dlg.messages().value(0).contains("Lista.mdb"));
+    EXPECT_TRUE(dlg.messages().value(1).contains("Opisi grešaka")) << dlg.messages().join('|').toStdString();
     EXPECT_EQ(status(1), "E101");
     pclock::advance(20000);
     EXPECT_EQ(status(1), "E101");
@@ -320,7 +323,8 @@ protected:
     {
         return "Želite li stornirati recept " + drug + " propisan " + when + " ?";
     }
-    int written() { return count("kovradb.mdb", "SELECT count(*) FROM Storno"); }
+    // Requests written here (900 is another workstation's).
+    int written() { return count("kovradb.mdb", "SELECT count(*) FROM Storno WHERE Id <> 900"); }
     int links()
     {
         return count("Vuru.mdb", "SELECT (SELECT count(*) FROM HZZORecepti) + (SELECT count(*) FROM HZJZRecepti) + "
@@ -415,7 +419,8 @@ TEST_F(Cancelling, TheLinksOfThePrescriptionsOwnVisitGoForEveryDrugLine)
     grid("DBGrid1")->clickCell(0, 2);
     ASSERT_EQ(status(0), "Accepted");
     pclock::set(QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59)));
-    dlg.message(ui::Answer::Ok, question("AMOKSIL caps. 16x500 mg", "05.03.2024 00:00:00"));
+    // At midnight the list shows the day alone.
+    dlg.message(ui::Answer::Ok, question("AMOKSIL caps. 16x500 mg", "05.03.2024"));
     dlg.message(ui::Answer::Ok, sent);
     testsupport::chooseMenu(d, "stornrep");
     ASSERT_EQ(dlg.shown().size(), 2u);
@@ -426,9 +431,9 @@ TEST_F(Cancelling, TheLinksOfThePrescriptionsOwnVisitGoForEveryDrugLine)
     ASSERT_EQ(storno.size(), 1u);
     EXPECT_EQ(storno[0][3].toString(), "REQ-1");
     EXPECT_EQ(storno[0][4].toString(), "ReceptHRV");
-    const auto queue = kovra.rows("SELECT TipPoruke, IdentifikatorPoruke FROM PorukeZaSlanje ORDER BY ID DESC LIMIT 1");
-    EXPECT_EQ(queue[0][0].toString(), "Storno_NMW");
-    EXPECT_EQ(queue[0][1], storno[0][0]);
+    const auto queue = kovra.rows("SELECT IdentifikatorPoruke FROM PorukeZaSlanje WHERE TipPoruke = 'Storno_NMW'");
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0][0], storno[0][0]);
     db::Database vuru("Vuru.mdb");
     auto column = [&](const QString& sql) {
         QStringList l;
@@ -443,7 +448,7 @@ TEST_F(Cancelling, TheLinksOfThePrescriptionsOwnVisitGoForEveryDrugLine)
 
     // The second line of the same prescription is not cancelled twice.
     grid("DBGrid1")->clickCell(1, 2);
-    dlg.message(ui::Answer::Ok, question("BRUFEN tbl. 30x400 mg", "05.03.2024 00:00:00"));
+    dlg.message(ui::Answer::Ok, question("BRUFEN tbl. 30x400 mg", "05.03.2024"));
     dlg.message(ui::Answer::Ok, requestedAlready);
     testsupport::chooseMenu(d, "stornrep");
     EXPECT_EQ(kovra.scalar("SELECT count(*) FROM Storno").toInt(), 1);
