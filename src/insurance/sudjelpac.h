@@ -46,6 +46,11 @@ public:
     void autorizacija();                // Command4 "Autorizacija"
     void stornaut();                    // menu item "Storniranje autorizacije"
 
+    // The overviews, the report for inspectors and the files for the insurer (menu opc).
+    void prsudpodan();                  // "Pregled sudjelovanja po danu"
+    void prsudpomj();                   // "Pregled sudjelovanja po mjesecu"
+    void przakont();                    // "Pregled sudjelovanja za kontrolore"
+
     ui::DataControl* data() const { return Data1; }
     ui::DataGrid* grid() const { return DBGrid1; }
 
@@ -63,6 +68,9 @@ protected:
 private:
     void buildForm();
     void buildMenus();
+    // Writes a pending edit of the grid's current row; false when it was refused.
+    bool savePendingEdit();
+    void overview(bool byMonth);
     void fillEntry();
     // Every way out shows the main window and hides this one.
     void showMainWindow();
