@@ -90,7 +90,8 @@ void declareRequests()
                  {"IdentifikacijskiBroj"});
     requestTable("SKZZIBOLUputnica2Postupci",
                  {long_("Id"), long_("IdUputnice"), text("PostupakPlavaKnjiga"), text("PPTPPostupak"),
-                  memo("TekstualniOpis")});
+                  memo("TekstualniOpis")},
+                 {"IdUputnice"});
     requestTable("SKZZIBOLUputnica2Dijagnoze", {long_("Id"), long_("IdUputnice"), text("SifraDijagnoze")});
     kovraTable("SKZZIBOLUputnica2PrioretizacijskiKriterijiNarucivanja",
                {counter("ID"), long_("IdUputnice"), text("PrioretizacijskiKriterijiNarucivanja")});
@@ -129,7 +130,8 @@ void declareRequests()
 
     requestTable("Storno",
                  {long_("Id"), text("IdentifikatorStorna"), datetime("DatumVrijemeStorna"),
-                  text("IdentifikatorPoruke", 99), text("TipStorniranePoruke")});
+                  text("IdentifikatorPoruke", 99), text("TipStorniranePoruke")},
+                 {"IdentifikatorPoruke"});
 
     // The dental-status message: the database hands out every row key.
     kovraTable("KomunikacijskaPoruka",
