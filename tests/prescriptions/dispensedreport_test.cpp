@@ -15,9 +15,9 @@ namespace {
 
 using testsupport::chooseMenu;
 
-class Dispensed : public ReceptTest {
+class DispensedReportTest : public ReceptTest {
 protected:
-    Dispensed()
+    DispensedReportTest()
     {
         pclock::set(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
         core::PracticeData& d = core::state().practiceData;
@@ -26,7 +26,7 @@ protected:
         d[25] = "IVAN";
         d[26] = "BABIĆ";
     }
-    ~Dispensed() override { pclock::reset(); }
+    ~DispensedReportTest() override { pclock::reset(); }
 
     // A dispensing of an e-prescription, with its one drug line when a drug is given.
     void dispensing(qint64 id, const QString& identifier, const QString& at, const db::Value& pharmacyNote,
@@ -56,7 +56,7 @@ protected:
     testsupport::MemoryClipboard clipboard;
 };
 
-TEST_F(Dispensed, TheReportOfAPeriodEqualsItsGoldenFileAndOpensInTheWordProcessor)
+TEST_F(DispensedReportTest, TheReportOfAPeriodEqualsItsGoldenFileAndOpensInTheWordProcessor)
 {
     kovra.exec("INSERT INTO ReceptHRV (Id, IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, "
                "DatumRodjenjaPacijenta, Napomena, SifraDijagnoze) VALUES "
@@ -83,7 +83,7 @@ TEST_F(Dispensed, TheReportOfAPeriodEqualsItsGoldenFileAndOpensInTheWordProcesso
     EXPECT_EQ(launcher.last().args, QStringList{QDir::current().filePath("Temp.rtf")});
 }
 
-TEST_F(Dispensed, ACancelledPeriodWritesNothingAndALoneDispensingAddsNoPackages)
+TEST_F(DispensedReportTest, ACancelledPeriodWritesNothingAndALoneDispensingAddsNoPackages)
 {
     launcher.install("lowriter");
     open();
@@ -111,7 +111,7 @@ TEST_F(Dispensed, ACancelledPeriodWritesNothingAndALoneDispensingAddsNoPackages)
     EXPECT_EQ(launcher.calls().size(), 1u);
 }
 
-TEST(DispensedColumns, MoveToANewLineOnlyWhenTheTextReachesPastThem)
+TEST(DispensedReportColumns, MoveToANewLineOnlyWhenTheTextReachesPastThem)
 {
     prescriptions::ColumnLines l;
     l.put("K02.1");
@@ -128,7 +128,7 @@ TEST(DispensedColumns, MoveToANewLineOnlyWhenTheTextReachesPastThem)
     EXPECT_EQ(l.lines(), (QStringList{"K02.1    X", "123456789Y", "1234567890", "         Null"}));
 }
 
-TEST_F(Dispensed, TotalsPassTheOldSixteenBitsAndRoundTheAmountHalfAwayFromZero)
+TEST_F(DispensedReportTest, TotalsPassTheOldSixteenBitsAndRoundTheAmountHalfAwayFromZero)
 {
     listPrice("X00TEST001", 0.005);
     kovra.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
@@ -144,7 +144,7 @@ TEST_F(Dispensed, TotalsPassTheOldSixteenBitsAndRoundTheAmountHalfAwayFromZero)
     EXPECT_EQ(r.lines.last(), "Ukupan iznos kuna: 165,00");
 }
 
-TEST_F(Dispensed, TheAgencyCheckShowsTheNameOpensThePageAndLeavesTheNameOnTheClipboard)
+TEST_F(DispensedReportTest, TheAgencyCheckShowsTheNameOpensThePageAndLeavesTheNameOnTheClipboard)
 {
     clipboard.setText("staro");
     open();
