@@ -14,6 +14,7 @@
 #include "reception/prijem.h"
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
+#include "referrals/uputnica.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void installWindows()
     prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
+    referrals::installPaperReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCapitationWindow();

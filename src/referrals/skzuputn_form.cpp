@@ -10,6 +10,7 @@
 #include "referrals/referralcodes.h"
 #include "referrals/referrallog.h"
 #include "referrals/booking.h"
+#include "referrals/ereferralprint.h"
 #include "referrals/skzuputn.h"
 
 #include <QAbstractItemView>
@@ -320,7 +321,6 @@ void skzuputn::buildMenus()
         const char* caption;
     } later[] = {{"nalaziskz", "    Nalazi    "},
                  {"ispisuputn", "    Ispis    "},
-                 {"pregianup", "Pregled i analiza svih izdatih uputnica"},
                  {"enaruc", "    E-naručivanje    "}};
     for (const auto& item : later) {
         QAction* a = menuBar()->addAction(QString::fromUtf8(item.caption));
@@ -331,6 +331,7 @@ void skzuputn::buildMenus()
     QAction* booking = menuBar()->findChild<QAction*>(QStringLiteral("enaruc"));
     booking->setVisible(true);
     connect(booking, &QAction::triggered, this, [this] { openEBooking(this, Text1[4]->text()); });
+    buildPrintMenus(*this);
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));
     connect(back, &QAction::triggered, this, &skzuputn::back);
