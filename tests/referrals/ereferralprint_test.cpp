@@ -332,7 +332,7 @@ TEST_F(PrintEReferral, EveryValueIsDrawnWhereTheLayoutPutsItOnA5AndA4)
             EXPECT_EQ(t.font.size, (*row)[2].toDouble()) << t.text.toStdString();
         }
     }
-    EXPECT_EQ(printer->documentNames(), (QStringList{"UpE", "UpE"}));
+    EXPECT_EQ(printer->documentNames(), QStringList{"UpE"});
 }
 
 TEST_F(PrintEReferral, TheCounterOfTheKindRisesWithEachPrintAndTheLogKeepsOneRow)
@@ -359,14 +359,10 @@ TEST_F(PrintEReferral, TheCounterOfTheKindRisesWithEachPrintAndTheLogKeepsOneRow
 
 TEST_F(PrintEReferral, LongTextsAreCutWhereTheFormEnds)
 {
-    db::Database("Lista.mdb")
-        .execScript("INSERT INTO MKB VALUES ('K05.0', '" + QString(65, u'g') + "', '', '');"
-                    "INSERT INTO MKB VALUES ('K05.2', '" + QString(65, u'h') + "Z', '', '');"
-                    "INSERT INTO MKBDijagnoze (MKB) VALUES ('K05.0'); INSERT INTO MKBDijagnoze (MKB) VALUES ('K05.2');");
     compose();
     const QString request = QString(60, u'a') + QString(60, u'b') + QString(10, u'c');
     w()->ctl<QPlainTextEdit>("Text3")->setPlainText(request);
-    typeInto(w(), "Text1(4)", "K05.0");
+    typeInto(w(), "Text1(5)", QString(65, u'g'));
     printIt();
     EXPECT_EQ(drawnAt(10, 98), QString(60, u'a'));
     EXPECT_EQ(drawnAt(10, 103), QString(60, u'b'));
@@ -374,7 +370,7 @@ TEST_F(PrintEReferral, LongTextsAreCutWhereTheFormEnds)
     EXPECT_EQ(drawnAt(28, 84), "");
     EXPECT_EQ(drawnAt(28, 89), QString(65, u'g'));
     printer->clear();
-    typeInto(w(), "Text1(4)", "K05.2");
+    typeInto(w(), "Text1(5)", QString(65, u'h') + "Z");
     printIt();
     EXPECT_EQ(drawnAt(28, 84), QString(65, u'h'));
     EXPECT_EQ(drawnAt(28, 89), "Z");

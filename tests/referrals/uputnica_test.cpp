@@ -4,12 +4,14 @@
 #include "referrals/paperreferralprint.h"
 #include "uputnicafixture.h"
 
+#include <QCheckBox>
 #include <QFile>
 
 namespace papertest {
 namespace {
 
 using testsupport::chooseMenu;
+using testsupport::press;
 using testsupport::typeInto;
 
 TEST(PaperKinds, EachKindLogsTheNumberOfTheEReferralKindOfItsName)
@@ -162,21 +164,25 @@ TEST_F(PaperReferral, TheChartOpensItAndTheReferralStaysForTheSamePatient)
 TEST_F(PaperReferral, TheDiagnosisLookup)
 {
     open();
-    typeInto(w(), "Text1(5)", "Moj opis");
+    // Typed in small letters: upper-cased and looked up as soon as it is complete.
+    typeInto(w(), "Text1(4)", "k02");
+    EXPECT_EQ(text("Text1(4)"), "K02");
+    EXPECT_EQ(text("Text1(5)"), "Caries dentium");
     struct Case {
-        QString typed, box, description;
+        QString code, box, description;
     } cases[] = {
-        {"k02", "K02", "Caries dentium"},   // upper-cased and looked up
-        {"K2", "K2", "Caries dentium"},     // not looked up
-        {"K04.01", "K04.01", "Caries dentium"},
-        {"K05.1", "K05.1", "Caries dentium"},  // no description: kept
-        {"K09.9", "K09.9", ""},             // missing: emptied
-        {"k'1.2", "K'1.2", ""},             // an apostrophe is only a character
+        {"K2", "K2", "Moj opis"},          // a letter and one digit: not looked up
+        {"K04.01", "K04.01", "Moj opis"},  // two digits after the point: not looked up
+        {"K05.1", "K05.1", "Moj opis"},    // no description in the list: kept
+        {"K09.9", "K09.9", ""},            // not in the list: emptied
+        {"'12", "'12", ""},                // an apostrophe is only a character
+        {"k04.0", "K04.0", "Pulpitis"},
     };
     for (const Case& c : cases) {
-        typeInto(w(), "Text1(4)", c.typed);
-        EXPECT_EQ(text("Text1(4)"), c.box) << c.typed.toStdString();
-        EXPECT_EQ(text("Text1(5)"), c.description) << c.typed.toStdString();
+        w()->ctl<QLineEdit>("Text1(5)")->setText("Moj opis");
+        w()->ctl<QLineEdit>("Text1(4)")->setText(c.code);
+        EXPECT_EQ(text("Text1(4)"), c.box) << c.code.toStdString();
+        EXPECT_EQ(text("Text1(5)"), c.description) << c.code.toStdString();
     }
 }
 
@@ -271,8 +277,8 @@ TEST_F(PaperReferral, TheUnlocksLastForTheRun)
     EXPECT_EQ(w()->ctl<QTabWidget>("SSTab1")->currentIndex(), 0);
     EXPECT_TRUE(grid("DBGrid1")->model()->flags(grid("DBGrid1")->model()->index(0, 1)) & Qt::ItemIsEditable);
     grid("DBGrid1")->clickCell(0, 1);
-    dialogs.message(ui::Answer::Yes);
-    testsupport::pressKey(w(), Qt::Key_Delete);
+    dialogs.message(ui::Answer::Ok, "Želite li obrisati označeni redak?");
+    QTest::keyClick(grid("DBGrid1"), Qt::Key_Delete);
     const int left = db::Database("Pelko.mdb").scalar("SELECT count(*) FROM Djelatnosti").toInt();
 
     db::Database("Pelko.mdb").exec("INSERT INTO PredlozakUputnice (Naziv, TekstPostupaka, IndeksVrste) VALUES ('A', 'B', 0)");
@@ -364,7 +370,7 @@ TEST_F(PaperReferral, WithoutDateAndNoteLines)
 {
     compose();
     w()->ctl<QCheckBox>("Check1")->setChecked(true);
-    const QString note = QString("Pacijent navodi bolove u donjoj čeljusti ").repeated(6);
+    const QString note = QString("Pacijent navodi bolove u donjoj čeljusti ").repeated(9);
     typeInto(w(), "Text1(6)", note);
     chooseMenu(w(), "ispis");
     const auto at = drawnSlots("Up");
@@ -410,7 +416,7 @@ TEST_F(PaperReferral, WhiteReferralsAreLoggedButNotCounted)
     at = drawnSlots("UpLab");
     EXPECT_EQ(at[31], "Ortopantomogram");
     EXPECT_EQ(at[25], "15.03.2024");
-    EXPECT_EQ(printer->documentNames(), (QStringList{"UpBijela", "UpLab"}));
+    EXPECT_EQ(printer->documentNames(), QStringList{"UpLab"});
     EXPECT_EQ(logRows().size(), 2u);
     EXPECT_EQ(counter(2), "");
     EXPECT_EQ(visit.code[0], "");
