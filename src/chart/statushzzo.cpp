@@ -205,7 +205,7 @@ void statushzzo::onActivate()
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
         DBGrid1->setColumnVisible(c, false);
     DBGrid1->setColumnVisible(datumField, true);
-    DBGrid1->setColumnWidthTwips(datumField, 800);
+    fitDateColumn();
     const bool any = Data1->rowCount() > 0;
     if (any)
         Data1->moveLast();
@@ -249,7 +249,18 @@ void statushzzo::newStatus()
                                                   {id}).toInt();
     Data1->refresh();
     Data1->findFirst(QStringLiteral("ID = ?"), {newId});
+    fitDateColumn();
     setAreaEnabled(true);
+}
+
+void statushzzo::fitDateColumn()
+{
+    // The date is shown whole: the column is 800 twips wide, or wider when the
+    // screen's font needs more room than the form was drawn for.
+    DBGrid1->resizeColumnToContents(datumField);
+    const int fitted = DBGrid1->columnWidth(datumField);
+    const int twips = std::max(800, int(fitted * 1440.0 / (ui::twipsToPixels(1440))) + 1);
+    DBGrid1->setColumnWidthTwips(datumField, twips);
 }
 
 void statushzzo::toothButton(int tooth)

@@ -48,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void fitDateColumn();
     QString box(int tooth) const;
     bool groupComplete(int first) const;
     QDate visitDate() const;

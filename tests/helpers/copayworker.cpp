@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
+#include "helpers/printeddialogs.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -24,27 +25,6 @@
 #include <QThread>
 #include <cstdio>
 
-namespace {
-class PrintedDialogs : public ui::DialogService {
-public:
-    int shown = 0;
-    ui::Answer message(const QString& text, const ui::MessageOptions&) override
-    {
-        ++shown;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return ui::Answer::Ok;
-    }
-    QString input(const QString& prompt, const QString&, const QString&) override
-    {
-        ++shown;
-        std::fprintf(stderr, "input: %s\n", qPrintable(prompt));
-        return {};
-    }
-    QString openFile(const ui::FileDialogOptions&) override { return {}; }
-    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,7 +38,7 @@ int main(int argc, char** argv)
     }
     const QString tag = args[2];
     const int count = args[3].toInt();
-    PrintedDialogs dialogs;
+    testsupport::PrintedDialogs dialogs;
     ui::setDialogs(&dialogs);
     app::declareAllTables();
     insurance::installCoPaymentWindow();

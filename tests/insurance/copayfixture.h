@@ -2,6 +2,7 @@
 // A program folder with the main window on a visit of a known patient, from which
 // the co-payment window is opened; driven by control names with the test dialog
 // service and a settable clock.
+#include "reception/popisrows.h"
 #include "core/state/sharedstate.h"
 #include "insurance/sudjelpac.h"
 #include "platform/clock.h"
@@ -43,18 +44,7 @@ protected:
     }
 
     // A register row by column names; its ID.
-    qint64 addPatient(const Fields& fields)
-    {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [n, v] : fields) {
-            names << n;
-            marks << "?";
-            params.push_back(v);
-        }
-        pelko.exec("INSERT INTO Popis (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return pelko.lastInsertRowId();
-    }
+    qint64 addPatient(const Fields& fields) { return receptiontest::addPatient(pelko, fields); }
     // Visit row 1 of the register: the patient, the date and the procedure slots.
     void visit(const QString& id, const QString& date, const QStringList& codes = {})
     {

@@ -3,12 +3,10 @@
 #include "platform/db/database.h"
 #include "reception/visitstore.h"
 #include "support/programfolder.h"
+#include "support/workstations.h"
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -25,26 +23,10 @@ TEST(CoPaymentTwoWorkstations, BothStoreEveryEntry)
                                                {"Datum", "30.08.17"}, {"D00", "OA001"}});
         tx.commit();
     }
-    const QStringList tags{"A", "B"};
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (const QString& tag : tags) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(PELKO_COPAYWORKER));
-        p->setArguments({folder.path(), tag, QString::number(perWorkstation)});
-        p->start();
-        ASSERT_TRUE(p->waitForStarted(60000));
-        workers.push_back(std::move(p));
-    }
-    QHash<QString, qint64> reported;  // "<tag>-<i>" to the ID the workstation saw
-    for (size_t k = 0; k < workers.size(); ++k) {
-        QProcess& p = *workers[k];
-        ASSERT_TRUE(p.waitForFinished(15 * 60 * 1000)) << "workstation " << qPrintable(tags[int(k)]) << " never ended";
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.trimmed().split(' ');
-            if (parts.size() == 2) reported.insert(tags[int(k)] + '-' + parts[0], parts[1].toLongLong());
-        }
-    }
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral(PELKO_COPAYWORKER), folder.path(), {"A", "B"}, perWorkstation);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    const QHash<QString, QString>& reported = run.printed;  // "<tag>-<i>" to the ID the workstation saw
     ASSERT_EQ(reported.size(), 2 * perWorkstation);
 
     db::Database pelko("Pelko.mdb");
@@ -54,7 +36,7 @@ TEST(CoPaymentTwoWorkstations, BothStoreEveryEntry)
         const QString entry = r[2].toString();
         SCOPED_TRACE(qPrintable(entry));
         EXPECT_EQ(r[1].toString(), "W" + entry.section('-', 0, 0));
-        EXPECT_EQ(reported.value(entry), r[0].toInt());
+        EXPECT_EQ(reported.value(entry).toInt(), r[0].toInt());
         EXPECT_EQ(r[3].toInt(), 7);
         EXPECT_EQ(r[4].toString(), "2017-08-30");
         EXPECT_EQ(r[5].toString(), "123456789");
@@ -99,31 +81,14 @@ TEST(CoPaymentTwoWorkstations, EachShowsItsOwnPolicy)
            "values": {"IDOdgovora": "{IdentifikatorPoruke}", "BrojPolice": "P-{request:2}"}}]}]})",
                                             {.pollMs = 20, .heartbeatMs = 0});
     ASSERT_TRUE(companion.isReady());
-    const std::vector<std::pair<QString, QString>> workstations{{"A", "1"}, {"B", "2"}};
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (const auto& [tag, visit] : workstations) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(PELKO_COPAYWORKER));
-        p->setArguments({folder.path(), tag, QString::number(rounds), "policy", visit});
-        p->start();
-        ASSERT_TRUE(p->waitForStarted(60000));
-        workers.push_back(std::move(p));
-    }
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral(PELKO_COPAYWORKER), folder.path(), {"A", "B"}, rounds,
+                                     {{"policy", "1"}, {"policy", "2"}}, [&companion] { companion.lines(); });
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     const QStringList expected{"Broj police: P-11111111119", "Broj police: P-22222222228"};
-    for (size_t k = 0; k < workers.size(); ++k) {
-        QProcess& p = *workers[k];
-        QElapsedTimer waited;
-        waited.start();
-        // The stand-in's output is read meanwhile.
-        while (p.state() != QProcess::NotRunning && waited.elapsed() < 10 * 60 * 1000)
-            if (!p.waitForFinished(100)) companion.lines();
-        ASSERT_EQ(p.state(), QProcess::NotRunning) << "workstation " << k << " never ended";
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QStringList shown;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-            if (!line.trimmed().isEmpty()) shown << QString::fromUtf8(line.trimmed()).section(' ', 1);
-        EXPECT_EQ(shown, QStringList(rounds, expected[int(k)]));
-    }
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < rounds; ++i)
+            EXPECT_EQ(run.printed.value(QStringList{"A", "B"}[k] + '-' + QString::number(i)), expected[k]) << i;
     db::Database kovra("kovradb.mdb");
     EXPECT_EQ(kovra.scalar("SELECT count(*) FROM IO_DohvatiOthers").toInt(), 2 * rounds);
 }

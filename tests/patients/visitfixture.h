@@ -3,6 +3,7 @@
 // the windows that choose the visit's patient. The register is filled row by row
 // by column names; message boxes are answered by the test dialog service, and
 // each message notes which windows were on screen when it came.
+#include "reception/popisrows.h"
 #include "helpers.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
@@ -59,18 +60,7 @@ protected:
         core::resetState();
     }
 
-    qint64 addPatient(const Fields& fields)
-    {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [n, v] : fields) {
-            names << n;
-            marks << "?";
-            params.push_back(v);
-        }
-        pelko.exec("INSERT INTO Popis (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return pelko.lastInsertRowId();
-    }
+    qint64 addPatient(const Fields& fields) { return receptiontest::addPatient(pelko, fields); }
     // A patient with every register datum the chooser asks for.
     qint64 addComplete(const QString& surname, const QString& name, const QString& birth, Fields more = {})
     {

@@ -3,11 +3,10 @@
 // lands whole in a row of its own.
 #include "reception/visitstore.h"
 #include "support/programfolder.h"
+#include "support/workstations.h"
 
 #include <QHash>
-#include <QProcess>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -22,27 +21,11 @@ TEST(TwoWorkstations, EveryVisitLandsWholeInItsOwnRow)
         pelko.exec("UPDATE Pelko SET Prezime = 'HORVAT', ID = 'H' || Br WHERE Br <= ?", {used});
         tx.commit();
     }
-    const QStringList tags{"A", "B"};
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (const QString& tag : tags) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(PELKO_VISITWORKER));
-        p->setArguments({folder.path(), tag, QString::number(perWorkstation)});
-        p->start();
-        ASSERT_TRUE(p->waitForStarted(60000));
-        workers.push_back(std::move(p));
-    }
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral(PELKO_VISITWORKER), folder.path(), {"A", "B"}, perWorkstation);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     // Each workstation's own account of the Br of each of its visits.
-    QHash<QString, qint64> reported;
-    for (size_t k = 0; k < workers.size(); ++k) {
-        QProcess& p = *workers[k];
-        ASSERT_TRUE(p.waitForFinished(15 * 60 * 1000)) << "workstation " << qPrintable(tags[int(k)]) << " never ended";
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.trimmed().split(' ');
-            if (parts.size() == 2) reported.insert(tags[int(k)] + '-' + parts[0], parts[1].toLongLong());
-        }
-    }
+    const QHash<QString, QString>& reported = run.printed;
     ASSERT_EQ(reported.size(), 2 * perWorkstation);
 
     db::Database pelko("Pelko.mdb");
@@ -61,7 +44,7 @@ TEST(TwoWorkstations, EveryVisitLandsWholeInItsOwnRow)
         EXPECT_EQ(r[5].toString(), "04.05.1980");
         EXPECT_EQ(r[6].toString(), "07.03.17");
         EXPECT_EQ(r[7].toString(), "10:15:00");
-        EXPECT_EQ(reported.value(id), r[0].toInt());
+        EXPECT_EQ(reported.value(id).toInt(), r[0].toInt());
         ++whole;
     }
     // One row for each visit: none was written over by the other workstation.

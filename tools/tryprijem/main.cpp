@@ -8,12 +8,11 @@
 // chooses a menu item of the window that came up last; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
 // the screen and ends.
-#include "app/allschemas.h"
-#include "app/installwindows.h"
-#include "core/loaders/practicedata_loader.h"
+#include "trying/trying.h"
+#include "chart/statushzzo.h"
+#include "core/state/sharedstate.h"
 #include "insurance/statpol.h"
 #include "platform/db/database.h"
-#include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
 #include "procedures/skupnipostupci.h"
@@ -58,19 +57,7 @@ int main(int argc, char** argv)
         else folder = args[i];
     }
     if (!shot.isEmpty()) shot = QFileInfo(shot).absoluteFilePath();
-    if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "cannot use folder %s\n", qPrintable(folder));
-        return 1;
-    }
-    try {
-        app::declareAllTables();
-        schema::ensureAll();
-        core::loadPracticeData();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
-        return 1;
-    }
-    app::installWindows();
+    if (!trying::openProgramFolder(folder)) return 1;
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     // Windows that no menu of the main window opens yet.
@@ -146,21 +133,22 @@ int main(int argc, char** argv)
         // --open NAME+ opens a registered window after the keys, for the patient they chose.
         if (open.endsWith('+')) {
             w->ucitpodpac();
-            if (ui::Window* t = ui::windowByName(open.chopped(1))) ui::openFrom(w, t);
+            ui::Window* t = ui::windowByName(open.chopped(1));
+            // The insurer's dental status is shown for the visit's patient, as the chart hands it over.
+            if (auto* s = dynamic_cast<chart::statushzzo*>(t)) {
+                const auto& patient = core::state().patientData;
+                s->setOpener(w);
+                s->showFor(patient[1].toString(), patient[2].toString(), w->ctl("Label2(3)")->property("text").toString());
+            } else if (t) {
+                ui::openFrom(w, t);
+            }
         }
         for (const QString& m : menus) {
             QWidget* active = ui::activeProgramWindow() ? ui::activeProgramWindow() : static_cast<QWidget*>(w);
             if (auto* item = active->findChild<QAction*>(m)) item->trigger();
         }
         if (shot.isEmpty()) return;
-        QTimer::singleShot(500, w, [shot] {
-            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-            std::printf("%s %s\n", screen.save(shot) ? "saved" : "could not save", qPrintable(shot));
-            if (ui::activeProgramWindow())
-                std::printf("active window: %s\n", qPrintable(ui::activeProgramWindow()->windowTitle()));
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        trying::saveScreenAndQuit(w, shot);
     });
     const int rc = app.exec();
     ui::destroyAllWindows();

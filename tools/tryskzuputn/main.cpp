@@ -5,9 +5,7 @@
 // --fill then picks, with the mouse, an activity, an institution, three procedures,
 // a kind of referral, a kind of service with its degree and two criteria; --shot
 // then saves an image of the screen and ends.
-#include "app/allschemas.h"
-#include "core/loaders/practicedata_loader.h"
-#include "platform/schema/schema.h"
+#include "trying/trying.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
@@ -91,19 +89,7 @@ int main(int argc, char** argv)
         else if (args[i] == "--fill") fillForm = true;
         else folder = args[i];
     }
-    if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "cannot use folder %s\n", qPrintable(folder));
-        return 1;
-    }
-    try {
-        app::declareAllTables();
-        schema::ensureAll();
-        core::loadPracticeData();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
-        return 1;
-    }
-    referrals::installReferralWindows();
+    if (!trying::openProgramFolder(folder)) return 1;
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     QTimer::singleShot(800, w, [w, fillForm, shot] {
@@ -116,14 +102,7 @@ int main(int argc, char** argv)
         ui::Window* referral = ui::loadedWindow("skzuputn");
         if (referral && fillForm) fill(referral);
         if (shot.isEmpty()) return;
-        QTimer::singleShot(500, w, [shot] {
-            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-            std::printf("%s %s\n", screen.save(shot) ? "saved" : "could not save", qPrintable(shot));
-            if (ui::activeProgramWindow())
-                std::printf("active window: %s\n", qPrintable(ui::activeProgramWindow()->windowTitle()));
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        trying::saveScreenAndQuit(w, shot);
     });
     const int rc = app.exec();
     ui::destroyAllWindows();

@@ -8,11 +8,9 @@
 // control; type:TEXT types where the focus is (in a dialog too); key:NAME presses
 // Return, Escape, Tab or F1-F12; wait:MS waits before the next step; shot:FILE saves
 // an image of the screen; the program ends after the last step.
-#include "app/allschemas.h"
-#include "core/loaders/practicedata_loader.h"
+#include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/sudjelpac.h"
-#include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
 #include "portal/handover.h"
@@ -100,22 +98,7 @@ int main(int argc, char** argv)
         if (args[i] == "--steps" && i + 1 < args.size()) steps = args[++i].split(',', Qt::SkipEmptyParts);
         else folder = args[i];
     }
-    if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "cannot use folder %s\n", qPrintable(folder));
-        return 1;
-    }
-    try {
-        app::declareAllTables();
-        schema::ensureAll();
-        core::loadPracticeData();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));
-        return 1;
-    }
-    portal::installPortal();
-    insurance::installCapitationWindow();
-    insurance::installCoPaymentWindow();
-    insurance::installInsurerInfo();
+    if (!trying::openProgramFolder(folder)) return 1;
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     QTimer::singleShot(1000, w, [] { runStep(0); });

@@ -1,0 +1,29 @@
+#pragma once
+// Second workstations for the tests: real programs started on one program folder
+// at the same time, each printing "<i> <value>" for every entry it made.
+#include <QHash>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+struct WorkstationRun {
+    // What each workstation printed, by "<tag>-<i>".
+    QHash<QString, QString> printed;
+    // A workstation that did not start, did not end or ended with an error, with
+    // what it wrote to standard error; empty when all went well.
+    QStringList failures;
+};
+
+// Starts `program FOLDER TAG COUNT extra...` for every tag at once and waits for all
+// of them; `whileWaiting` runs in between (for example to read a stand-in's output).
+WorkstationRun runWorkstations(const QString& program, const QString& folder, const QStringList& tags, int count,
+                               const std::vector<QStringList>& extra = {},
+                               const std::function<void()>& whileWaiting = {});
+
+}  // namespace testsupport
