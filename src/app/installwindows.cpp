@@ -1,5 +1,6 @@
 #include "app/installwindows.h"
 
+#include "chart/karton.h"
 #include "chart/statushzzo.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/infoglav.h"
@@ -34,6 +35,7 @@ void installWindows()
     referrals::installBooking();
     insurance::installPolicyStatus();
     chart::installDentalStatus();
+    chart::installChartWindow();
 }
 
 }  // namespace app

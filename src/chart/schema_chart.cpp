@@ -20,7 +20,15 @@ void declareChartTables()
         notes.push_back(text(QStringLiteral("Materijal%1").arg(i)));
     for (const Column& c : {text("Dg2"), text("Dg3"), text("Anamneza", 255), text("Status", 255)})
         notes.push_back(c);
-    declare({"Pelko.mdb", "Karton", notes, {}, {}});
+    declare({"Pelko.mdb", "Karton", notes, {QStringLiteral("CREATE INDEX IF NOT EXISTS KartonIDPac ON Karton (IDPac)")}, {}});
+
+    // The material names offered in the chart; the program only reads them.
+    declare({"Pelko.mdb", "Materijal", {text("Naziv")}, {}, [](db::Database& d) {
+                 for (const char* name : {"Amalgam", "Kompozit", "Glasionomer", "Kompomer", "Cink-fosfatni cement",
+                                          "Kalcijev hidroksid", "Gutaperka", "Endometazon", "AH Plus",
+                                          "Privremeni ispun", "Fluorni lak", "Pečatni materijal"})
+                     d.exec(QStringLiteral("INSERT INTO Materijal (Naziv) VALUES (?)"), {QString::fromUtf8(name)});
+             }});
 
     // Permanent teeth 11-48, then milk teeth 51-85.
     std::vector<Column> status = {counter("ID"), long_("IDPac"), date("Datum")};

@@ -1,5 +1,5 @@
 #pragma once
 namespace chart {
-// Karton, Status and StatusHZZO of Pelko.mdb.
+// Karton, Materijal, Status and StatusHZZO of Pelko.mdb.
 void declareChartTables();
 }

@@ -72,10 +72,12 @@ void declareRequests()
                   text("PrezimePacijenta"), text("Spol"), date("DatumRodjenjaPacijenta"), text("Rezerva23"),
                   text("KategorijaOsiguranja"), text("SifraDopunskogOsiguravatelja"),
                   text("BrojDopunskeIskaznice"), text("Djelatnost"), text("VrstaPreporuke"),
-                  text("SifraSpecijalistaPreporuke")});
+                  text("SifraSpecijalistaPreporuke")},
+                 {"IdentifikacijskiBrojPacijenta"});
     requestTable("ReceptHRVLijekovi",
                  {long_("Id"), long_("IdReceptHRV"), text("VrstaProizvoda"), text("SifraLijekaSupstance"),
-                  text("Signatura"), double_("Kolicina")});
+                  text("Signatura"), double_("Kolicina")},
+                 {"IdReceptHRV"});
 
     requestTable("SKZZIBOLUputnica2",
                  {long_("Id"), text("IdentifikatorUputnice"), text("Rezerva2"), text("VrstaUputnice", 2),
@@ -88,7 +90,8 @@ void declareRequests()
                  {"IdentifikacijskiBroj"});
     requestTable("SKZZIBOLUputnica2Postupci",
                  {long_("Id"), long_("IdUputnice"), text("PostupakPlavaKnjiga"), text("PPTPPostupak"),
-                  memo("TekstualniOpis")});
+                  memo("TekstualniOpis")},
+                 {"IdUputnice"});
     requestTable("SKZZIBOLUputnica2Dijagnoze", {long_("Id"), long_("IdUputnice"), text("SifraDijagnoze")});
     kovraTable("SKZZIBOLUputnica2PrioretizacijskiKriterijiNarucivanja",
                {counter("ID"), long_("IdUputnice"), text("PrioretizacijskiKriterijiNarucivanja")});
@@ -127,7 +130,8 @@ void declareRequests()
 
     requestTable("Storno",
                  {long_("Id"), text("IdentifikatorStorna"), datetime("DatumVrijemeStorna"),
-                  text("IdentifikatorPoruke", 99), text("TipStorniranePoruke")});
+                  text("IdentifikatorPoruke", 99), text("TipStorniranePoruke")},
+                 {"IdentifikatorPoruke"});
 
     // The dental-status message: the database hands out every row key.
     kovraTable("KomunikacijskaPoruka",

@@ -205,8 +205,6 @@ void sudjelpac::buildForm()
 void sudjelpac::buildMenus()
 {
     QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("    Opcije    "));
-    // The reports and the files come with their own work; until then their items
-    // stay hidden.
     const char* items[][2] = {{"przakont", "Pregled sudjelovanja za kontrolore"},
                               {"prsudpodan", "Pregled sudjelovanja po danu"},
                               {"prsudpomj", "Pregled sudjelovanja po mjesecu"},
@@ -216,11 +214,16 @@ void sudjelpac::buildMenus()
                               {"krfisprs", "Kreiranja fajla s ispravlj. sudj."},
                               {nullptr, nullptr},
                               {"stornaut", "Storniranje autorizacije"}};
-    for (const auto& item : items) {
-        QAction* a = item[0] ? ui::addMenuItem(options, QLatin1String(item[0]), QString::fromUtf8(item[1]))
-                             : options->addSeparator();
-        a->setVisible(item[0] && QLatin1String(item[0]) == QLatin1String("stornaut"));
-        if (a->isVisible()) connect(a, &QAction::triggered, this, &sudjelpac::stornaut);
+    const std::vector<void (sudjelpac::*)()> handlers{&sudjelpac::przakont, &sudjelpac::prsudpodan,
+                                                    &sudjelpac::prsudpomj, nullptr, &sudjelpac::krerek, nullptr,
+                                                    &sudjelpac::krfisprs, nullptr, &sudjelpac::stornaut};
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        if (!items[i][0]) {
+            options->addSeparator();
+            continue;
+        }
+        QAction* a = ui::addMenuItem(options, QLatin1String(items[i][0]), QString::fromUtf8(items[i][1]));
+        connect(a, &QAction::triggered, this, handlers[i]);
     }
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));

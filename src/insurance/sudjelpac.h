@@ -46,6 +46,13 @@ public:
     void autorizacija();                // Command4 "Autorizacija"
     void stornaut();                    // menu item "Storniranje autorizacije"
 
+    // The overviews, the report for inspectors and the files for the insurer (menu opc).
+    void prsudpodan();                  // "Pregled sudjelovanja po danu"
+    void prsudpomj();                   // "Pregled sudjelovanja po mjesecu"
+    void przakont();                    // "Pregled sudjelovanja za kontrolore"
+    void krerek();                      // "Upload sudjelovanja na HZZO portal"
+    void krfisprs();                    // "Kreiranja fajla s ispravlj. sudj."
+
     ui::DataControl* data() const { return Data1; }
     ui::DataGrid* grid() const { return DBGrid1; }
 
@@ -63,6 +70,11 @@ protected:
 private:
     void buildForm();
     void buildMenus();
+    // Writes a pending edit of the grid's current row; false when it was refused.
+    bool savePendingEdit();
+    void overview(bool byMonth);
+    // Offers the media for the corrected file and copies it to the one chosen.
+    void deliverCorrectedFile(const QString& path, const QString& name);
     void fillEntry();
     // Every way out shows the main window and hides this one.
     void showMainWindow();

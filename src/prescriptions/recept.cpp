@@ -13,6 +13,7 @@
 #include "platform/ui/registry.h"
 #include "platform/ui/richtext.h"
 #include "platform/ui/timer.h"
+#include "prescriptions/eprescription.h"
 #include "prescriptions/shape.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ recept::recept() : ui::Window(QStringLiteral("recept"))
     connect(msf3, &ui::FlexGrid::gridClicked, this, [this] { guarded([this] { takeGenericNameDrug(); }); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { guarded([this] { specialistChanged(); }); });
     connect(List2, &QListWidget::itemClicked, this, [this] { specialistChosen(); });
+    EPrescriptionSender::attach(*this);
 }
 
 recept::~recept() = default;
@@ -288,9 +290,6 @@ QColor recept::listMarkerColour() const { return Shape1->fillColor(); }
 
 DrugList recept::chosenDrugList() const { return listOfColour(Shape1->fillColor()); }
 
-void recept::refreshSentPrescriptions()
-{
-    // The answers of the network are listed here once e-prescriptions are sent.
-}
+void recept::refreshSentPrescriptions() { EPrescriptionSender(*this).refreshSentPrescriptions(); }
 
 }  // namespace prescriptions

@@ -37,6 +37,7 @@ class Shape;
 
 class recept : public ui::Window {
     Q_OBJECT
+    friend class EPrescriptionSender;
 public:
     recept();
     ~recept() override;

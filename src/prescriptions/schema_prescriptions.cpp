@@ -52,18 +52,7 @@ void declarePrescriptionTables()
     declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
     declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
                  demoRows("HalmedPisma")});
-    // The documents issued for a case at a visit (e-prescriptions, e-referrals, aid
-    // certificates): one row per document; the visit report reads them by position.
-    declare({"Vuru.mdb", "SlucajIzvjesca",
-             {counter("ID"), long_("IDPosjete"), long_("IDPac"), text("IDentIzvjesca"), long_("VrstaIzvjesca"),
-              text("Dijagnoza"), text("SlucajIdent")},
-             {"CREATE INDEX SlucajIzvjesca_SlucajIdent ON SlucajIzvjesca(SlucajIdent, IDPosjete)"}, {}});
-    // The e-prescriptions of a visit, by position: 2 the identifier, 4 the drug code,
-    // 5 the diagnosis, 6 the number of packages.
-    declare({"Vuru.mdb", "HZZORecepti",
-             {long_("ID"), long_("IdentifikatorIzvjesca"), text("IdentifikatorRecepta"), text("Rezerva3"),
-              text("SifraLijeka"), text("SifraDijagnoze"), text("BrojPakiranja"), text("IDSlucaja")},
-             {"CREATE INDEX HZZORecepti_Posjeta ON HZZORecepti(IdentifikatorIzvjesca, IDSlucaja)"}, {}});
+    declareEPrescriptionTables();
 }
 
 void fillDemoDrugs(db::Database& pelko)

@@ -16,6 +16,7 @@
 #include "referrals/instructions.h"
 #include "referrals/referralcodes.h"
 #include "referrals/referrallog.h"
+#include "referrals/skznalaz.h"
 
 #include <QDir>
 #include <QEvent>
@@ -197,6 +198,7 @@ void skzuputn::showPage(int page)
 
 void skzuputn::pageChanged(int page)
 {
+    pollSentReferrals(page);
     switch (page) {
     case ProceduresPage:
         loadProcedures();
@@ -557,6 +559,10 @@ bool skzuputn::eventFilter(QObject* watched, QEvent* e)
     return ui::Window::eventFilter(watched, e);
 }
 
-void installReferralWindows() { ui::registerWindow<skzuputn>(QStringLiteral("skzuputn")); }
+void installReferralWindows()
+{
+    ui::registerWindow<skzuputn>(QStringLiteral("skzuputn"));
+    installFindingsWindow();
+}
 
 }  // namespace referrals

@@ -21,6 +21,8 @@ namespace ui {
 class DataControl;
 class DataGrid;
 class LinkLabel;
+class RichTextView;
+class Timer;
 }  // namespace ui
 
 namespace referrals {
@@ -62,6 +64,8 @@ public:
     // with a message, then writes the e-referral for the companion, its visit links,
     // the log entry and the visit's procedure, and turns to the sent messages.
     void sendReferral();
+    // Rebuilds the list of today's sent e-referrals on the page "Pregled poruka".
+    void refreshSentReferrals();
     // The code list of the chosen degree of need; empty until a kind is chosen.
     const QString& degreeOfNeedCodeList() const { return degreeOfNeedCodeList_; }
 
@@ -90,6 +94,9 @@ private:
     QWidget* buildProceduresPage();
     QWidget* buildTemplatesPage();
     QWidget* buildDoctorsPage();
+    QWidget* buildMessagesPage();
+    // The poll of the sent e-referrals runs only while their page is shown.
+    void pollSentReferrals(int page);
 
     // Shows a page; its list is reloaded also when it was shown already.
     void showPage(int page);
@@ -139,6 +146,8 @@ private:
     ReferralCombo* Combo4 = nullptr;
     QRadioButton* Option1[3] = {};  // Option1(3) to Option1(5)
     QPushButton* Command1 = nullptr;
+    ui::RichTextView* rt1 = nullptr;
+    ui::Timer* Timer2 = nullptr;
 
     QString degreeOfNeedCodeList_;
     bool dtpListShown_ = false;  // the procedure list shows SKZDTP, not PostupciSKZ

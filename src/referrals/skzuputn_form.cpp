@@ -189,12 +189,7 @@ void skzuputn::buildForm()
     DBGrid2 = ui::make<ui::DataGrid>(activities, QStringLiteral("DBGrid2"));
     (new QVBoxLayout(activities))->addWidget(DBGrid2);
     SSTab1->addTab(activities, QStringLiteral("Djelatnosti"));
-    auto* messages = new QWidget(SSTab1);
-    auto* messagesPage = new QVBoxLayout(messages);
-    auto* al1 = ui::make<ui::LinkLabel>(messages, QStringLiteral("al1"), QStringLiteral("Ponovno provjeri (osvježi)"));
-    messagesPage->addWidget(al1);
-    messagesPage->addStretch(1);
-    SSTab1->addTab(messages, QStringLiteral("Pregled poruka"));
+    SSTab1->addTab(buildMessagesPage(), QStringLiteral("Pregled poruka"));
     SSTab1->addTab(buildDoctorsPage(), QStringLiteral("Specijalisti"));
     lists->addWidget(SSTab1, 1);
 
@@ -331,6 +326,11 @@ void skzuputn::buildMenus()
     QAction* booking = menuBar()->findChild<QAction*>(QStringLiteral("enaruc"));
     booking->setVisible(true);
     connect(booking, &QAction::triggered, this, [this] { openEBooking(this, Text1[4]->text()); });
+    QAction* findings = menuBar()->findChild<QAction*>(QStringLiteral("nalaziskz"));
+    findings->setVisible(true);
+    connect(findings, &QAction::triggered, this, [this] {
+        if (ui::Window* f = ui::windowByName(QStringLiteral("skznalaz"))) ui::openFrom(this, f);
+    });
     buildPrintMenus(*this);
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));

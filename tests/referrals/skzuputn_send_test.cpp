@@ -409,5 +409,61 @@ TEST_F(SendReferral, SameDayQuestionIsSkippedOnlyForACancelledMatchingReferral)
     EXPECT_EQ(db::Database("Pelko.mdb").scalar("SELECT count(*) FROM Uputnice").toInt(), 1);
 }
 
+TEST_F(SendReferral, ANumberWithoutKindNeAndThePaperRowOfTheDay)
+{
+    // A paper referral of the same patient, day, activity and diagnosis stays as it is.
+    db::Database("Pelko.mdb")
+        .exec("INSERT INTO Uputnice (SifPac, Datum, SifraDjel, Dg, TraziSe, VrUp, Oznaka) "
+              "VALUES (1234, '2024-03-15', '1100000', 'K04.0', 'papir', 3, 0)");
+    compose();
+    typeInto(w(), "Text10", "77/2024");  // no kind chosen
+    testsupport::press(w(), "Option1(5)");
+    dialogs.input("", toothPrompt);
+    send();
+    ASSERT_EQ(dialogs.pending(), 0);
+    auto r = kovra("SELECT * FROM SKZZIBOLUputnica2");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0][5].isNull());
+    EXPECT_TRUE(r[0][6].isNull());
+    EXPECT_TRUE(r[0][9].isNull());
+    // The number still keeps the referral out of the case's documents.
+    EXPECT_TRUE(vuru("SELECT * FROM SlucajIzvjesca").empty());
+    EXPECT_EQ(vuru("SELECT * FROM HZZOSKZZIBOLUputnice").size(), 1u);
+    auto log = db::Database("Pelko.mdb").rows("SELECT TraziSe, VrUp, Oznaka FROM Uputnice ORDER BY ID");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0][0].toString(), "papir");
+    EXPECT_EQ(log[0][1].toInt(), 3);
+    EXPECT_EQ(log[0][2].toInt(), 0);
+    EXPECT_EQ(log[1][0].toString(), "OPG");
+    EXPECT_EQ(log[1][2].toInt(), 1);
+}
+
+TEST_F(SendReferral, ADatabaseFaultIsToldAndLeavesNoQueueRow)
+{
+    const QString told = "E-uputnica nije poslana: baza podataka nije dostupna ili se u nju ne može pisati.";
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        // A child row cannot be written: the request goes back with it.
+        {"child table missing", [] { db::Database("kovradb.mdb").exec("DROP TABLE SKZZIBOLUputnica2Dijagnoze"); }},
+        {"no kovradb.mdb", [this] { ASSERT_TRUE(QFile::remove(folder.file("kovradb.mdb"))); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        compose();
+        fault();
+        dialogs.input("", toothPrompt).message(ui::Answer::Ok);
+        send();
+        ASSERT_EQ(dialogs.pending(), 0);
+        EXPECT_TRUE(dialogs.messages().last().startsWith(told)) << dialogs.messages().last().toStdString();
+        if (QFile::exists(folder.file("kovradb.mdb"))) {
+            EXPECT_EQ(requests(), 0);
+            EXPECT_EQ(queued(), 0);
+        }
+        EXPECT_TRUE(vuru("SELECT * FROM HZZOSKZZIBOLUputnice").empty());
+        EXPECT_TRUE(vuru("SELECT * FROM SlucajIzvjesca").empty());
+        EXPECT_EQ(db::Database("Pelko.mdb").scalar("SELECT count(*) FROM Uputnice").toInt(), 0);
+        EXPECT_EQ(visit.code[0], "");
+    }
+}
+
 }  // namespace
 }  // namespace referralstest

@@ -31,6 +31,7 @@ public:
     Context(db::Database& d, const Row& queueRow) : db_(d), queue_(queueRow) {}
     db::Value requestId;
     db::Value download;
+    std::vector<qint64> answers;  // row ids of the answer rows written so far
 
     db::Value value(const QString& name)
     {
@@ -44,6 +45,10 @@ public:
             return fmt::isoDateTime(QDateTime::currentDateTime());
         if (name.startsWith(QLatin1String("request:")))
             return requestRow()[name.mid(8).toInt()];
+        if (name.startsWith(QLatin1String("answer:"))) {
+            const int n = name.mid(7).toInt();
+            return n >= 1 && n <= int(answers.size()) ? db::Value(answers[size_t(n - 1)]) : db::Value();
+        }
         return queue_[name];
     }
 
@@ -264,6 +269,7 @@ void StandIn::takeQueue(db::Database& kovra)
                     for (auto it = fields.begin(); it != fields.end(); ++it)
                         values.push_back({it.key(), c.expand(it.value())});
                     core::insertByPosition(kovra, answer.value(QStringLiteral("table")).toString(), {}, values);
+                    c.answers.push_back(kovra.lastInsertRowId());
                 }
                 tx.commit();
                 if (def.contains(QStringLiteral("reply")))

@@ -22,7 +22,8 @@
 //                               "values": { "IdZahtjeva": "{IdentifikatorPoruke}" } } ],
 //                "reply": "{ID}|{IdentifikatorPoruke}|CWS_Echo" } ] }
 // In texts: {ID}, {TipPoruke}, {IdentifikatorPoruke}, {RequestId} of the queue row,
-// {request:N} column N of the request row, {download}, {today} and {now}. A text that is only a
+// {request:N} column N of the request row, {answer:N} the row id of the rule's Nth
+// answer row written before (1 the first), {download}, {today} and {now}. A text that is only a
 // placeholder keeps the placeholder's value; numbers, true/false and null in the
 // script are written as they are. Rows that no rule matches stay untouched.
 //

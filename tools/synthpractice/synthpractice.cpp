@@ -167,6 +167,47 @@ struct Patient {
     QString surname, name, birth, id, mb, oib;
 };
 
+// The chart of every visit: one chart note, a consumption row for a visit with a
+// prescription and a referral row for a visit with a referral. The tables are
+// emptied first; those not declared in this build are left out. They draw from a
+// generator of their own, so the register and the visits stay as they were.
+class ChartRows {
+public:
+    ChartRows(db::Database& d, quint64 seed) : r_(seed ^ 0x6b6172746f6eULL)
+    {
+        for (const char* t : {"Karton", "RpPotrosnja", "Uputnice"})
+            if (d.hasTable(t)) d.exec(QStringLiteral("DELETE FROM ") + t);
+        notes_ = std::make_unique<Inserter>(d, "Karton",
+                                            QStringList{"IDPac", "Datum", "Vrijeme", "RazlogDolaska", "Posjeta", "Dg",
+                                                        "Zub0", "Materijal0", "Ord"});
+        if (d.hasTable("RpPotrosnja"))
+            drugs_ = std::make_unique<Inserter>(d, "RpPotrosnja",
+                                                QStringList{"Sfp", "Datum", "SifraLijeka", "Pakiranje", "Signatura"});
+        if (d.hasTable("Uputnice"))
+            referrals_ = std::make_unique<Inserter>(
+                d, "Uputnice", QStringList{"SifPac", "Datum", "Djelatnost", "Ustanova", "Dg", "TraziSe", "VrUp"});
+    }
+    void add(qint64 patient, const QDate& day, const QTime& time, const QString& dg, bool prescription, bool referral)
+    {
+        static const std::vector<QString> reasons = {"Bol", "Kontrola", "Plomba ispala", "Pregled", "Krvarenje desni"};
+        static const std::vector<QString> materials = {"Kompozit", "Amalgam", "Glasionomer", "Kalcijev hidroksid"};
+        const QString iso = day.toString("yyyy-MM-dd");
+        const bool tooth = r_.chance(70);
+        notes_->insert({patient, iso, iso + ' ' + time.addSecs(300).toString("HH:mm:ss"), r_.pick(reasons),
+                        QStringLiteral("Nalaz uredan, terapija prema planu."), dg,
+                        tooth ? QString::number(10 * (1 + r_.below(4)) + 1 + r_.below(8)) : QString(),
+                        tooth ? r_.pick(materials) : QString(), 0});
+        if (prescription && drugs_) drugs_->insert({patient, iso, 1 + r_.below(50), 1 + r_.below(5), 1 + r_.below(5)});
+        if (referral && referrals_)
+            referrals_->insert({patient, iso, QStringLiteral("Oralna kirurgija"), QStringLiteral("KBC Rijeka"), dg,
+                                QStringLiteral("Pregled i mišljenje"), 3});
+    }
+
+private:
+    Random r_;
+    std::unique_ptr<Inserter> notes_, drugs_, referrals_;
+};
+
 }  // namespace detail
 
 }  // namespace
@@ -194,6 +235,7 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
     d.exec("DELETE FROM Pelko");
     d.exec("DELETE FROM SudjelovanjePacijenata");
     d.exec("DELETE FROM sqlite_sequence WHERE name IN ('Pelko', 'Popis', 'SudjelovanjePacijenata')");
+    ChartRows chartRows(d, o.seed);
 
     // The register.
     std::vector<Patient> patients;
@@ -288,6 +330,7 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
         v.push_back(amountText(levelOne));
         v.insert(v.end(), slotValues.begin(), slotValues.end());
         visit.insert(v);
+        chartRows.add(p.id.toLongLong(), days[size_t(dayIndex)], time, dg, prescription, referral);
         if (v[9].toInt() == 0) {
             const bool supplementary = i % 4 == 3;
             coPayment.insert({p.id.toLongLong(), days[size_t(dayIndex)].toString("yyyy-MM-dd"), p.surname, p.name,

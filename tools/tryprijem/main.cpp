@@ -37,7 +37,7 @@ Qt::Key keyOf(const QString& name)
                                                  {"F5", Qt::Key_F5},         {"F7", Qt::Key_F7},
                                                  {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape},
                                                  {"F2", Qt::Key_F2},         {"F9", Qt::Key_F9},
-                                                 {"Return", Qt::Key_Return}};
+                                                 {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1}};
     return keys.value(name, Qt::Key_unknown);
 }
 }  // namespace
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         w->ucitpodpac();
         chartPatient.clear();
     }
-    procedures::setChartPatientSource([w, chartPatient] {
+    if (!chartPatient.isEmpty() || !ui::windowKnown("karton")) procedures::setChartPatientSource([w, chartPatient] {
         return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
     });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));

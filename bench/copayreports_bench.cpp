@@ -1,0 +1,79 @@
+// The co-payment overviews and the report for inspectors on a synthetic practice of
+// 20,000 patients and 200,000 visits, with a co-payment for every visit billed to
+// the insurer: each command as the menu runs it, the period typed, the temporary
+// report written (the editor is not started).
+//
+// The practice is made once in /tmp/pelko_bench_copay (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "insurance/sudjelpac.h"
+#include "platform/ui/launcher.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+// Input boxes get the period; message boxes are counted.
+class Answers : public benchpractice::AnswerAtOnce {
+public:
+    QString input(const QString&, const QString&, const QString&) override { return period; }
+    QString period;
+};
+
+// Starts nothing.
+class NoLauncher : public ui::Launcher {
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool openPicture(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
+    QString findProgram(const QStringList&) override { return QStringLiteral("lowriter"); }
+};
+
+Answers answers;
+NoLauncher launcher;
+
+insurance::sudjelpac* window()
+{
+    static insurance::sudjelpac* w = nullptr;
+    if (w) return w;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_copay")), kPatients, kVisits);
+    ui::setDialogs(&answers);
+    ui::setLauncher(&launcher);
+    insurance::installCoPaymentWindow();
+    auto* main = ui::window<reception::prijem>();
+    main->showWindow();
+    w = ui::window<insurance::sudjelpac>();
+    ui::openFrom(main, w);
+    return w;
+}
+
+template <void (insurance::sudjelpac::*command)()>
+void run(benchmark::State& state, const char* period)
+{
+    auto* w = window();
+    answers.period = QString::fromLatin1(period);
+    answers.shown = 0;
+    for (auto _ : state) (w->*command)();
+    if (answers.shown > 0) state.SkipWithError("a message was shown");
+    state.counters["bytes"] = double(QFileInfo(QStringLiteral("Temp.rtx")).size());
+}
+
+void BM_InspectorsReportMonth(benchmark::State& state) { run<&insurance::sudjelpac::przakont>(state, "05.2017"); }
+BENCHMARK(BM_InspectorsReportMonth)->Unit(benchmark::kMillisecond);
+
+void BM_MonthOverview(benchmark::State& state) { run<&insurance::sudjelpac::prsudpomj>(state, "05.2017"); }
+BENCHMARK(BM_MonthOverview)->Unit(benchmark::kMillisecond);
+
+void BM_DayOverview(benchmark::State& state) { run<&insurance::sudjelpac::prsudpodan>(state, "16.05.17"); }
+BENCHMARK(BM_DayOverview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -1,0 +1,238 @@
+#include "insurance/copaymentreports.h"
+
+#include "insurance/copaymententry.h"
+#include "platform/db/database.h"
+#include "platform/format.h"
+#include "platform/text/oldtext.h"
+#include "platform/textfile.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace insurance {
+
+namespace {
+
+QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The first day of the month and the first day of the next one, as the register
+// stores dates; an impossible month gives a range that holds nothing.
+db::Params monthRange(int month, int year)
+{
+    const QDate first(year, month, 1);
+    if (month < 1 || month > 12 || !first.isValid()) return {QString(), QString()};
+    return {fmt::isoDate(first), fmt::isoDate(first.addMonths(1))};
+}
+
+// The layout of the two overviews: where the number, the date, the name and the
+// amount start, and the blank lines between the sections.
+struct OverviewLayout {
+    int dateColumn;  // 0: no date column
+    int nameColumn;
+    int amountColumn;
+    int blankLinesBetween;
+};
+
+void overviewSection(textfile::TabbedText& t, const std::vector<std::vector<db::Value>>& rows, int amountField,
+                     const OverviewLayout& layout, const QString& heading, const QString& totalCaption)
+{
+    t.add(heading).endLine().endLine();
+    int n = 0;
+    double total = 0;
+    for (const auto& r : rows) {
+        const double amount = r[size_t(amountField)].toDouble();
+        if (!(amount > 0)) continue;
+        total += amount;
+        t.at(1, QString::number(++n) + u'.');
+        if (layout.dateColumn > 0) {
+            const QDate d = r[1].toDate();
+            t.at(layout.dateColumn, d.isValid() ? fmt::shortDate(d) : textOf(r[1]));
+        }
+        t.at(layout.nameColumn, textOf(r[3]) + u' ' + textOf(r[2]));
+        t.at(layout.amountColumn, fmt::number(amount, u"0.00")).endLine();
+    }
+    t.endLine();
+    t.add(totalCaption + fmt::number(total, u"0.00 kn")).endLine();
+}
+
+// ---- the report for inspectors ----
+
+struct RegisterPatient {
+    db::Value birth, exempt, exemptionCode, supplementary, card, cardValidTo;
+};
+
+struct CoPayment {
+    qint64 id = 0;
+    double amount = 0;
+};
+
+QString coPaymentKey(qint64 patient, const QDate& day) { return QString::number(patient) + u'|' + fmt::isoDate(day); }
+
+// The collected amount as its column shows it: a whole amount without decimals,
+// a fractional one with its decimal comma, a blank on each side.
+QString collectedText(double amount)
+{
+    const double r = fmt::round2(amount);
+    const QString shown = r == std::floor(r) ? QString::number(qint64(r)) : fmt::number(r, u"0.00");
+    return u' ' + shown + u' ';
+}
+
+// Why no co-payment was collected for the visit; empty when there is no ground.
+QString groundOf(const std::vector<db::Value>& visit, const RegisterPatient& p, const QDate& visitDay)
+{
+    const QString visitExemption = textOf(visit[6]);
+    if (isDigits(visitExemption, 2)) return QStringLiteral("Čl. ") + visitExemption;
+    const QDate birth = p.birth.toDate();
+    if (birth.isValid() && visitDay.isValid() && birth < visitDay && birth.daysTo(visitDay) < 6575)
+        return QStringLiteral("Čl. 70");
+    const QString exemptionCode = textOf(p.exemptionCode);
+    if (p.exempt.toBool() && isDigits(exemptionCode, 2)) return QStringLiteral("Čl. ") + exemptionCode;
+    const QString visitCard = textOf(visit[7]);
+    if (!visitCard.isEmpty()) return QStringLiteral("DZO: ") + visitCard;
+    const QString card = textOf(p.card);
+    const QDate validTo = p.cardValidTo.toDate();
+    if (p.supplementary.toBool() && isDigits(card, 8) && validTo.isValid() && visitDay.isValid() &&
+        validTo >= visitDay)
+        return QStringLiteral("DZO: ") + card;
+    return {};
+}
+
+}  // namespace
+
+QString normalisedDay(const QString& typed)
+{
+    QString t = typed;
+    if (t.size() == 9) t.truncate(8);
+    return fmt::withDatePoints(t);
+}
+
+QDate overviewDay(const QString& normalised) { return entryDate(normalised); }
+
+bool isMonthShape(const QString& typed)
+{
+    return typed.size() == 7 && typed[2] == u'.' && isDigits(typed.left(2), 2) && isDigits(typed.right(4), 4);
+}
+
+std::optional<QStringList> coPaymentOverview(db::Database& pelko, OverviewPeriod period, const QDate& day, int month,
+                                             int year, const QString& typed)
+{
+    const db::Params range = period == OverviewPeriod::Day
+                                 ? db::Params{fmt::isoDate(day), fmt::isoDate(day.addDays(1))}
+                                 : monthRange(month, year);
+    const auto rows = pelko.rows(QStringLiteral("SELECT ID, Datum, Prezime, Ime, Iznos, DopOs FROM "
+                                                "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
+                                                "ORDER BY Datum, ID"),
+                                 range);
+    if (rows.empty()) return std::nullopt;
+    const OverviewLayout layout =
+        period == OverviewPeriod::Day ? OverviewLayout{0, 4, 40, 3} : OverviewLayout{7, 19, 53, 2};
+    textfile::TabbedText t;
+    overviewSection(t, rows, 4, layout, QStringLiteral("Pregled sudjelovanja za ") + typed,
+                    QStringLiteral("Ukupno sudjelovanje: "));
+    for (int i = 0; i < layout.blankLinesBetween; ++i) t.endLine();
+    overviewSection(t, rows, 5, layout, QStringLiteral("Pregled dopunskog za ") + typed,
+                    QStringLiteral("Ukupno dopunsko: "));
+    return t.lines();
+}
+
+std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core::PracticeData& practice,
+                                                 const QString& typedMonth)
+{
+    // Visit dates are texts "dd.mm.yy": the month's end with "mm.yy".
+    const QString monthKey = typedMonth.left(3) + typedMonth.right(2);
+    const auto visits = pelko.rows(
+        QStringLiteral("SELECT Datum, Br, ID, Ime, Prezime, DatRodj, Oslobodjen, Dopunsko FROM Pelko "
+                       "WHERE substr(Datum, -5) = ? AND coalesce(Privatni, 0) = 0 ORDER BY Datum, Br"),
+        {monthKey});
+    if (visits.empty()) return std::nullopt;
+
+    textfile::TabbedText t;
+    auto head = [&t](const char* caption, const QString& value) {
+        t.add(QString::fromUtf8(caption)).at(25, value).endLine();
+    };
+    auto slot = [&practice](int i) { return textOf(practice[i]); };
+    head("Naziv ordinacije:", slot(core::PracticeData::PracticeName));
+    head("Ime i prezime doktora:",
+         slot(core::PracticeData::DoctorFirstName) + u' ' + slot(core::PracticeData::DoctorSurname));
+    head("Adresa:", slot(core::PracticeData::PracticeAddress));
+    head("Telefon:", slot(core::PracticeData::Telephone));
+    head("Šifra ustanove:", slot(core::PracticeData::PracticeCode));
+    head("Šifra liječnika:", slot(core::PracticeData::DoctorCode));
+    t.endLine().endLine().endLine();
+    t.at(14, QStringLiteral("Svi pacijenti u posjeti u ") + typedMonth.left(3) + QStringLiteral(" mjesecu ") +
+                 typedMonth.right(4) + QStringLiteral(". godine"))
+        .endLine();
+    t.endLine();
+    const QString rule(77, u'_');
+    t.add(rule).endLine().endLine();
+    t.at(1, u"R.br").at(7, u"Ime i prezime").at(28, u"Dat. rođ.").at(46, u"Razlog plać/nepl.").at(64, u"Iznos");
+    t.at(70, u"Datum").endLine();
+    t.add(rule).endLine();
+
+    // The month's co-payments collected from the patients, by patient and day (the
+    // first entered counts), and the register, each read once.
+    const int yy = typedMonth.right(2).toInt();
+    const int mm = typedMonth.left(2).toInt();
+    QHash<QString, CoPayment> coPayments;
+    {
+        db::Statement st(pelko, QStringLiteral("SELECT ID, IDPac, Datum, Iznos FROM SudjelovanjePacijenata "
+                                               "WHERE Iznos > 9 AND Datum >= ? AND Datum < ? ORDER BY ID"));
+        st.bindAll(monthRange(mm, oldtext::fullYear(yy)));
+        while (st.step()) {
+            const QString key = coPaymentKey(st.column(1).toInt(), st.column(2).toDate());
+            if (!coPayments.contains(key)) coPayments.insert(key, {st.column(0).toInt(), st.column(3).toDouble()});
+        }
+    }
+    QHash<qint64, RegisterPatient> patients;
+    {
+        db::Statement st(pelko, QStringLiteral("SELECT ID, DatRodj, OslobSudj, SifraOslob, Dopunsko, BrojIskDop, "
+                                               "IskDopVrijediDo FROM Popis"));
+        while (st.step())
+            patients.insert(st.column(0).toInt(), {st.column(1), st.column(2), st.column(3), st.column(4),
+                                                   st.column(5), st.column(6)});
+    }
+
+    InspectorsReport report;
+    QSet<qint64> counted;
+    int n = 0;
+    for (const auto& v : visits) {
+        ++n;
+        const QString name = (textOf(v[3]) + u' ' + textOf(v[4])).left(20);
+        const QString patientId = textOf(v[2]).trimmed();
+        bool numeric = false;
+        const qint64 id = patientId.toLongLong(&numeric);
+        const auto p = numeric ? patients.constFind(id) : patients.cend();
+        if (p == patients.cend()) continue;
+        const QString visitText = textOf(v[0]);
+        const QDate visitDay = fmt::readDate(visitText, u"dd.MM.yy");
+        QString ground, amount;
+        const auto c = visitDay.isValid() ? coPayments.constFind(coPaymentKey(id, visitDay)) : coPayments.cend();
+        if (c != coPayments.cend()) {
+            amount = collectedText(c->amount);
+            // A co-payment shows on every visit of that patient and day, but it was
+            // collected once.
+            if (!counted.contains(c->id)) {
+                counted.insert(c->id);
+                report.total += c->amount;
+            }
+        } else {
+            ground = groundOf(v, *p, visitDay);
+            if (ground.isEmpty()) {
+                amount = QStringLiteral("##");
+                ++report.unmarked;
+            }
+        }
+        t.at(1, QString::number(n) + u'.').at(7, name).at(28, textOf(v[5])).at(46, ground).at(66, amount);
+        t.at(70, visitText).endLine();
+    }
+    t.endLine();
+    t.add(QStringLiteral("Ukupni iznos naplaćenog sudjelovanja: ") + fmt::number(report.total, u"#,##0.00 kn"))
+        .endLine();
+    if (report.unmarked > 0)
+        t.add(QStringLiteral("Oznakom ## označeni su pacijenti kojima nije naplaćeno sudjelovanje!")).endLine();
+    report.lines = t.lines();
+    return report;
+}
+
+}  // namespace insurance

@@ -1,0 +1,178 @@
+#include "referrals/referralanswers.h"
+
+#include "core/checks/checkdigits.h"
+#include "core/companion/cancellation.h"
+#include "core/companion/queue.h"
+#include "platform/format.h"
+#include "platform/print/fonts.h"
+#include "platform/ui/richtext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace referrals {
+
+namespace {
+
+const QString referralType = QStringLiteral("SKZZIBOLUputnica2");
+const QString crlf = QStringLiteral("\r\n");
+
+QString activityName(db::Database& pelko, const QString& code)
+{
+    return pelko
+        .scalar(QStringLiteral("SELECT Djelatnost FROM Djelatnosti WHERE SifraDjelatnosti = ? ORDER BY rowid LIMIT 1"),
+                {code})
+        .toString();
+}
+
+// The first acknowledgement of a sent message; exists false when none has come.
+struct Ack {
+    bool exists = false;
+    QString code;
+    QString reason;
+};
+Ack acknowledgement(db::Database& kovradb, const QString& requestId)
+{
+    const auto rows = kovradb.rows(
+        QStringLiteral("SELECT AckTypeCode, ReasonText FROM StatusPoruka WHERE RequestId = ? ORDER BY ID LIMIT 1"),
+        {requestId});
+    if (rows.empty()) return {};
+    return {true, rows.front()[0].toString(), rows.front()[1].toString()};
+}
+
+const QString acceptedCode = QStringLiteral("Accepted");
+
+}  // namespace
+
+void showColoured(ui::RichTextView* box, const ColouredTexts& pieces)
+{
+    box->clearAll();
+    box->setSelFontName(print::familyFor(QStringLiteral("Courier New CE")));
+    box->setSelFontSize(10);
+    for (const ColouredText& p : pieces) {
+        box->setSelColor(p.colour);
+        box->insertText(p.text);
+    }
+}
+
+ReferralQueueRow referralQueueRow(db::Database& kovradb, qint64 referralId)
+{
+    const auto rows = kovradb.rows(QStringLiteral("SELECT Exception, RequestId FROM PorukeZaSlanje WHERE "
+                                                  "IdentifikatorPoruke = ? AND TipPoruke IN (?, ?) ORDER BY ID LIMIT 1"),
+                                   {referralId, referralType, referralType + QStringLiteral("_NMW")});
+    if (rows.empty()) return {};
+    return {true, rows.front()[0].toString(), rows.front()[1].toString()};
+}
+
+ColouredTexts sentReferralLines(db::Database& kovradb, db::Database& pelko, const QString& identifier,
+                                const QDate& today)
+{
+    ColouredTexts out;
+    if (identifier.isEmpty()) return out;
+    const auto referrals = kovradb.rows(
+        QStringLiteral("SELECT Id, DatumIzdavanja, MedicinskaDjelatnostUpucivanja FROM SKZZIBOLUputnica2 WHERE "
+                       "IdentifikacijskiBroj = ? AND DatumIzdavanja > ? ORDER BY DatumIzdavanja, Id"),
+        {identifier, db::Value(QDateTime(today, QTime(0, 0)))});
+    for (const auto& r : referrals) {
+        const qint64 id = r[0].toInt();
+        const QString issued = fmt::text(r[1].toDateTime());
+        const QString activity = r[2].toString();
+        QString procedures;
+        for (const auto& p : kovradb.rows(QStringLiteral("SELECT PostupakPlavaKnjiga, PPTPPostupak, TekstualniOpis FROM "
+                                                         "SKZZIBOLUputnica2Postupci WHERE IdUputnice = ? ORDER BY Id"),
+                                          {id}))
+            procedures += p[0].toString() + u' ' + p[1].toString() + u' ' + p[2].toString() + u' ';
+        const QString head = issued + QStringLiteral("  ") + activity + u' ' + activityName(pelko, activity) +
+                             QStringLiteral("  ") + procedures;
+
+        const ReferralQueueRow queue = referralQueueRow(kovradb, id);
+        if (!queue.exception.isEmpty()) {
+            out.push_back({head + QStringLiteral(" - Greška ") + queue.exception + crlf + crlf, refusedColour});
+            continue;
+        }
+        const Ack ack = queue.requestId.isEmpty() ? Ack{} : acknowledgement(kovradb, queue.requestId);
+        if (!ack.exists) {
+            out.push_back({head + crlf, pendingColour});
+            continue;
+        }
+        if (ack.code != acceptedCode) {
+            out.push_back(
+                {head + QStringLiteral(" - Greška ") + core::errorText(ack.reason) + crlf + crlf, refusedColour});
+            continue;
+        }
+        out.push_back({head + QStringLiteral(" - Accepted ") + crlf + crlf, acceptedColour});
+        const QString indent = QString(19, u' ') + issued + QStringLiteral("  ") + activity;
+        if (core::cancellationRequested(kovradb, queue.requestId))
+            out.push_back({indent + QStringLiteral(" - Zatraženo storniranje") + crlf, cancelRequestedColour});
+        if (core::cancellationConfirmed(kovradb, queue.requestId))
+            out.push_back({indent + QStringLiteral(" - Storniranje potvrđeno") + crlf + crlf, refusedColour});
+    }
+    return out;
+}
+
+ReferralDetails referralDetails(db::Database& kovradb, db::Database& pelko, qint64 referralId,
+                                const QString& activityCode)
+{
+    ReferralDetails d;
+    const ReferralQueueRow queue = referralQueueRow(kovradb, referralId);
+    QColor colour = pendingColour;
+    if (!queue.requestId.isEmpty() && core::cancellationConfirmed(kovradb, queue.requestId)) {
+        colour = cancelledColour;
+        d.cancelled = true;
+    } else if (!queue.exception.isEmpty()) {
+        colour = refusedColour;
+    } else if (!queue.requestId.isEmpty()) {
+        const Ack ack = acknowledgement(kovradb, queue.requestId);
+        if (ack.exists) colour = ack.code == acceptedCode ? acceptedColour : refusedColour;
+    }
+    for (const auto& p : kovradb.rows(QStringLiteral("SELECT PostupakPlavaKnjiga, PPTPPostupak, TekstualniOpis FROM "
+                                                     "SKZZIBOLUputnica2Postupci WHERE IdUputnice = ? ORDER BY Id"),
+                                      {referralId}))
+        d.pieces.push_back({p[0].toString() + p[1].toString() + u' ' + p[2].toString() + crlf, colour});
+    if (d.cancelled) d.pieces.push_back({cancelledMark, refusedColour});
+    d.activityName = activityName(pelko, activityCode);
+    return d;
+}
+
+std::vector<FindingFile> findingFiles(const QString& folder, db::Database& kovradb, int sortColumn)
+{
+    std::vector<FindingFile> files;
+    const QDir dir(folder);
+    if (!dir.exists()) return files;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    if (entries.isEmpty()) return files;
+
+    // The patient text of the first finding of each MBO, in the table's own order.
+    QHash<QString, QString> patients;
+    for (const auto& r : kovradb.rows(QStringLiteral("SELECT IdentifikacijskiBroj, PrezimePacijenta, ImePacijenta, "
+                                                     "DatumRodjenja FROM OSKZZIBOLUputnica2 ORDER BY rowid"))) {
+        const QString mbo = r[0].toString();
+        if (patients.contains(mbo)) continue;
+        const QDate born = r[3].toDate();
+        patients.insert(mbo, r[1].toString() + u' ' + r[2].toString() + u' ' +
+                                 (born.isValid() ? fmt::visitDate(born) : r[3].toString()));
+    }
+
+    files.reserve(size_t(entries.size()));
+    for (const QFileInfo& fi : entries) {
+        const QString name = fi.fileName();
+        files.push_back({fi.lastModified().toString(QStringLiteral("dd.MM.yy  HH.mm.ss")), name.mid(9, 12),
+                         patients.value(name.left(9)), name});
+    }
+    auto key = [sortColumn](const FindingFile& f) -> const QString& {
+        return sortColumn == 2 ? f.patient : f.stamp;
+    };
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const FindingFile& a, const FindingFile& b) { return key(a).compare(key(b)) < 0; });
+    return files;
+}
+
+QStringList patientFindingFiles(const QString& folder, const QString& mbo)
+{
+    if (!core::isDigits(mbo, 9)) return {};
+    return QDir(folder).entryList({mbo + u'*'}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace referrals
