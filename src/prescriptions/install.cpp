@@ -2,7 +2,9 @@
 
 #include "platform/ui/registry.h"
 #include "prescriptions/lista.h"
+#include "prescriptions/magrp.h"
 #include "prescriptions/mkb.h"
+#include "prescriptions/potrpup.h"
 #include "prescriptions/realiziranirecepti.h"
 #include "prescriptions/recept.h"
 
@@ -14,6 +16,8 @@ void installPrescriptionWindows()
     ui::registerWindow<mkb>(QStringLiteral("mkb"));
     ui::registerWindow<lista>(QStringLiteral("lista"));
     installDispensedPrescriptions();
+    ui::registerWindow<magrp>(QStringLiteral("magrp"));
+    ui::registerWindow<potrpup>(QStringLiteral("potrpup"));
 }
 
 }  // namespace prescriptions

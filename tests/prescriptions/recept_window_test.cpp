@@ -239,7 +239,7 @@ TEST_F(Window, MenusToWindowsThatDoNotExistStayHidden)
 {
     open();
     auto visible = [&](const QString& item) { return w->findChild<QAction*>(item)->isVisible(); };
-    EXPECT_FALSE(visible("magistrl"));
+    EXPECT_TRUE(visible("magistrl"));
     EXPECT_TRUE(visible("pregrealrep"));
     EXPECT_TRUE(visible("povr"));
 }

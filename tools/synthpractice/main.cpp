@@ -1,5 +1,6 @@
 // Makes a synthetic practice in a folder:
 //   synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--from dd.MM.yyyy] [--to dd.MM.yyyy]
+//                [--consumption R]  (a consumption log of R rows, with a drug table)
 // The folder is created when missing; its register and visit table are replaced.
 #include "synthpractice.h"
 
@@ -15,10 +16,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     synth::Options o;
+    int consumption = 0;
     QString folder;
     auto usage = [] {
         std::fprintf(stderr, "usage: synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--referrals R] "
-                             "[--from dd.MM.yyyy] [--to dd.MM.yyyy]\n");
+                             "[--from dd.MM.yyyy] [--to dd.MM.yyyy] [--consumption C]\n");
         return 2;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
         else if (a == "--seed") o.seed = v.toULongLong(&ok);
         else if (a == "--from") ok = (o.first = QDate::fromString(v, "dd.MM.yyyy")).isValid();
         else if (a == "--to") ok = (o.last = QDate::fromString(v, "dd.MM.yyyy")).isValid();
+        else if (a == "--consumption") consumption = v.toInt(&ok);
         else return usage();
         if (!ok || o.patients < 1 || o.visits < 0 || o.first > o.last) return usage();
     }
@@ -49,6 +52,11 @@ int main(int argc, char** argv)
     try {
         app::declareAllTables();
         synth::generate(o);
+        if (consumption > 0) {
+            db::Database pelko("Pelko.mdb"), lista("Lista.mdb");
+            synth::fillDrugs(pelko, lista, 200, 100);
+            synth::fillConsumptionLog(pelko, o.patients, consumption);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

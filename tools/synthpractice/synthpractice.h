@@ -43,3 +43,10 @@ namespace synth {
 // emptied first. The same numbers always give the same rows.
 void fillDrugs(db::Database& pelko, db::Database& lista, int drugs, int icdRows);
 }  // namespace synth
+
+namespace synth {
+// The consumption log of the patients 1 to `patients`: that many rows, one in 25
+// magistral, over the drug codes of fillDrugs and 20 magistral entries; the log and
+// its dictionaries are emptied first.
+void fillConsumptionLog(db::Database& pelko, int patients, int consumption, int drugs = 200);
+}  // namespace synth
