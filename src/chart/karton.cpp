@@ -111,7 +111,8 @@ void karton::sir1()
 {
     for (int c = 0; c <= lastNoteField && c < DBGrid1->columnCount(); ++c) DBGrid1->setColumnVisible(c, false);
     DBGrid1->setColumnVisible(datumField, true);
-    DBGrid1->setColumnWidthTwips(datumField, 900);
+    // Wide enough for the date with its four-digit year.
+    DBGrid1->setColumnWidthTwips(datumField, 1250);
     setNoteBoxesEditable(Data1->isOpen() && Data1->rowCount() > 0);
 }
 
