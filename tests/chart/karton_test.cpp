@@ -168,6 +168,27 @@ TEST_F(Chart, OneNotePerVisitDateHoweverOftenTheChartOpens)
     EXPECT_EQ(k()->data()->value("ID"), pelko.scalar("SELECT max(ID) FROM Karton"));
 }
 
+TEST_F(Chart, TheVisitDiagnosisHandedOverGoesToTheNoteOfThePatientShown)
+{
+    // Patient A's note has no diagnosis; the chart is left on it.
+    visit("14.03.24", "");
+    openChart();
+    typeInto(k(), "Text1(0)", "bol");
+    chooseMenu(k(), "povr");
+    // Patient B's visit: the main window hands its diagnosis to the empty box.
+    const qint64 other = receptiontest::addPatient(pelko, {{"Prezime", "KOVAČ"}, {"Ime", "ANA"}});
+    setRow(2, {{"ID", QString::number(other)}, {"Prezime", "KOVAČ"}, {"Ime", "ANA"}, {"Datum", "14.03.24"},
+               {"Dg", "K05.0"}});
+    goTo(2);
+    key(Qt::Key_F1);
+    ASSERT_TRUE(k()->isVisible());
+    EXPECT_EQ(pelko.scalar("SELECT Dg FROM Karton WHERE IDPac = ?", {patientId}), db::Value());
+    EXPECT_EQ(pelko.scalar("SELECT RazlogDolaska FROM Karton WHERE IDPac = ?", {patientId}).toString(), "bol");
+    chooseMenu(k(), "povr");
+    EXPECT_EQ(pelko.scalar("SELECT Dg FROM Karton WHERE IDPac = ?", {other}).toString(), "K05.0");
+    EXPECT_EQ(ktext("Label1(0)"), QString::fromUtf8("KOVAČ"));
+}
+
 TEST_F(Chart, ANoteOfAVisitWithoutAValidDateIsDatedToday)
 {
     for (const QString date : {"31.02.24", "14.03.2x"}) {
