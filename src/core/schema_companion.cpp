@@ -73,7 +73,7 @@ void declareRequests()
                   text("KategorijaOsiguranja"), text("SifraDopunskogOsiguravatelja"),
                   text("BrojDopunskeIskaznice"), text("Djelatnost"), text("VrstaPreporuke"),
                   text("SifraSpecijalistaPreporuke")},
-                 {"IdentifikacijskiBrojPacijenta"});
+                 {"IdentifikacijskiBrojPacijenta", "IdentifikatorRecepta"});
     requestTable("ReceptHRVLijekovi",
                  {long_("Id"), long_("IdReceptHRV"), text("VrstaProizvoda"), text("SifraLijekaSupstance"),
                   text("Signatura"), double_("Kolicina")},
@@ -206,10 +206,12 @@ void declareAnswers()
     kovraTable("OReceptHRV",
                {counter("Id"), text("IdentifikatorPoruke"), text("IdentifikatorRecepta"), text("SifraLjekarne"),
                 text("NazivLjekarne"), datetime("VrijemeIzdavanjaLijeka"), text("InformacijaOIzdavanjuLijeka"),
-                memo("Napomena"), text("SifraLjekarnika"), text("ImeLjekarnika"), text("PrezimeLjekarnika")});
+                memo("Napomena"), text("SifraLjekarnika"), text("ImeLjekarnika"), text("PrezimeLjekarnika")},
+               {indexOn("OReceptHRV", "IdentifikatorRecepta")});
     kovraTable("OReceptHRVLijekovi",
                {counter("ID"), long_("IdOReceptHRV"), text("VrstaProizvoda"), text("SifraLijeka"),
-                text("NazivLijeka"), double_("Kolicina"), text("NacinUpotrebe")});
+                text("NazivLijeka"), double_("Kolicina"), text("NacinUpotrebe")},
+               {indexOn("OReceptHRVLijekovi", "IdOReceptHRV")});
     kovraTable("OSKZZIBOLUputnica2",
                {counter("Id"), text("IdentifikatorUputnice"), datetime("VrijemeObavljanja"),
                 text("IdentifikacijskiBroj"), text("ImePacijenta"), text("PrezimePacijenta"), date("DatumRodjenja"),

@@ -215,16 +215,15 @@ void sudjelpac::buildMenus()
                               {nullptr, nullptr},
                               {"stornaut", "Storniranje autorizacije"}};
     const std::vector<void (sudjelpac::*)()> handlers{&sudjelpac::przakont, &sudjelpac::prsudpodan,
-                                                    &sudjelpac::prsudpomj, nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr, &sudjelpac::stornaut};
+                                                    &sudjelpac::prsudpomj, nullptr, &sudjelpac::krerek, nullptr,
+                                                    &sudjelpac::krfisprs, nullptr, &sudjelpac::stornaut};
     for (size_t i = 0; i < handlers.size(); ++i) {
         if (!items[i][0]) {
             options->addSeparator();
             continue;
         }
         QAction* a = ui::addMenuItem(options, QLatin1String(items[i][0]), QString::fromUtf8(items[i][1]));
-        a->setVisible(handlers[i] != nullptr);
-        if (handlers[i]) connect(a, &QAction::triggered, this, handlers[i]);
+        connect(a, &QAction::triggered, this, handlers[i]);
     }
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));

@@ -50,6 +50,8 @@ public:
     void prsudpodan();                  // "Pregled sudjelovanja po danu"
     void prsudpomj();                   // "Pregled sudjelovanja po mjesecu"
     void przakont();                    // "Pregled sudjelovanja za kontrolore"
+    void krerek();                      // "Upload sudjelovanja na HZZO portal"
+    void krfisprs();                    // "Kreiranja fajla s ispravlj. sudj."
 
     ui::DataControl* data() const { return Data1; }
     ui::DataGrid* grid() const { return DBGrid1; }
@@ -71,6 +73,8 @@ private:
     // Writes a pending edit of the grid's current row; false when it was refused.
     bool savePendingEdit();
     void overview(bool byMonth);
+    // Offers the media for the corrected file and copies it to the one chosen.
+    void deliverCorrectedFile(const QString& path, const QString& name);
     void fillEntry();
     // Every way out shows the main window and hides this one.
     void showMainWindow();

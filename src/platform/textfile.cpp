@@ -60,9 +60,11 @@ bool writeBytes(const QString& path, QByteArrayView bytes, QString* error)
     if (!makeFolderFor(path, error)) return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return fail(error, f.errorString());
-    if (f.write(bytes.data(), bytes.size()) != bytes.size()) {
+    // A full disk can take part of the bytes without an error: the file on disk
+    // must hold them all before it takes the old one's place.
+    if (f.write(bytes.data(), bytes.size()) != bytes.size() || !f.flush() || f.size() != bytes.size()) {
         f.cancelWriting();
-        return fail(error, f.errorString());
+        return fail(error, QStringLiteral("podaci nisu zapisani do kraja (disk je možda pun)"));
     }
     if (!f.commit()) return fail(error, f.errorString());
     return true;

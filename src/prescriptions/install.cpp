@@ -3,6 +3,7 @@
 #include "platform/ui/registry.h"
 #include "prescriptions/lista.h"
 #include "prescriptions/mkb.h"
+#include "prescriptions/realiziranirecepti.h"
 #include "prescriptions/recept.h"
 
 namespace prescriptions {
@@ -12,6 +13,7 @@ void installPrescriptionWindows()
     ui::registerWindow<recept>(QStringLiteral("recept"));
     ui::registerWindow<mkb>(QStringLiteral("mkb"));
     ui::registerWindow<lista>(QStringLiteral("lista"));
+    installDispensedPrescriptions();
 }
 
 }  // namespace prescriptions

@@ -1,5 +1,6 @@
 #include "reception/encounterreport.h"
 
+#include "core/companion/cancellation.h"
 #include "core/companion/positional.h"
 #include "core/companion/queue.h"
 #include "core/counters/counters.h"
@@ -230,44 +231,36 @@ namespace reception {
 
 CancelOutcome queueReportCancellation(const ReportToCancel& which)
 {
-    core::SharedState& s = core::state();
-    db::Database kovradb(core::kovraDatabaseName);
-    db::Transaction tx(kovradb);
-    QTime time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid()) time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm"));
-    const auto reports = kovradb.rows(
-        QStringLiteral("SELECT Id, DatumVrijemePosjeta FROM StomEncounterReport WHERE Ime = ? AND Prezime = ? AND "
-                       "DatumRodjenja = ? AND DatumVrijemePosjeta >= ? AND DatumVrijemePosjeta < ? ORDER BY Id DESC"),
-        {which.firstName, which.surname, which.birthDate, QDateTime(which.day, QTime(0, 0)),
-         QDateTime(which.day.addDays(1), QTime(0, 0))});
-    std::optional<qint64> report;
-    for (const auto& r : reports)
-        if (!time.isValid() || r[1].toDateTime().time() == time) {
-            report = r[0].toInt();
-            break;
-        }
-    if (!report) return CancelOutcome::NotFound;
-    // The report's queue row, whichever network setting it was queued under.
-    const auto queued = kovradb.rows(
-        QStringLiteral("SELECT RequestId FROM PorukeZaSlanje WHERE IdentifikatorPoruke = ? AND TipPoruke IN "
-                       "('StomIzvjesceOPosjetu', 'StomIzvjesceOPosjetu_NMW') ORDER BY ID LIMIT 1"),
-        {*report});
-    if (queued.empty()) return CancelOutcome::NotFound;
-    const QString requestId = queued.front()[0].toString();
-    if (requestId.isEmpty()) return CancelOutcome::NotSent;
-
-    core::nextCounterValue(core::CancellationCounter);
-    const qint64 id = s.lastCounterValue;
-    const QString identifier =
-        reportIdentifier(s.practiceData.doctorCode(), pclock::now(), prandom::next(), s.kindCounterDec);
-    core::insertByPosition(kovradb, QStringLiteral("Storno"),
-                           {{0, id},
-                            {1, identifier},
-                            {2, pclock::now()},
-                            {3, requestId},
-                            {4, QStringLiteral("IzvjesceOPosjetuStomatologu")}});
-    core::addQueueRow(kovradb, QStringLiteral("Storno_NMW"), id);
-    tx.commit();
+    QString requestId;
+    {
+        db::Database kovradb(core::kovraDatabaseName);
+        QTime time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm:ss"));
+        if (!time.isValid()) time = QTime::fromString(which.time.trimmed(), QStringLiteral("HH:mm"));
+        const auto reports = kovradb.rows(
+            QStringLiteral("SELECT Id, DatumVrijemePosjeta FROM StomEncounterReport WHERE Ime = ? AND Prezime = ? AND "
+                           "DatumRodjenja = ? AND DatumVrijemePosjeta >= ? AND DatumVrijemePosjeta < ? ORDER BY Id DESC"),
+            {which.firstName, which.surname, which.birthDate, QDateTime(which.day, QTime(0, 0)),
+             QDateTime(which.day.addDays(1), QTime(0, 0))});
+        std::optional<qint64> report;
+        for (const auto& r : reports)
+            if (!time.isValid() || r[1].toDateTime().time() == time) {
+                report = r[0].toInt();
+                break;
+            }
+        if (!report) return CancelOutcome::NotFound;
+        // The report's queue row, whichever network setting it was queued under.
+        const auto queued = kovradb.rows(
+            QStringLiteral("SELECT RequestId FROM PorukeZaSlanje WHERE IdentifikatorPoruke = ? AND TipPoruke IN "
+                           "('StomIzvjesceOPosjetu', 'StomIzvjesceOPosjetu_NMW') ORDER BY ID LIMIT 1"),
+            {*report});
+        if (queued.empty()) return CancelOutcome::NotFound;
+        requestId = queued.front()[0].toString();
+        if (requestId.isEmpty()) return CancelOutcome::NotSent;
+    }
+    // The request row and its queue row, as every cancellation of the program writes them.
+    if (core::queueCancellationRequest(core::cancelledVisitReportType, requestId, {}) ==
+        core::CancellationOutcome::AlreadyRequested)
+        return CancelOutcome::AlreadyRequested;
     return CancelOutcome::Queued;
 }
 

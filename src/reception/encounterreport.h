@@ -54,9 +54,11 @@ struct ReportToCancel {
     QDate day;
     QString time;  // "HH:mm:ss" or "HH:mm"; empty: any time of the day
 };
-enum class CancelOutcome { Queued, NotFound, NotSent };
-// Writes the Storno row and its queue row in one transaction when the report was
-// found and the companion has sent it; otherwise writes nothing.
+enum class CancelOutcome { Queued, NotFound, NotSent, AlreadyRequested };
+// Queues the cancellation of the report (its Storno row and queue row) when the
+// report was found and the companion has sent it; otherwise writes nothing. A
+// report whose cancellation was requested already, also from another workstation,
+// is not requested again.
 CancelOutcome queueReportCancellation(const ReportToCancel& which);
 
 }  // namespace reception

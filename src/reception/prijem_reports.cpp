@@ -70,6 +70,9 @@ void prijem::cancelVisitReport()
     case CancelOutcome::NotSent:
         ui::msg(QStringLiteral("Izvješće o posjeti još nije poslano i ne može se stornirati!"));
         return;
+    case CancelOutcome::AlreadyRequested:
+        ui::msg(QStringLiteral("Storniranje izvješća o ovoj posjeti već je zatraženo!"));
+        return;
     case CancelOutcome::Queued:
         break;
     }

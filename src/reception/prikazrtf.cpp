@@ -37,6 +37,13 @@ bool prikazrtf::onKeyPreview(QKeyEvent* e)
     return false;
 }
 
+bool prikazrtf::onCloseRequest()
+{
+    back();
+    ui::unload(this);
+    return true;
+}
+
 void prikazrtf::back()
 {
     if (ui::Window* main = ui::windowByName(QStringLiteral("prijem"))) main->showWindow();

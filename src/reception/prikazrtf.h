@@ -1,7 +1,8 @@
 #pragma once
-// A viewer of one rich text over the main window, filled by its opener: Esc and the
-// close button go back to the main window, F1 saves the text as Temp.rtf and opens
-// it in the word processor for printing.
+// A viewer of one rich text over the main window, filled by its opener: Esc goes
+// back to the main window and keeps the text; the close button goes back and
+// unloads the viewer, which its opener builds anew. F1 saves the text as Temp.rtf
+// and opens it in the word processor for printing.
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ public:
 
 protected:
     bool onKeyPreview(QKeyEvent* e) override;
+    bool onCloseRequest() override;
 
 private:
     ui::RichTextView* rt1 = nullptr;

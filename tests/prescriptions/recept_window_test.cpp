@@ -240,7 +240,7 @@ TEST_F(Window, MenusToWindowsThatDoNotExistStayHidden)
     open();
     auto visible = [&](const QString& item) { return w->findChild<QAction*>(item)->isVisible(); };
     EXPECT_FALSE(visible("magistrl"));
-    EXPECT_FALSE(visible("pregrealrep"));
+    EXPECT_TRUE(visible("pregrealrep"));
     EXPECT_TRUE(visible("povr"));
 }
 

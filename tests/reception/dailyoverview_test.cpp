@@ -132,10 +132,22 @@ TEST_F(DailyOverview, TheAnswersOfTheDayInTheirSectionsAndColours)
     EXPECT_EQ(launcher.last().target, "lowriter");
     EXPECT_EQ(launcher.last().args, QStringList{"Temp.rtf"});
 
-    // Esc goes back to the main window.
+    // Esc goes back to the main window and keeps the viewer with its text.
     testsupport::pressKey(viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer->isVisible());
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ui::loadedWindow("prikazrtf"), viewer);
+
+    // The close button goes back too, and unloads it; the next overview builds it anew.
+    viewer->showWindow();
+    testsupport::closeButton(viewer);
+    testsupport::processEvents();
+    EXPECT_EQ(ui::loadedWindow("prikazrtf"), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    ui::Window* again = askFor("07.03.17");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(paragraphs(again).value(0), "0,0,128 Recepti");
 }
 
 TEST_F(DailyOverview, AnEmptyDayShowsTheHeadingsAlone)

@@ -3,7 +3,9 @@
 // visit opened again; a report not sent yet or not found changes nothing.
 #include "closefixture.h"
 
+#include "platform/ui/richtext.h"
 #include "reception/encounterreport.h"
+#include "support/companionstandin.h"
 
 using namespace receptiontest;
 using testsupport::chooseMenu;
@@ -126,6 +128,63 @@ TEST_F(ReportCancel, TheReportIsFoundOnTheVisitsDayAtTheVisitsTime)
             EXPECT_FALSE(marked());
         }
     }
+}
+
+TEST_F(ReportCancel, ARequestFromAnotherWorkstationIsNotWrittenTwice)
+{
+    openOnVisit();
+    closeIt();
+    kovra.exec("UPDATE PorukeZaSlanje SET RequestId = 'REQ-1'");
+    kovra.exec("INSERT INTO Storno (Id, IdentifikatorPoruke, TipStorniranePoruke) "
+               "VALUES (900, 'REQ-1', 'IzvjesceOPosjetuStomatologu')");
+    cancelExpecting("Storniranje izvješća o ovoj posjeti već je zatraženo!");
+    EXPECT_EQ(stornos().size(), 1u);
+    EXPECT_EQ(kovra.scalar("SELECT count(*) FROM PorukeZaSlanje").toInt(), 1);
+    EXPECT_TRUE(marked());
+}
+
+TEST_F(ReportCancel, TheCompanionStandInTakesTheReportAndItsCancellation)
+{
+    testsupport::CompanionChannels channels(folder);
+    testsupport::CompanionStandIn standIn(folder, R"({"rules": [
+        {"type": "StomIzvjesceOPosjetu_NMW", "requestId": "IZV-{ID}",
+         "answers": [{"table": "PrimljenePoruke",
+                      "values": {"RequestId": "{RequestId}", "AckTypeCode": "Accepted", "TipPoruke": "{TipPoruke}"}}]},
+        {"type": "Storno_NMW", "requestId": "ST-{ID}",
+         "answers": [{"table": "OStorno", "values": {"IdentifikatorPoruke": "{request:3}", "AckTypeCode": "Accepted"}}]}
+    ]})", {.pollMs = 50});
+    ASSERT_TRUE(standIn.isReady());
+    core::state().messageTypeSuffix = "_NMW";
+    openOnVisit();
+    closeIt();
+    ASSERT_TRUE(marked());
+    const qint64 queueId = kovra.scalar("SELECT ID FROM PorukeZaSlanje").toInt();
+    ASSERT_TRUE(standIn.waitForLine(QString("taken %1 StomIzvjesceOPosjetu_NMW").arg(queueId)));
+    EXPECT_EQ(kovra.scalar("SELECT RequestId FROM PorukeZaSlanje").toString(), QString("IZV-%1").arg(queueId));
+    EXPECT_EQ(kovra.scalar("SELECT AckTypeCode FROM PrimljenePoruke WHERE RequestId = ?",
+                           {QString("IZV-%1").arg(queueId)})
+                  .toString(),
+              "Accepted");
+
+    // The day's overview shows the answer.
+    dialogs.input("07.03.17");
+    chooseMenu(w, "dnevnipregpor");
+    ui::Window* viewer = ui::loadedWindow("prikazrtf");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->ctl<ui::RichTextView>("rt1")->toPlainText().contains(
+        "1. 07.03.2017 10:00:00 HORVAT ANA - Accepted"));
+    testsupport::pressKey(viewer, Qt::Key_Escape);
+
+    // The sent report is cancelled, and the companion confirms the cancellation.
+    cancelExpecting(done);
+    const auto s = stornos();
+    ASSERT_EQ(s.size(), 1u);
+    const qint64 stornoQueueId = kovra.scalar("SELECT ID FROM PorukeZaSlanje WHERE TipPoruke = 'Storno_NMW'").toInt();
+    ASSERT_TRUE(standIn.waitForLine(QString("taken %1 Storno_NMW").arg(stornoQueueId)))
+        << standIn.lines().join("\n").toStdString();
+    EXPECT_EQ(kovra.scalar("SELECT count(*) FROM OStorno WHERE IdentifikatorPoruke = ?", {QString("IZV-%1").arg(queueId)})
+                  .toInt(),
+              1);
 }
 
 TEST_F(ReportCancel, NoPatientOrAnOpenVisitIsRefused)

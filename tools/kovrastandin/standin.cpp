@@ -271,6 +271,9 @@ void StandIn::takeQueue(db::Database& kovra)
                     core::insertByPosition(kovra, answer.value(QStringLiteral("table")).toString(), {}, values);
                     c.answers.push_back(kovra.lastInsertRowId());
                 }
+                if (def.contains(QStringLiteral("dispense")) && !def.contains(QStringLiteral("exception")))
+                    dispense(kovra, row[QStringLiteral("IdentifikatorPoruke")],
+                             def.value(QStringLiteral("dispense")).toObject());
                 tx.commit();
                 if (def.contains(QStringLiteral("reply")))
                     reply = c.expand(def.value(QStringLiteral("reply"))).toString();
@@ -290,4 +293,28 @@ void StandIn::takeQueue(db::Database& kovra)
         say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
     }
     taking_ = false;
+}
+
+void StandIn::dispense(db::Database& kovra, const db::Value& prescription, const QJsonObject& how)
+{
+    const db::Value identifier =
+        kovra.scalar(QStringLiteral("SELECT IdentifikatorRecepta FROM ReceptHRV WHERE Id = ?"), {prescription});
+    if (identifier.isNull()) {
+        say(QStringLiteral("error no e-prescription ") + prescription.toString());
+        return;
+    }
+    kovra.exec(QStringLiteral("INSERT INTO OReceptHRV (IdentifikatorRecepta, VrijemeIzdavanjaLijeka, "
+                              "InformacijaOIzdavanjuLijeka, Napomena, NazivLjekarne) VALUES (?, ?, ?, ?, ?)"),
+               {identifier, fmt::isoDateTime(QDateTime::currentDateTime()),
+                how.value(QStringLiteral("info")).toString(QStringLiteral("Izdano u cijelosti")),
+                how.value(QStringLiteral("note")).toString(), how.value(QStringLiteral("info")).toString()});
+    const qint64 dispensing = kovra.lastInsertRowId();
+    kovra.exec(QStringLiteral("INSERT INTO OReceptHRVLijekovi (IdOReceptHRV, VrstaProizvoda, SifraLijeka, Kolicina, "
+                              "NacinUpotrebe) SELECT ?, VrstaProizvoda, SifraLijekaSupstance, Kolicina, "
+                              "coalesce(?, Signatura) FROM ReceptHRVLijekovi WHERE IdReceptHRV = ? ORDER BY Id"),
+               {dispensing,
+                how.contains(QStringLiteral("use")) ? db::Value(how.value(QStringLiteral("use")).toString())
+                                                    : db::Value(),
+                prescription});
+    say(QStringLiteral("dispensed %1").arg(identifier.toString()));
 }

@@ -20,7 +20,11 @@
 //                "status": 12,                 // StatusPoruke (12 by default with an exception)
 //                "answers": [ { "table": "CWS_O_Echo",
 //                               "values": { "IdZahtjeva": "{IdentifikatorPoruke}" } } ],
-//                "reply": "{ID}|{IdentifikatorPoruke}|CWS_Echo" } ] }
+//                "reply": "{ID}|{IdentifikatorPoruke}|CWS_Echo",
+//                "dispense": { "info": "Ljekarna", "note": "", "use": "3x1" } } ] }
+// "dispense" (an e-prescription that the rule accepts): a pharmacy dispenses it at
+// once: one OReceptHRV row for the request's IdentifikatorRecepta and one
+// OReceptHRVLijekovi row per drug line of the request (code and quantity).
 // In texts: {ID}, {TipPoruke}, {IdentifikatorPoruke}, {RequestId} of the queue row,
 // {request:N} column N of the request row, {answer:N} the row id of the rule's Nth
 // answer row written before (1 the first), {download}, {today} and {now}. A text that is only a
@@ -71,6 +75,7 @@ private:
     void poll();
     Rule* ruleFor(const QString& type);
     void answer(const QVariantMap& queueRow, Rule& rule);
+    void dispense(db::Database& kovra, const db::Value& prescription, const QJsonObject& how);
 
     StandInOptions options_;
     std::unique_ptr<core::companion::MessageServer> server_;

@@ -214,14 +214,16 @@ Acknowledgement readAcknowledgement(const Row& answer)
     return a;
 }
 
-QString errorText(const QString& code)
+std::optional<QString> knownErrorText(const QString& code)
 {
     db::Database lista(QStringLiteral("Lista.mdb"), db::Database::Mode::ReadOnly);
     const auto rows = lista.rows(QStringLiteral("SELECT * FROM OpisGreske WHERE ErrorCode = ? ORDER BY rowid LIMIT 1"),
                                  {code});
     if (rows.empty() || rows.front().size() < 2)
-        return unknownErrorText;
+        return std::nullopt;
     return rows.front()[1].toString();
 }
+
+QString errorText(const QString& code) { return knownErrorText(code).value_or(unknownErrorText); }
 
 }  // namespace core

@@ -117,6 +117,8 @@ Acknowledgement readAcknowledgement(const Row& answer);
 // The text of a network error code: column 1 of its OpisGreske row in Lista.mdb,
 // "Nepoznata greška" when no row has it. The one place where error texts are read.
 QString errorText(const QString& code);
+// The same text, nothing when no row has the code (for lists that then show the code).
+std::optional<QString> knownErrorText(const QString& code);
 inline const QString unknownErrorText = QStringLiteral("Nepoznata greška");
 
 }  // namespace core

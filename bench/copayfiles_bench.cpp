@@ -1,0 +1,109 @@
+// The co-payment files for the insurer on a synthetic practice of 20,000 patients
+// and 200,000 visits, with a co-payment for every visit billed to the insurer: the
+// month file (written and handed to the portal window) and a corrected file of 500
+// IDs (typed one by one; no medium, no letter).
+//
+// The practice is made once in /tmp/pelko_bench_copay (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "core/state/sharedstate.h"
+#include "insurance/sudjelpac.h"
+#include "platform/ui/launcher.h"
+#include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "reception/prijem.h"
+
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+// Input boxes get the next answer of the list (then the empty text); questions are
+// answered OK, except the cover-letter question.
+class Answers : public benchpractice::AnswerAtOnce {
+public:
+    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
+    {
+        if (text.startsWith(QStringLiteral("Želite li ispisati popratni dopis"))) return ui::Answer::Cancel;
+        return AnswerAtOnce::message(text, o);
+    }
+    QString input(const QString&, const QString&, const QString&) override
+    {
+        return next < answers.size() ? answers[next++] : QString();
+    }
+    QStringList answers;
+    qsizetype next = 0;
+};
+
+class NoLauncher : public ui::Launcher {
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool openPicture(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
+    QString findProgram(const QStringList&) override { return {}; }
+};
+
+class MemoryClipboard : public ui::Clipboard {
+public:
+    QString text() override { return text_; }
+    void setText(const QString& t) override { text_ = t; }
+
+private:
+    QString text_;
+};
+
+Answers answers;
+NoLauncher launcher;
+MemoryClipboard clipboard;
+
+insurance::sudjelpac* window()
+{
+    static insurance::sudjelpac* w = nullptr;
+    if (w) return w;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_copay")), kPatients, kVisits);
+    ui::setDialogs(&answers);
+    ui::setLauncher(&launcher);
+    ui::setClipboard(&clipboard);
+    insurance::installCoPaymentWindow();
+    portal::installPortal();
+    core::state().practiceData[13] = QStringLiteral("123456789");
+    auto* main = ui::window<reception::prijem>();
+    main->showWindow();
+    w = ui::window<insurance::sudjelpac>();
+    ui::openFrom(main, w);
+    return w;
+}
+
+void BM_MonthFile(benchmark::State& state)
+{
+    auto* w = window();
+    for (auto _ : state) {
+        answers.answers = {QStringLiteral("05.2017")};
+        answers.next = 0;
+        w->krerek();
+    }
+    state.counters["bytes"] = double(QFileInfo(QStringLiteral("Arhiva/HZZO/123456789005.PS17")).size());
+}
+BENCHMARK(BM_MonthFile)->Unit(benchmark::kMillisecond);
+
+void BM_CorrectedFile500(benchmark::State& state)
+{
+    auto* w = window();
+    QStringList ids;
+    for (int i = 0; i < 500; ++i) ids << QString::number(100000 + i * 37);
+    for (auto _ : state) {
+        answers.answers = ids;
+        answers.next = 0;
+        w->krfisprs();
+    }
+    state.counters["ids"] = double(ids.size());
+}
+BENCHMARK(BM_CorrectedFile500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

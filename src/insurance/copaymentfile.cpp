@@ -1,0 +1,157 @@
+#include "insurance/copaymentfile.h"
+
+#include "platform/clock.h"
+#include "platform/codec.h"
+#include "platform/db/value.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace insurance {
+
+namespace {
+
+enum Column { Id, Datum, Mb, Convention, InsurerCode, Card, Paid, Supplementary, Procedure, Authorization };
+
+QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+// An empty field of the co-payment row is written as one blank.
+QString orBlank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
+
+bool breaksFields(const QString& s)
+{
+    return s.contains(u':') || s.contains(u'\r') || s.contains(u'\n');
+}
+
+}  // namespace
+
+QString coPaymentFileColumns()
+{
+    return QStringLiteral("ID, Datum, MB, BrojKonvencije, SifraDZO, BrojIskDopOs, Iznos, DopOs, Postupak, Autorizacija");
+}
+
+QDate coPaymentRowDate(const std::vector<db::Value>& row) { return row[Datum].toDate(); }
+
+CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector<db::Value>& row,
+                                CoPaymentFileKind kind)
+{
+    const QString id = textOf(row[Id]);
+    const QDate day = coPaymentRowDate(row);
+    if (!day.isValid())
+        return {{}, QStringLiteral("Sudjelovanje ID %1 nema ispravan datum (polje Datum). Ispravite ga u tablici "
+                                   "pa ponovite - fajl nije kreiran!")
+                        .arg(id)};
+
+    // Fields 5 to 8 carry the patient's number by its length.
+    const QString mb = textOf(row[Mb]);
+    QString office = QStringLiteral(" "), insured = office, jmbg = office, mbo = office;
+    if (mb.size() == 11) {
+        office = mb.left(3);
+        insured = mb.right(8);
+    } else if (mb.size() == 13) {
+        jmbg = mb;
+    } else if (mb.size() == 9) {
+        mbo = mb;
+    }
+    const bool fifteen = row[Paid].toDouble() == 15 || row[Supplementary].toDouble() == 15;
+    const QString authorization = textOf(row[Authorization]);
+
+    struct Field {
+        const char* caption;
+        QString text;
+    };
+    std::vector<Field> fields{
+        {"Šifra ustanove", head.practiceCode},
+        {"Naziv ordinacije", head.practiceName.left(45)},
+        {"Šifra liječnika", head.doctorCode},
+        {"Datum", fmt::shortDate(day)},
+        {"MB", office},
+        {"MB", insured},
+        {"MB", jmbg},
+        {"MB", mbo},
+        {"Br. konvenc.", orBlank(textOf(row[Convention]))},
+        {"Šifra DZO", orBlank(textOf(row[InsurerCode]))},
+        {"Br. isk. DO", orBlank(textOf(row[Card]))},
+        {"Iznos", fifteen ? QStringLiteral("15.00") : QStringLiteral("10.00")},
+        {"Postupak", orBlank(textOf(row[Procedure]))},
+    };
+    if (kind == CoPaymentFileKind::Month)
+        fields.push_back({"Autorizacija", authorization.size() > 7 ? authorization : QStringLiteral(" ")});
+
+    QString text;
+    for (const Field& f : fields) {
+        if (breaksFields(f.text))
+            return {{}, QStringLiteral("Polje \"%1\" sudjelovanja ID %2 sadrži znak \":\" ili prijelom retka, koji bi "
+                                       "pomaknuo podatke u fajlu za HZZO. Ispravite podatak pa ponovite - fajl nije "
+                                       "kreiran!")
+                            .arg(QString::fromUtf8(f.caption), id)};
+        text += f.text + u':';
+    }
+    return {text, {}};
+}
+
+QString holderCode(const QString& doctorCode)
+{
+    const auto lines = textfile::readLines(QDir::current().filePath(QStringLiteral("Nositeljordinacijeizjava.txt")),
+                                           textfile::Encoding::Win1250);
+    if (lines && lines->size() >= 2) return lines->at(1);
+    return doctorCode;
+}
+
+QString monthFileName(const QString& practiceCode, const QString& typedMonth)
+{
+    return practiceCode + u'0' + typedMonth.left(2) + QStringLiteral(".PS") + typedMonth.right(2);
+}
+
+QString correctedFileName(const QString& practiceCode, const QDate& lastRowDate)
+{
+    return practiceCode + u'1' + fmt::formatDate(lastRowDate, u"MM") + QStringLiteral(".PS") +
+           fmt::formatDate(lastRowDate, u"yy");
+}
+
+QString insurerFileFolder() { return QDir::current().filePath(QStringLiteral("Arhiva/HZZO")); }
+
+QString keptFileName(const QString& folder, const QString& name, const QDateTime& now)
+{
+    const QString stem = name.left(12) + fmt::fileStamp(now);
+    const QString end = name.right(5);
+    QString kept = stem + end;
+    for (int k = 2; QFileInfo::exists(QDir(folder).filePath(kept)); ++k)
+        kept = stem + u'-' + QString::number(k) + end;
+    return kept;
+}
+
+bool writeCoPaymentFile(const QString& name, const QStringList& records, QString* error)
+{
+    const QString folder = insurerFileFolder();
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!paths::ensureFolder(folder)) return fail(QStringLiteral("Mapa %1 se ne može stvoriti.").arg(folder));
+    QString text;
+    for (const QString& r : records) text += r + QStringLiteral("\r\n");
+    const QByteArray bytes = codec::toWin1250(text);
+
+    const QString path = QDir(folder).filePath(name);
+    QString kept;
+    if (QFileInfo::exists(path)) {
+        kept = QDir(folder).filePath(keptFileName(folder, name, pclock::now()));
+        if (!QFile::rename(path, kept))
+            return fail(QStringLiteral("Postojeći fajl %1 se ne može preimenovati (možda je otvoren u drugom "
+                                       "programu).")
+                            .arg(name));
+    }
+    QString why;
+    if (!textfile::writeBytes(path, bytes, &why)) {
+        if (!kept.isEmpty()) QFile::rename(kept, path);
+        return fail(QStringLiteral("Fajl %1 se ne može zapisati u mapu %2: %3").arg(name, folder, why));
+    }
+    return true;
+}
+
+}  // namespace insurance

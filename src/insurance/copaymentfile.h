@@ -1,0 +1,68 @@
+#pragma once
+// The co-payment file for the insurer: one colon-separated record per co-payment,
+// Windows-1250, CR LF after every record. The insurer reads the fields by their
+// place, so a field never holds a ":" or a line break, and an empty field taken
+// from the co-payment row is one blank. The month file goes to the portal; the
+// corrected file holds only the rows the insurer returned, without the
+// authorization field.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Value;
+}
+
+namespace insurance {
+
+// The columns a record is made of, for "SELECT <columns> FROM SudjelovanjePacijenata".
+QString coPaymentFileColumns();
+
+// The practice's part of every record.
+struct CoPaymentFileHead {
+    QString practiceCode;  // practice data slot 13
+    QString practiceName;  // slot 0; cut to 45 characters
+    QString doctorCode;    // the holder's code, or the doctor's code (slot 27)
+};
+
+enum class CoPaymentFileKind { Month, Corrected };
+
+// One record, without its line end, from a row read with coPaymentFileColumns().
+// Fails with a message for the user naming the row's ID and the field when a field
+// holds a ":" or a line break (or the row has no date).
+struct CoPaymentRecord {
+    QString text;
+    QString error;  // empty when the record is sound
+};
+CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector<db::Value>& row,
+                                CoPaymentFileKind kind);
+// The date of a row read with coPaymentFileColumns().
+QDate coPaymentRowDate(const std::vector<db::Value>& row);
+
+// The doctor's code of the month file: line 2 of Nositeljordinacijeizjava.txt of
+// the program folder when the file has one, otherwise the doctor's code given.
+QString holderCode(const QString& doctorCode);
+
+// "<practice code>0<MM>.PS<yy>" of the month typed "MM.yyyy", and
+// "<practice code>1<MM>.PS<yy>" of the corrected file's last row.
+QString monthFileName(const QString& practiceCode, const QString& typedMonth);
+QString correctedFileName(const QString& practiceCode, const QDate& lastRowDate);
+
+// The folder of the insurer's files: Arhiva/HZZO of the program folder (absolute,
+// without a separator at the end).
+QString insurerFileFolder();
+// The name under which an older file is kept: its first 12 characters, the time
+// "ddMMyyhhmmss", its last 5 characters; "-2", "-3" ... before the last five while
+// that name is taken in the folder.
+QString keptFileName(const QString& folder, const QString& name, const QDateTime& now);
+
+// Writes the records, each followed by CR LF, into the folder of the insurer's
+// files (created when missing). An older file of the name is kept under its
+// stamped name first; the new file is written under a temporary name and takes
+// the insurer's name only when complete. On failure the older file is back under
+// its name, nothing half written is left, and error says why (for the user).
+bool writeCoPaymentFile(const QString& name, const QStringList& records, QString* error);
+
+}  // namespace insurance
