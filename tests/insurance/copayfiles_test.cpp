@@ -429,5 +429,20 @@ TEST_F(CorrectedFile, TheCoverLetterIsPrintedPortraitAndTheJobEnded)
     EXPECT_EQ(print::currentPrinterName(), "HP LaserJet");
 }
 
+TEST_F(CorrectedFile, WithThePdfSwitchTheLetterGoesToThePdfPrinterAndThePrinterIsReturned)
+{
+    auto pdf = std::make_shared<print::RecordingPrinter>("Bullzip PDF Printer");
+    print::PrinterHub::instance().install({printer, pdf}, 0);
+    print::setPdfSwitchReader([] { return true; });
+    start("");
+    dialogs.message(ui::Answer::Ok);
+    dialogs.input("05.06.2017");
+    chooseMenu(w, "krfisprs");
+    print::setPdfSwitchReader(nullptr);
+    EXPECT_EQ(pdf->documentNames(), QStringList{"RekapitulacijaSudjelovanja"});
+    EXPECT_EQ(printer->documentsEnded(), 0);
+    EXPECT_EQ(print::currentPrinterName(), "HP LaserJet");
+}
+
 }  // namespace
 }  // namespace copaytest
