@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -37,7 +38,8 @@ Qt::Key keyOf(const QString& name)
                                                  {"F5", Qt::Key_F5},         {"F7", Qt::Key_F7},
                                                  {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape},
                                                  {"F2", Qt::Key_F2},         {"F9", Qt::Key_F9},
-                                                 {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1}};
+                                                 {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1},
+                                                 {"F12", Qt::Key_F12}};
     return keys.value(name, Qt::Key_unknown);
 }
 }  // namespace
@@ -113,6 +115,12 @@ int main(int argc, char** argv)
                     QCoreApplication::sendEvent(c, &press);
                     QCoreApplication::sendEvent(c, &release);
                 }
+                continue;
+            }
+            if (k.startsWith("tab:")) {  // tab:WINDOW.CONTROL=N makes tab N of a tab widget current
+                ui::Window* owner = ui::loadedWindow(k.mid(4).section('.', 0, 0));
+                if (auto* t = owner ? owner->findChild<QTabWidget*>(k.section('.', 1).section('=', 0, 0)) : nullptr)
+                    t->setCurrentIndex(k.section('=', 1).toInt());
                 continue;
             }
             if (k.startsWith("menu:")) {  // a menu item of the window that came up last
