@@ -123,7 +123,9 @@ void EPrescriptionSender::attach(recept& w)
 void EPrescriptionSender::send()
 {
     // Nothing to send without a chosen drug, nor without the databases that take it.
-    if (!w.Data1->isOpen() || !w.Data1->hasRow() || w.msf->row() < 1 || w.Data1->fieldCount() < 10) {
+    // A drug line of one blank, or none, is a prescription without a drug.
+    if (!w.Data1->isOpen() || !w.Data1->hasRow() || w.msf->row() < 1 || w.Data1->fieldCount() < 10 ||
+        w.Text1[0]->text().trimmed().isEmpty()) {
         ui::msg(QStringLiteral("Molim najprije izaberite lijek!"));
         return;
     }

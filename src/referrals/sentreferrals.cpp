@@ -38,7 +38,6 @@ QWidget* skzuputn::buildMessagesPage()
     auto* layout = new QVBoxLayout(page);
     rt1 = ui::make<ui::RichTextView>(page, QStringLiteral("rt1"));
     rt1->setReadOnly(true);
-    rt1->setLineWrapMode(QTextEdit::NoWrap);
     layout->addWidget(rt1, 1);
     auto* foot = new QHBoxLayout;
     auto* al1 = ui::make<ui::LinkLabel>(page, QStringLiteral("al1"), QStringLiteral("Ponovno provjeri (osvježi)"));

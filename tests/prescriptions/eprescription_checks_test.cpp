@@ -162,6 +162,11 @@ TEST_F(SendChecks, NoDrugOrAMissingDatabaseIsToldAndNothingIsWritten)
     add({.name = "AMOKSIL", .form = "caps. 16x500 mg", .sifra = "J01CA04011"});
     w->refreshDrugs();
     compose();
+    // A drug line of one blank is a prescription without a drug.
+    type("Text1(0)", " ");
+    dialogs.message(A::Ok, "Molim najprije izaberite lijek!");
+    send();
+    type("Text1(0)", "AMOKSIL caps. 16x500 mg");
     QFile::rename("Vuru.mdb", "Vuru.bak");
     dialogs.message(A::Ok, "Nije pronađena baza podataka Vuru.mdb u programskoj mapi. E-recept nije poslan.");
     send();

@@ -135,6 +135,8 @@ TEST_F(Message, EveryWrittenColumnOfOnePrescription)
     EXPECT_EQ(main->get("Text5(0)"), "1");
     EXPECT_EQ(main->get("Text5(1)"), "");
     EXPECT_EQ(main->get("Text6"), "K04");
+    // The drug without a package-form code took the one shown.
+    EXPECT_EQ(pelko.scalar("SELECT SifraPakiranja FROM Recepti WHERE Sifra = 'J01CA04011'").toString(), "1");
 }
 
 TEST_F(Message, CategoryAndSupplementaryInsuranceRules)

@@ -29,7 +29,7 @@ public:
     ~Answers() override { pclock::reset(); }
 
     db::Database kovra() { return db::Database("kovradb.mdb"); }
-    QString programFile(const QString& name) const { return folder.file(name); }
+    const testsupport::ProgramFolder& programFolder() const { return folder; }
     // A request row and its procedures; the identifier is "UP" and the id.
     void referral(qint64 id, const QDateTime& issued, const QString& activity = "1100000",
                   const std::vector<Procedure>& procedures = {}, const QString& who = patientMbo)

@@ -3,12 +3,12 @@
 // of the practice, and the cancellation of an e-referral.
 #include "answersfixture.h"
 #include "referrals/skznalaz.h"
+#include "support/companionstandin.h"
 #include "support/recordinglauncher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 
 namespace referralstest {
 namespace {
@@ -350,8 +350,12 @@ TEST_F(Cancel, EveryRefusalShowsItsMessageAndWritesNothing)
              make(t);
              t->queued(1, "R1");
              t->ack("R1", "Accepted");
-             QProcess::execute("sqlite3", {t->programFile("kovradb.mdb"),
-                                           "INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (777, 'R1')"});
+             // The companion stand-in, in its own process, writes the request row.
+             t->kovra().exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke) VALUES (99, 'Proba', 0)");
+             testsupport::CompanionStandIn other(t->programFolder(), R"({"rules": [{"type": "Proba",
+                 "answers": [{"table": "Storno", "values": {"Id": 777, "IdentifikatorPoruke": "R1"}}]}]})",
+                                                 {.pollMs = 50});
+             ASSERT_TRUE(other.waitForLine("taken 99 "));
              ASSERT_EQ(t->count("kovradb.mdb", "Storno"), 1);
          },
          true, ui::Answer::Ok, alreadyCancelled},

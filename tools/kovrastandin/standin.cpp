@@ -200,7 +200,7 @@ StandIn::Rule* StandIn::ruleFor(const QString& type)
         const QString t = r.def.value(QStringLiteral("type")).toString();
         if (r.used && r.def.value(QStringLiteral("once")).toBool())
             continue;
-        if (t == type || t == QLatin1String("*"))
+        if (t == type || t == QLatin1String("*") || (t.endsWith(u'*') && type.startsWith(t.chopped(1))))
             return &r;
     }
     return nullptr;

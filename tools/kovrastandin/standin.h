@@ -12,7 +12,7 @@
 // - it ends when the exit flag izlaz of kovradb.mdb's Prilagodba is -1.
 //
 // Script (JSON):
-// { "rules": [ { "type": "CWS_Echo",           // TipPoruke, or "*" for any
+// { "rules": [ { "type": "CWS_Echo",           // TipPoruke, "*" for any, "Ab*" for those beginning with "Ab"
 //                "once": true,                 // used for one row only
 //                "requestId": "R-{ID}",        // written unless "exception" is given
 //                "exception": "text",          // the request failed

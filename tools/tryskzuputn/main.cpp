@@ -4,13 +4,14 @@
 // The main window goes one visit back and presses its link "Ispis SKZ uputnice".
 // --fill then picks, with the mouse, an activity, an institution, three procedures,
 // a kind of referral, a kind of service with its degree and two criteria; --shot
-// then saves an image of the screen and ends.
+// then saves an image of the screen and ends; --steps A,B,... runs steps (steps.h).
 #include "trying/trying.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
 #include "referrals/skzuputn.h"
+#include "steps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -83,16 +84,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString folder, shot;
     bool fillForm = false;
+    QStringList steps;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--shot" && i + 1 < args.size()) shot = QFileInfo(args[++i]).absoluteFilePath();
         else if (args[i] == "--fill") fillForm = true;
+        else if (args[i] == "--steps" && i + 1 < args.size()) steps = args[++i].split(',', Qt::SkipEmptyParts);
         else folder = args[i];
     }
     if (!trying::openProgramFolder(folder)) return 1;
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
-    QTimer::singleShot(800, w, [w, fillForm, shot] {
+    if (!steps.isEmpty()) tryskzuputn::answerDialogsWithEnter();
+    QTimer::singleShot(800, w, [w, fillForm, shot, steps] {
         QWidget* target = w->focusWidget() ? w->focusWidget() : static_cast<QWidget*>(w);
         QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &up);
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         ui::Window* referral = ui::loadedWindow("skzuputn");
         if (referral && fillForm) fill(referral);
+        if (!steps.isEmpty()) return tryskzuputn::runSteps(w, steps);
         if (shot.isEmpty()) return;
         trying::saveScreenAndQuit(w, shot);
     });
