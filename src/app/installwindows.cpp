@@ -15,6 +15,7 @@
 #include "reception/prijem.h"
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
+#include "referrals/uputnica.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ void installWindows()
     prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();
+    referrals::installPaperReferralWindows();
     procedures::installCaseWindows();
     portal::installPortal();
     insurance::installCapitationWindow();

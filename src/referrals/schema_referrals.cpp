@@ -2,6 +2,7 @@
 // dated upgrades replace some of the catalogues whole with the shipped ones; the
 // rows below are a small demo set, until the practice loads the national lists.
 #include "referrals/schema_referrals.h"
+#include "referrals/schema_paperreferrals.h"
 
 #include "platform/schema/schema.h"
 
@@ -200,6 +201,7 @@ void declareReferralTables()
               text("VrstaUputnice"), text("Rezerva5"), text("Djelatnost"), text("IDSlucaja")},
              {"CREATE INDEX HZZOSKZZIBOLUputnice_Posjeta ON HZZOSKZZIBOLUputnice(IdentifikatorIzvjesca, IDSlucaja)"},
              {}});
+    declarePaperReferralTables();
 }
 
 }  // namespace referrals

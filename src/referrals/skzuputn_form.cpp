@@ -10,6 +10,7 @@
 #include "referrals/referralcodes.h"
 #include "referrals/referrallog.h"
 #include "referrals/booking.h"
+#include "referrals/ereferralprint.h"
 #include "referrals/skzuputn.h"
 
 #include <QAbstractItemView>
@@ -315,7 +316,6 @@ void skzuputn::buildMenus()
         const char* caption;
     } later[] = {{"nalaziskz", "    Nalazi    "},
                  {"ispisuputn", "    Ispis    "},
-                 {"pregianup", "Pregled i analiza svih izdatih uputnica"},
                  {"enaruc", "    E-naručivanje    "}};
     for (const auto& item : later) {
         QAction* a = menuBar()->addAction(QString::fromUtf8(item.caption));
@@ -331,6 +331,7 @@ void skzuputn::buildMenus()
     connect(findings, &QAction::triggered, this, [this] {
         if (ui::Window* f = ui::windowByName(QStringLiteral("skznalaz"))) ui::openFrom(this, f);
     });
+    buildPrintMenus(*this);
     QAction* back = menuBar()->addAction(QStringLiteral("    Povratak    "));
     back->setObjectName(QStringLiteral("povr"));
     connect(back, &QAction::triggered, this, &skzuputn::back);

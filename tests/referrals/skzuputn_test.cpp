@@ -429,8 +429,6 @@ TEST_F(SkzUputn, IcdBrowserOpensOverTheWindow)
     EXPECT_EQ(core::state().chooserReturnCode, 8);
     EXPECT_TRUE(ui::window<IcdBrowser>()->isVisible());
     EXPECT_TRUE(w()->isVisible());
-    for (const char* later : {"ispisuputn", "pregianup"})
-        EXPECT_FALSE(w()->findChild<QAction*>(later)->isVisible()) << later;
 }
 
 TEST_F(SkzUputn, MissingListDatabaseIsToldOnceAndTheWindowWorks)

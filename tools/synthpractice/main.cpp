@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     synth::Options o;
     QString folder;
     auto usage = [] {
-        std::fprintf(stderr, "usage: synthpractice FOLDER [--patients N] [--visits M] [--seed S] "
+        std::fprintf(stderr, "usage: synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--referrals R] "
                              "[--from dd.MM.yyyy] [--to dd.MM.yyyy]\n");
         return 2;
     };
@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         bool ok = true;
         if (a == "--patients") o.patients = v.toInt(&ok);
         else if (a == "--visits") o.visits = v.toInt(&ok);
+        else if (a == "--referrals") o.referrals = v.toInt(&ok);
         else if (a == "--seed") o.seed = v.toULongLong(&ok);
         else if (a == "--from") ok = (o.first = QDate::fromString(v, "dd.MM.yyyy")).isValid();
         else if (a == "--to") ok = (o.last = QDate::fromString(v, "dd.MM.yyyy")).isValid();

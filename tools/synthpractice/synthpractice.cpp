@@ -356,6 +356,7 @@ void generate(const Options& o)
     db::Database pelko("Pelko.mdb");
     db::Database lista("Lista.mdb");
     fillPractice(pelko, lista, o);
+    fillReferralLog(pelko, o.referrals < 0 ? o.visits / 10 : o.referrals, o.first, o.last, o.seed);
 }
 
 }  // namespace synth

@@ -17,12 +17,18 @@ struct Options {
     QDate first{2013, 4, 1};   // the DTP model is in use from this day
     QDate last{2017, 12, 29};
     int fullVisitEvery = 97;   // every so many visits, and the last one, fill all 16 slots
+    int referrals = -1;        // rows of the referral log; -1: one for every ten visits
 };
 
 // Writes the practice into a visit database and takes its procedures from the
 // DTP catalogue of a list database; both are at the current schema. The register
 // and the visit table are emptied first.
 void fillPractice(db::Database& pelko, db::Database& lista, const Options& o);
+
+// The referral log: that many referrals of the register's patients, issued on days
+// from first to last, of every kind (and a few paper ones without a kind). The
+// log is emptied first; the same seed gives the same rows.
+void fillReferralLog(db::Database& pelko, int rows, const QDate& first, const QDate& last, quint64 seed);
 
 // The same into the databases of the current folder, created when missing from
 // the declared tables (declare them first).

@@ -275,9 +275,11 @@ PrintStatus printLayoutDocument()
 {
     HandOver& h = handOver();
     const QString doc = h.printDocumentName;
+    // The e-referral's print has its own table on the same pre-printed form as "Up".
+    const QString form = doc == QLatin1String("UpE") ? QStringLiteral("Up") : doc;
 
     // 1. PDF output, for every document but the insurer's invoices.
-    if (!neverToPdf(doc) && pdfOutputChosen())
+    if (!neverToPdf(form) && pdfOutputChosen())
         switchToPdfPrinter();
     Printer& p = currentPrinter();
     if (p.documentName().isEmpty())
@@ -285,21 +287,21 @@ PrintStatus printLayoutDocument()
 
     // 2. Paper.
     p.setPaperSize(paperA4);
-    if (mayTakeA5(doc) && QFileInfo::exists(QStringLiteral("Pisa5er.txt")))
+    if (mayTakeA5(form) && QFileInfo::exists(QStringLiteral("Pisa5er.txt")))
         p.setPaperSize(paperA5);
     // 3. Millimetres (the printer's only scale); no fill.
     p.setFillStyle(FillStyle::Transparent);
     // 4. Font.
-    p.setFontName(printsInTimes(doc) ? times : arial);
+    p.setFontName(printsInTimes(form) ? times : arial);
     // 5, 6. Offsets.
     const core::CustomisationData& c = core::state().customisationData;
     double ox = 0, oy = 0;
-    if (c.paperCentred() && shiftsWhenCentred(doc))
+    if (c.paperCentred() && shiftsWhenCentred(form))
         ox -= 30.75;
     if (doc == QLatin1String("Rp")) {
         ox = ox - 5 - c.redPrescriptionLR();
         oy -= c.redPrescriptionUD();
-    } else if (doc == QLatin1String("Up")) {
+    } else if (form == QLatin1String("Up")) {
         ox -= c.redReferralLR();
         oy -= c.redReferralUD();
     } else if (doc == QLatin1String("BijeliRecept")) {
