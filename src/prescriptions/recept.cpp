@@ -14,6 +14,7 @@
 #include "platform/ui/richtext.h"
 #include "platform/ui/timer.h"
 #include "prescriptions/eprescription.h"
+#include "prescriptions/recept_print.h"
 #include "prescriptions/shape.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ recept::recept() : ui::Window(QStringLiteral("recept"))
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { guarded([this] { specialistChanged(); }); });
     connect(List2, &QListWidget::itemClicked, this, [this] { specialistChosen(); });
     EPrescriptionSender::attach(*this);
+    PaperPrints::connectMenus(this);
 }
 
 recept::~recept() = default;

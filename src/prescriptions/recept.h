@@ -70,6 +70,8 @@ public:
 
     // The list of sent e-prescriptions on tab 1.
     void refreshSentPrescriptions();
+    // Prints on the insurer's form: 1 whole, 2 the heading, 3 the magistral window's entry.
+    void isprec(int ib1);
 
     // The back action: the chart or the main window, by the opener code.
     void back() override;
@@ -81,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class PaperPrints;  // recept_print.cpp
     // recept_form.cpp
     void buildForm();
     void buildMenus();

@@ -52,12 +52,19 @@ void declarePrescriptionTables()
     declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
     declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
                  demoRows("HalmedPisma")});
+    // The practice's magistral drugs and dressing materials; the consumption log
+    // names an entry by its ID, a print finds it by its code Sifra (column 4).
+    declare({"Pelko.mdb", "Magistralni",
+             {counter("ID"), text("Naziv", 99), double_("Cijena"), double_("Doplata"), text("Sifra"),
+              text("Sastav", 255), long_("Broj")},
+             {"CREATE INDEX IF NOT EXISTS Magistralni_Sifra ON Magistralni (Sifra)"}, {}});
     declareEPrescriptionTables();
 }
 
 void fillDemoDrugs(db::Database& pelko)
 {
     demoRows(QStringLiteral("Recepti"))(pelko);
+    demoRows(QStringLiteral("Magistralni"))(pelko);
 }
 
 }  // namespace prescriptions

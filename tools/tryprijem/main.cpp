@@ -37,7 +37,8 @@ Qt::Key keyOf(const QString& name)
                                                  {"F5", Qt::Key_F5},         {"F7", Qt::Key_F7},
                                                  {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape},
                                                  {"F2", Qt::Key_F2},         {"F9", Qt::Key_F9},
-                                                 {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1}};
+                                                 {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1},
+                                                 {"F12", Qt::Key_F12}};
     return keys.value(name, Qt::Key_unknown);
 }
 }  // namespace

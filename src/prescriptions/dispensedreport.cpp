@@ -1,0 +1,207 @@
+#include "prescriptions/dispensedreport.h"
+
+#include "platform/format.h"
+
+#include <QHash>
+
+namespace prescriptions {
+
+namespace {
+
+// "2024-03-07", and with a time "2024-03-07 12:30:00" (or "T", or no seconds).
+bool digitsAt(const QString& s, std::initializer_list<int> at)
+{
+    for (int i : at)
+        if (!s.at(i).isDigit()) return false;
+    return true;
+}
+bool isIsoDate(const QString& s)
+{
+    return s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-' && digitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9}) &&
+           QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()).isValid();
+}
+bool isIsoDateTime(const QString& s)
+{
+    if ((s.size() != 16 && s.size() != 19) || !isIsoDate(s.left(10))) return false;
+    if ((s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':' || !digitsAt(s, {11, 12, 14, 15})) return false;
+    return s.size() == 16 || (s.at(16) == u':' && digitsAt(s, {17, 18}));
+}
+
+// Keys compared as the database compares texts: without regard to case.
+QString key(const db::Value& v) { return v.toString().toUpper(); }
+
+
+const db::Value& at(const std::vector<db::Value>& row, size_t i)
+{
+    static const db::Value none;
+    return i < row.size() ? row[i] : none;
+}
+
+}  // namespace
+
+QString printedText(const db::Value& v)
+{
+    if (v.isNull()) return {};
+    if (v.isReal()) return fmt::text(v.toDouble());
+    if (v.isText()) {
+        const QString s = v.toString();
+        // Read straight from the text: the same day for every time zone, and quick
+        // over a year of rows.
+        if (isIsoDate(s) || isIsoDateTime(s)) {
+            const QString day = s.mid(8, 2) + u'.' + s.mid(5, 2) + u'.' + s.left(4);
+            const QString time = s.size() == 10 ? QString() : s.size() == 16 ? s.mid(11) + QStringLiteral(":00") : s.mid(11);
+            return time.isEmpty() || time == QLatin1String("00:00:00") ? day : day + u' ' + time;
+        }
+    }
+    return v.toString();
+}
+
+void ColumnLines::at(int column)
+{
+    const int current = int(line_.size()) + 1;
+    if (current > column) {
+        done_ << line_;
+        line_.clear();
+        line_.fill(QLatin1Char(' '), column - 1);
+        return;
+    }
+    line_ += QString(column - current, QLatin1Char(' '));
+}
+
+void ColumnLines::putAlone(const db::Value& v) { put(v.isNull() ? QStringLiteral("Null") : printedText(v)); }
+
+void ColumnLines::endLine()
+{
+    done_ << line_;
+    line_.clear();
+}
+
+QStringList ColumnLines::lines() const { return line_.isEmpty() ? done_ : done_ + QStringList{line_}; }
+
+DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, const QDate& from, const QDate& to,
+                                     const core::PracticeData& practice)
+{
+    // From the midnight that starts `from` to the one that starts `to`: the stored
+    // text "2024-03-31" and "2024-03-31 00:00:00" both lie within, "2024-03-31
+    // 00:00:01" does not.
+    const db::Params period{fmt::isoDate(from), fmt::isoDate(to) + QStringLiteral(" 00:00:00")};
+    const QString inPeriod = QStringLiteral("VrijemeIzdavanjaLijeka >= ? AND VrijemeIzdavanjaLijeka <= ?");
+
+    // The practice's own e-prescriptions of the dispensings: the last row of each
+    // identifier.
+    struct Patient {
+        db::Value firstName, surname, born, note, diagnosis;
+    };
+    QHash<QString, Patient> patients;
+    {
+        db::Statement st(kovra, QStringLiteral("SELECT IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, "
+                                               "DatumRodjenjaPacijenta, Napomena, SifraDijagnoze FROM ReceptHRV "
+                                               "WHERE IdentifikatorRecepta IN (SELECT IdentifikatorRecepta FROM "
+                                               "OReceptHRV WHERE ")
+                                    + inPeriod + QStringLiteral(") ORDER BY Id"));
+        st.bindAll(period);
+        while (st.step())
+            patients.insert(key(st.column(0)), {st.column(1), st.column(2), st.column(3), st.column(4), st.column(5)});
+    }
+    // The drug line of each dispensing: the last one.
+    QHash<qint64, std::vector<db::Value>> drugLines;
+    {
+        db::Statement st(kovra, QStringLiteral("SELECT * FROM OReceptHRVLijekovi WHERE IdOReceptHRV IN (SELECT Id "
+                                               "FROM OReceptHRV WHERE ")
+                                    + inPeriod + QStringLiteral(") ORDER BY IdOReceptHRV, rowid"));
+        st.bindAll(period);
+        const int idColumn = [&] {
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (st.columnName(i).compare(QLatin1String("IdOReceptHRV"), Qt::CaseInsensitive) == 0) return i;
+            return 1;
+        }();
+        while (st.step()) drugLines.insert(st.column(idColumn).toInt(), st.row());
+    }
+    // The price of one package by drug code: the first row of each code.
+    QHash<QString, double> prices;
+    {
+        db::Statement st(lista, QStringLiteral("SELECT * FROM Lista ORDER BY rowid"));
+        const int codeColumn = [&] {
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (st.columnName(i).compare(QLatin1String("Sifra_ATK"), Qt::CaseInsensitive) == 0) return i;
+            return 8;
+        }();
+        while (st.step()) {
+            const QString code = key(st.column(codeColumn));
+            if (!prices.contains(code)) prices.insert(code, st.column(7).toDouble());
+        }
+    }
+
+    DispensedReport r;
+    ColumnLines out;
+    out.endLine();
+    out.put(practice.text(core::PracticeData::PracticeName));
+    out.endLine();
+    out.put(practice.text(core::PracticeData::PracticeAddress));
+    out.endLine();
+    out.put(practice.text(core::PracticeData::DoctorFirstName) + u' ' + practice.text(core::PracticeData::DoctorSurname));
+    out.endLine();
+    out.endLine();
+    out.put(QStringLiteral("Pregled realiziranih recepata (podaci iz ljekarni) u razdoblju od ") + fmt::shortDate(from)
+            + QStringLiteral(" do ") + fmt::shortDate(to));
+    out.endLine();
+    out.endLine();
+
+    db::Statement st(kovra, QStringLiteral("SELECT * FROM OReceptHRV WHERE ") + inPeriod
+                                + QStringLiteral(" ORDER BY VrijemeIzdavanjaLijeka, rowid"));
+    st.bindAll(period);
+    while (st.step()) {
+        const std::vector<db::Value> row = st.row();
+        ++r.prescriptions;
+        out.endLine();
+        out.putAlone(at(row, 6));
+        out.at(21);
+        out.putAlone(at(row, 5));
+        out.endLine();
+
+        const auto patient = patients.constFind(key(at(row, 2)));
+        if (patient != patients.cend()) {
+            out.put(printedText(patient->firstName) + u' ' + printedText(patient->surname) + QStringLiteral(", ")
+                    + printedText(patient->born));
+            out.endLine();
+            out.putAlone(patient->note);
+            out.endLine();
+            // The diagnosis line stays open: the drug line continues it.
+            out.putAlone(patient->diagnosis);
+        }
+
+        const auto drug = drugLines.constFind(at(row, 0).toInt());
+        if (drug != drugLines.cend()) {
+            const std::vector<db::Value>& d = *drug;
+            out.at(10);
+            out.put(printedText(at(d, 3)) + QStringLiteral("  ") + printedText(at(d, 4)) + QStringLiteral("  Kol.: ")
+                    + printedText(at(d, 5)) + u' ' + printedText(at(d, 6)));
+            out.endLine();
+            const auto price = prices.constFind(key(at(d, 3)));
+            if (price != prices.cend()) {
+                const double packages = at(d, 5).toDouble();
+                r.packages += qint64(fmt::round(packages, 0));
+                r.amount += packages * *price;
+            }
+        }
+
+        out.putAlone(at(row, 7));
+        out.at(11);
+        out.putAlone(at(row, 8));
+        out.at(20);
+        out.put(printedText(at(row, 9)) + u' ' + printedText(at(row, 10)));
+        out.endLine();
+    }
+
+    out.endLine();
+    out.put(QStringLiteral("Ukupan broj recepata: ") + QString::number(r.prescriptions));
+    out.endLine();
+    out.put(QStringLiteral("Ukupan broj pakiranja: ") + QString::number(r.packages));
+    out.endLine();
+    out.put(QStringLiteral("Ukupan iznos kuna: ") + fmt::amount(fmt::round2(r.amount)));
+    out.endLine();
+    r.lines = out.lines();
+    return r;
+}
+
+}  // namespace prescriptions
