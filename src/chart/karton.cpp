@@ -96,6 +96,16 @@ QString karton::patientId() const { return Label1[3]->text(); }
 void karton::onActivate()
 {
     const QString id = mainText(QStringLiteral("Label2(3)"));
+    // Coming back after the chart was hidden, the only edits waiting in its boxes are
+    // the visit diagnosis that the main window handed over: it belongs to the note
+    // shown after the refresh, not to the note left on the screen (which may be
+    // another patient's).
+    QString handedDiagnosis;
+    if (wasHidden_ && Data1->isOpen() && Data1->isChanged()) {
+        handedDiagnosis = Text6[0]->text();
+        Data1->cancelChanges();
+    }
+    wasHidden_ = false;
     Data1->setRecordSource(QStringLiteral("select * from Karton where IDPac = ? order by Datum, Vrijeme"),
                            {numericId(id)});
     Data1->refresh();
@@ -103,15 +113,23 @@ void karton::onActivate()
     sir1();
     for (int i = 0; i <= 3; ++i) Label1[i]->setText(mainText(ui::indexedName(QStringLiteral("Label2"), i)));
     novaposjeta(false);
+    if (!handedDiagnosis.isEmpty() && Data1->hasRow() && Text6[0]->text().isEmpty()) Text6[0]->setText(handedDiagnosis);
     updateLinkVisibility();
     SSTab1->setCurrentIndex(0);
+}
+
+void karton::hideEvent(QHideEvent* e)
+{
+    wasHidden_ = true;
+    ui::Window::hideEvent(e);
 }
 
 void karton::sir1()
 {
     for (int c = 0; c <= lastNoteField && c < DBGrid1->columnCount(); ++c) DBGrid1->setColumnVisible(c, false);
     DBGrid1->setColumnVisible(datumField, true);
-    DBGrid1->setColumnWidthTwips(datumField, 900);
+    // Wide enough for the date with its four-digit year.
+    DBGrid1->setColumnWidthTwips(datumField, 1250);
     setNoteBoxesEditable(Data1->isOpen() && Data1->rowCount() > 0);
 }
 
@@ -270,6 +288,8 @@ void karton::openLink(int k)
     }
     ui::Window* target = ui::windowByName(QLatin1String(linkWindows[k]));
     if (!target) return;
+    // What was typed goes into the note before another window takes the screen.
+    if (Data1->isOpen() && !Data1->updateRecord()) return;
     switch (k) {
     case 1:  // prescriptions: back to the chart through code 6
         reloadPatientData();

@@ -71,6 +71,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     bool onKeyPreview(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void buildForm();
@@ -95,6 +96,7 @@ private:
     std::vector<Run> runs_;
     // The burner of the last CD copy, kept until the next one.
     std::unique_ptr<burner::CdBurner> burner_;
+    bool wasHidden_ = false;
 };
 
 // Makes the chart known by name and tells the cases window where its patient is.

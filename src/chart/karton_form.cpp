@@ -106,7 +106,7 @@ void karton::buildForm()
     DBGrid1 = ui::make<ui::DataGrid>(notesTab, QStringLiteral("DBGrid1"));
     DBGrid1->setDataControl(Data1);
     DBGrid1->setAllowUpdate(false);
-    DBGrid1->setFixedWidth(ui::twipsToPixels(900) + 40);
+    DBGrid1->setFixedWidth(ui::twipsToPixels(1250) + 40);
     listColumn->addWidget(DBGrid1, 1);
     listColumn->addWidget(new QLabel(QStringLiteral("Datum i vrijeme\nizabrane posjete:"), notesTab));
     listColumn->addWidget(bold(Label1[8]));

@@ -6,6 +6,7 @@
 #include "chart/karton.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/richtext.h"
 #include "procedures/slucaj.h"
@@ -23,6 +24,53 @@
 #include <QTabWidget>
 
 namespace {
+
+// Windows built elsewhere, standing in with the controls and procedures the chart
+// hands its patient to.
+class ReferralStandIn : public ui::Window {
+    Q_OBJECT
+public:
+    ReferralStandIn() : ui::Window("uputnica")
+    {
+        ui::make<QLabel>(this, "Label9");
+        ui::make<QLineEdit>(this, "Text1(4)");
+    }
+    int emptied = 0;
+public slots:
+    void bris() { ++emptied; }
+};
+
+class LettersStandIn : public ui::Window {
+    Q_OBJECT
+public:
+    LettersStandIn() : ui::Window("poprpismo")
+    {
+        for (const char* n : {"Label1(0)", "Label1(1)", "Label9"}) ui::make<QLabel>(this, n);
+        letters = new ui::DataControl(this, "Data1");
+        letters->setDatabaseName("Pelko.mdb");
+    }
+    ui::DataControl* letters;
+    int laidOut = 0;
+public slots:
+    void sir1() { ++laidOut; }
+};
+
+class WindowWithLabels : public ui::Window {
+public:
+    explicit WindowWithLabels(const QString& name) : ui::Window(name)
+    {
+        ui::make<QLabel>(this, "Label1");
+        ui::make<QLineEdit>(this, "Text1")->setText("staro");
+    }
+};
+class ConsumptionStandIn : public WindowWithLabels {
+public:
+    ConsumptionStandIn() : WindowWithLabels("potrpup") {}
+};
+class ScanningStandIn : public WindowWithLabels {
+public:
+    ScanningStandIn() : WindowWithLabels("skeniranje") {}
+};
 
 using testsupport::chooseMenu;
 using testsupport::press;
@@ -118,6 +166,27 @@ TEST_F(Chart, OneNotePerVisitDateHoweverOftenTheChartOpens)
     ASSERT_EQ(notes().size(), 2u);
     EXPECT_EQ(notes()[1][0].toDate(), QDate(2024, 3, 14));
     EXPECT_EQ(k()->data()->value("ID"), pelko.scalar("SELECT max(ID) FROM Karton"));
+}
+
+TEST_F(Chart, TheVisitDiagnosisHandedOverGoesToTheNoteOfThePatientShown)
+{
+    // Patient A's note has no diagnosis; the chart is left on it.
+    visit("14.03.24", "");
+    openChart();
+    typeInto(k(), "Text1(0)", "bol");
+    chooseMenu(k(), "povr");
+    // Patient B's visit: the main window hands its diagnosis to the empty box.
+    const qint64 other = receptiontest::addPatient(pelko, {{"Prezime", "KOVAČ"}, {"Ime", "ANA"}});
+    setRow(2, {{"ID", QString::number(other)}, {"Prezime", "KOVAČ"}, {"Ime", "ANA"}, {"Datum", "14.03.24"},
+               {"Dg", "K05.0"}});
+    goTo(2);
+    key(Qt::Key_F1);
+    ASSERT_TRUE(k()->isVisible());
+    EXPECT_EQ(pelko.scalar("SELECT Dg FROM Karton WHERE IDPac = ?", {patientId}), db::Value());
+    EXPECT_EQ(pelko.scalar("SELECT RazlogDolaska FROM Karton WHERE IDPac = ?", {patientId}).toString(), "bol");
+    chooseMenu(k(), "povr");
+    EXPECT_EQ(pelko.scalar("SELECT Dg FROM Karton WHERE IDPac = ?", {other}).toString(), "K05.0");
+    EXPECT_EQ(ktext("Label1(0)"), QString::fromUtf8("KOVAČ"));
 }
 
 TEST_F(Chart, ANoteOfAVisitWithoutAValidDateIsDatedToday)
@@ -248,6 +317,71 @@ TEST_F(Chart, PrescriptionsReturnToTheChartAndTheOtherWindowsOpenOverIt)
         EXPECT_EQ(k()->ctl(link)->isHidden(), !ui::windowKnown(window)) << link;
 }
 
+TEST_F(Chart, ReferralsLettersConsumptionAndScanningGetTheChartsPatient)
+{
+    pelko.exec("CREATE TABLE IF NOT EXISTS PopratnoPismo (ID INTEGER PRIMARY KEY, IDPac INTEGER, Datum TEXT, Tekst TEXT)");
+    pelko.exec("INSERT INTO PopratnoPismo (IDPac, Datum, Tekst) VALUES (?, '2024-01-02', 'prvo'), (?, '2024-02-03', "
+               "'drugo'), (99, '2024-02-04', 'tude')",
+               {patientId, patientId});
+    // Without the scanning support the user is told, and nothing opens.
+    openChart();
+    dialogs.message(ui::Answer::Ok, QString::fromUtf8(
+                                        "Na ovom računalu nije instalirana podrška za skeniranje dokumenata!\n"
+                                        "Molim javite se u Pelko (pošaljite poruku - ID) za instalaciju podrške za "
+                                        "skeniranje dokumenata!"));
+    k()->openLink(6);
+
+    auto* referral = ui::window<ReferralStandIn>();
+    auto* letters = ui::window<LettersStandIn>();
+    auto* consumption = ui::window<ConsumptionStandIn>();
+    auto* scanning = ui::window<ScanningStandIn>();
+    const QString id = QString::number(patientId);
+    chooseMenu(k(), "povr");
+    key(Qt::Key_F1);  // opened again, the chart shows the links of the windows that now exist
+    for (const char* link : {"al1(2)", "al1(3)", "al1(4)", "al1(6)"}) EXPECT_FALSE(k()->ctl(link)->isHidden()) << link;
+
+    typeInto(k(), "Text6(0)", "K04.0");
+    testsupport::pressKey(k(), Qt::Key_F11);
+    EXPECT_TRUE(referral->isVisible());
+    EXPECT_FALSE(k()->isVisible());
+    EXPECT_EQ(referral->emptied, 1);  // another patient's referral is emptied
+    EXPECT_EQ(referral->ctl("Label9")->property("text").toString(), id);
+    EXPECT_EQ(referral->ctl("Text1(4)")->property("text").toString(), "K04.0");
+    EXPECT_EQ(core::state().chooserReturnCode, 6);
+    referral->hideWindow();
+    k()->showWindow();
+    press(k(), "al1(2)");
+    EXPECT_EQ(referral->emptied, 1);  // the same patient's referral stays
+    referral->hideWindow();
+
+    k()->showWindow();
+    press(k(), "al1(3)");
+    EXPECT_TRUE(consumption->isVisible());
+    EXPECT_FALSE(k()->isVisible());
+    EXPECT_EQ(consumption->ctl("Label1")->property("text").toString(), id);
+    consumption->hideWindow();
+
+    k()->showWindow();
+    press(k(), "al1(4)");
+    EXPECT_TRUE(letters->isVisible());
+    EXPECT_FALSE(k()->isVisible());
+    EXPECT_EQ(letters->ctl("Label1(0)")->property("text").toString(), "IVAN HORVAT");
+    EXPECT_EQ(letters->ctl("Label1(1)")->property("text").toString(), "07.05.1980");
+    EXPECT_EQ(letters->ctl("Label9")->property("text").toString(), id);
+    EXPECT_EQ(letters->letters->rowCount(), 2);
+    EXPECT_EQ(letters->letters->value("Tekst").toString(), "drugo");
+    EXPECT_EQ(letters->laidOut, 1);
+    letters->hideWindow();
+
+    k()->showWindow();
+    press(k(), "al1(6)");
+    EXPECT_TRUE(scanning->isVisible());
+    EXPECT_TRUE(k()->isVisible());  // shown over the chart
+    EXPECT_EQ(scanning->ctl("Label1")->property("text").toString(),
+              QString("%1 HORVAT IVAN ").arg(patientId, 5, 10, QChar('0')));
+    EXPECT_TRUE(scanning->ctl("Text1")->property("text").toString().isEmpty());
+}
+
 TEST_F(Chart, TheSecondTabShowsTheWholeChartWithWhatIsOnTheScreen)
 {
     setRow(2, {{"ID", QString::number(patientId)}, {"Prezime", "HORVAT"}, {"Datum", "3x.03.24"}, {"Vrijeme", "09:00:00"}});
@@ -318,3 +452,5 @@ TEST_F(Chart, TheWholeChartIsPrintedBurnedAndLinkedToTheEChart)
 }
 
 }  // namespace
+
+#include "karton_test.moc"

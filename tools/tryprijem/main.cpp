@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -114,6 +115,12 @@ int main(int argc, char** argv)
                     QCoreApplication::sendEvent(c, &press);
                     QCoreApplication::sendEvent(c, &release);
                 }
+                continue;
+            }
+            if (k.startsWith("tab:")) {  // tab:WINDOW.CONTROL=N makes tab N of a tab widget current
+                ui::Window* owner = ui::loadedWindow(k.mid(4).section('.', 0, 0));
+                if (auto* t = owner ? owner->findChild<QTabWidget*>(k.section('.', 1).section('=', 0, 0)) : nullptr)
+                    t->setCurrentIndex(k.section('=', 1).toInt());
                 continue;
             }
             if (k.startsWith("menu:")) {  // a menu item of the window that came up last
