@@ -291,7 +291,7 @@ void recept::openDispensed()
     const core::PatientData& p = core::state().patientData;
     target->showWindow();
     target->setWindowTitle(QStringLiteral("Realizirani recepti:  ") + p.surname() + u' ' + p.firstName() +
-                           QStringLiteral(", ") + p.text(core::PatientData::BirthDate));
+                           QStringLiteral(", ") + (p.birthDate().toDate().isValid() ? p.birthDate().toDate().toString(QStringLiteral("dd.MM.yyyy")) : p.text(core::PatientData::BirthDate)));
     hide();
 }
 

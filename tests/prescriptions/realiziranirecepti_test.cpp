@@ -136,6 +136,7 @@ TEST_F(Dispensed, OpenedFromThePrescriptionsWindowOnTheNewestPrescription)
     prescription(1, "2024-03-01 09:00:00", {"L1"});
     accepted(2, "2024-03-10 08:00:00", {"L2", "X99"});  // a code that left the drug table
     prescription(3, "2024-03-12 08:00:00", {"L1"}, "999999999");  // another patient
+    core::state().patientData[core::PatientData::BirthDate] = QDate(1980, 5, 4);  // as the register gives it
     openList();
     ASSERT_TRUE(d && d->isVisible());
     EXPECT_FALSE(w->isVisible());
