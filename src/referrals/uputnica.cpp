@@ -318,6 +318,9 @@ void uputnica::Trazidg()
         else if (rows.front().size() > 2 && !rows.front().at(2).isNull())
             Text1[5]->setText(rows.front().at(2).toString());
     } catch (const db::Error&) {
+        // Told once a run: the lookup runs at every complete code typed.
+        if (listaWarned_) return;
+        listaWarned_ = true;
         ui::msg(QStringLiteral("Baza Lista.mdb nije dostupna: opis dijagnoze nije moguće potražiti. Opis možete "
                                "upisati sami."),
                 {}, ui::Icon::Warning);

@@ -97,6 +97,7 @@ private:
     bool proceduresEditable_ = false;
     bool templatesEditable_ = false;
     bool lookingUp_ = false;
+    bool listaWarned_ = false;
 };
 
 // Registers the paper-referral and laboratory-referral windows by name.

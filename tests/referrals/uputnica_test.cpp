@@ -422,6 +422,34 @@ TEST_F(PaperReferral, WhiteReferralsAreLoggedButNotCounted)
     EXPECT_EQ(visit.code[0], "");
 }
 
+TEST_F(PaperReferral, APdfPrintReturnsToThePrinterBeforeAndAMissingListIsTold)
+{
+    auto pdf = std::make_shared<print::RecordingPrinter>("Bullzip PDF Printer");
+    print::PrinterHub::instance().install({printer, pdf}, 0);
+    print::setPdfSwitchReader([] { return true; });
+    compose();
+    chooseMenu(w(), "ispis");
+    chooseMenu(w(), "bijelalab");
+    print::setPdfSwitchReader({});
+    EXPECT_EQ(pdf->documentsEnded(), 2);
+    EXPECT_EQ(&print::currentPrinter(), printer.get());
+    EXPECT_EQ(logRows().size(), 2u);
+
+    // Without Lista.mdb: the lookup tells it once, the window works on, a print
+    // fails with the engine's message and counts nothing.
+    QFile::remove("Lista.mdb");
+    dialogs.message(ui::Answer::Ok, "Baza Lista.mdb nije dostupna: opis dijagnoze nije moguće potražiti. Opis "
+                                    "možete upisati sami.");
+    typeInto(w(), "Text1(4)", "K02.1");
+    typeInto(w(), "Text1(4)", "K04.1");
+    doubleClickRow("DBGrid1", 1, "Radiologija");
+    EXPECT_EQ(text("Text1(0)"), "2200000");
+    dialogs.message(ui::Answer::Ok, "Ispis nije moguć: u mapi programa nema baze Lista.mdb.");
+    chooseMenu(w(), "ispis");
+    EXPECT_EQ(logRows().size(), 2u);
+    EXPECT_EQ(counter(2), "1");
+}
+
 // ---- the laboratory referral ----
 
 class LabReferral : public PaperReferral {
