@@ -292,6 +292,17 @@ TEST_F(Chart, PrescriptionsReturnToTheChartAndTheOtherWindowsOpenOverIt)
     EXPECT_TRUE(k()->isVisible());
     EXPECT_FALSE(recept->isVisible());
 
+    // The paper referral comes back to the chart in the same way.
+    testsupport::pressKey(k(), Qt::Key_F11);
+    ui::Window* referral = ui::loadedWindow("uputnica");
+    ASSERT_TRUE(referral && referral->isVisible());
+    EXPECT_FALSE(k()->isVisible());
+    EXPECT_EQ(referral->ctl("Label9")->property("text").toString(), QString::number(patientId));
+    EXPECT_EQ(referral->ctl("Text1(4)")->property("text").toString(), "K04.0");
+    referral->back();
+    EXPECT_TRUE(k()->isVisible());
+    EXPECT_FALSE(referral->isVisible());
+
     // The cases window reads the chart's patient.
     press(k(), "al1(7)");
     EXPECT_TRUE(ui::loadedWindow("slucaj")->isVisible());
