@@ -53,6 +53,8 @@ protected:
 TEST_F(Magistral, TheListIsNewestFirstSortsByAHeadingAndTintsByColumnThree)
 {
     openRecept("K02", "");
+    // The menu item shows now that the window exists.
+    ASSERT_TRUE(rx->findChild<QAction*>("magistrl")->isVisible());
     chooseMenu(rx, "magistrl");
     ASSERT_TRUE(magistral()->isVisible());
     EXPECT_FALSE(rx->isVisible());
@@ -301,19 +303,21 @@ TEST_F(Overview, APrescriptionLineOpensThePrescriptionsWindowOnItsDrug)
 {
     core::state().chooserReturnCode = 6;
     openFromChart();
-    grid()->doubleClickCell(0, 1);  // AMOKSICILIN of 01.03.2024
+    grid()->doubleClickCell(1, 1);  // IBUPROFEN of 05.03.2024, below the first drug of the list
     rx = ui::loadedWindow<prescriptions::recept>();
     ASSERT_TRUE(rx);
     EXPECT_TRUE(rx->isVisible());
     EXPECT_FALSE(overview()->isVisible());
     EXPECT_EQ(rxText("Label2"), "7");
-    EXPECT_EQ(rxText("Text4"), "K02");
+    EXPECT_EQ(rxText("Text4"), "K04.7");
     auto* msf = rx->ctl<ui::FlexGrid>("msf");
     EXPECT_TRUE(msf->isVisible());
-    EXPECT_EQ(msf->textMatrix(msf->row(), 8), "J01CA04001");
+    EXPECT_GT(msf->row(), 1);
+    EXPECT_EQ(msf->textMatrix(msf->row(), 8), "M01AE01001");
     EXPECT_EQ(msf->col(), 0);
+    EXPECT_EQ(msf->rowSel(), msf->row());
     EXPECT_EQ(msf->colSel(), 2);
-    EXPECT_EQ(rx->drugs()->value(7).toString(), "J01CA04001");
+    EXPECT_EQ(rx->drugs()->value(7).toString(), "M01AE01001");
     EXPECT_EQ(core::state().chooserReturnCode, 6);
 }
 
