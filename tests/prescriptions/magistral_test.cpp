@@ -226,9 +226,14 @@ TEST_F(Overview, EachViewListsTheJoinedLinesOfThePatientNewestCurrent)
     EXPECT_TRUE(enabled("magisrp"));
     EXPECT_TRUE(enabled("uptn"));
 
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(0, 0, 128));
+
     chooseMenu(overview(), "magisrp");
     EXPECT_EQ(overview()->gridCaption(), "Magistralni recepti");
     EXPECT_EQ(column(1), (QStringList{"OTOPINA", "GAZA"}));
+    // Its pale green text stands on the window's dark blue, where it can be read.
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(240, 255, 240));
+    EXPECT_EQ(grid()->palette().color(QPalette::Base), QColor(0, 0, 64));
     EXPECT_EQ(lines()->position(), 1);
     EXPECT_FALSE(grid()->columnVisible(6));
     EXPECT_TRUE(enabled("rcp"));
@@ -236,6 +241,8 @@ TEST_F(Overview, EachViewListsTheJoinedLinesOfThePatientNewestCurrent)
 
     chooseMenu(overview(), "uptn");
     EXPECT_EQ(overview()->gridCaption(), "Uputnice");
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_NE(grid()->palette().color(QPalette::Base), QColor(0, 0, 64));
     EXPECT_EQ(column(1), QStringList{"B1"});
     EXPECT_EQ(column(2), QStringList{"1030100"});
     EXPECT_FALSE(enabled("uptn"));
