@@ -125,8 +125,15 @@ potrpup::potrpup() : ui::Window(QStringLiteral("potrpup"))
 
     QMenuBar* bar = menuBar();
     // The menus keep the usual colours: dark text on the dark blue could not be read.
-    bar->setPalette(QApplication::palette(bar));
-    bar->setAutoFillBackground(true);
+    {
+        const QPalette usual = QApplication::palette(bar);
+        QPalette own = bar->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+                own.setColor(g, r, usual.color(g, r));
+        bar->setPalette(own);
+        bar->setAutoFillBackground(true);
+    }
     auto item = [&](const char* name, const char* caption) {
         QAction* a = bar->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
