@@ -13,6 +13,9 @@
 
 namespace {
 
+// The patient with the most magistral lines, so that every view has rows to show.
+QString patient;
+
 void prepare()
 {
     static bool done = false;
@@ -25,6 +28,10 @@ void prepare()
         synth::fillConsumptionLog(pelko, 20000, 200000);
         synth::fillReferralLog(pelko, 30000, QDate(2016, 1, 1), QDate(2017, 12, 31), 1);
     }
+    patient = pelko
+                  .scalar("SELECT Sfp FROM RpPotrosnja WHERE Pakiranje = 99999 GROUP BY Sfp "
+                          "ORDER BY count(*) DESC, Sfp LIMIT 1")
+                  .toString();
     done = true;
 }
 
@@ -32,7 +39,7 @@ void BM_OverviewView(benchmark::State& state)
 {
     prepare();
     auto* w = ui::window<prescriptions::potrpup>();
-    w->ctl("Label1")->setProperty("text", "4711");
+    w->ctl("Label1")->setProperty("text", patient);
     const auto view = prescriptions::potrpup::View(state.range(0));
     int rows = 0;
     for (auto _ : state) {

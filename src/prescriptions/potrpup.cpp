@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/registry.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,12 +37,18 @@ struct ViewLayout {
     QColor text;
 };
 
+const QColor windowColour(0, 0, 64);
+
+// The pale green text of the magistral view stands on the window's dark blue;
+// on the grid's usual white it could not be read.
+bool lightText(const QColor& c) { return c.lightness() > 160; }
+
 const ViewLayout& layoutOf(potrpup::View v)
 {
     static const ViewLayout prescriptions{"Recepti",
                                           "rcp",
-                                          {{1000}, {2700}, {3300}, {400, true}, {3000}, {1200}, {850, true}, {700}, {1300}, {0}},
-                                          15190,
+                                          {{1250}, {2700}, {3300}, {400, true}, {3000}, {1200}, {850, true}, {700}, {1300}, {0}},
+                                          15440,
                                           QColor(0, 0, 128)};
     static const ViewLayout magistral{"Magistralni recepti",
                                       "magisrp",
@@ -50,8 +57,8 @@ const ViewLayout& layoutOf(potrpup::View v)
                                       QColor(240, 255, 240)};
     static const ViewLayout referrals{"Uputnice",
                                       "uptn",
-                                      {{1000}, {450, true}, {950}, {2950}, {3650}, {700}, {4720}, {0}},
-                                      15190,
+                                      {{1250}, {450, true}, {950}, {2950}, {3650}, {700}, {4720}, {0}},
+                                      15440,
                                       QColor(0, 128, 0)};
     switch (v) {
     case potrpup::View::Magistral:
@@ -100,7 +107,7 @@ potrpup::potrpup() : ui::Window(QStringLiteral("potrpup"))
     setWindowTitle(QStringLiteral("Pregled potrošnje recepata i uputnica"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 64));
+    pal.setColor(QPalette::Window, windowColour);
     setPalette(pal);
     setAutoFillBackground(true);
     resize(1100, 600);
@@ -117,6 +124,16 @@ potrpup::potrpup() : ui::Window(QStringLiteral("potrpup"))
     root->addWidget(DBGrid1, 1, Qt::AlignLeft);
 
     QMenuBar* bar = menuBar();
+    // The menus keep the usual colours: dark text on the dark blue could not be read.
+    {
+        const QPalette usual = QApplication::palette(bar);
+        QPalette own = bar->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+                own.setColor(g, r, usual.color(g, r));
+        bar->setPalette(own);
+        bar->setAutoFillBackground(true);
+    }
     auto item = [&](const char* name, const char* caption) {
         QAction* a = bar->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
@@ -201,8 +218,9 @@ void potrpup::layoutView()
     }
     caption_->setText(QString::fromUtf8(l.caption));
     DBGrid1->setFixedWidth(ui::twipsToPixels(l.gridTwips));
-    QPalette p = DBGrid1->palette();
+    QPalette p = QApplication::palette(DBGrid1);
     p.setColor(QPalette::Text, l.text);
+    if (lightText(l.text)) p.setColor(QPalette::Base, windowColour);
     DBGrid1->setPalette(p);
 }
 

@@ -312,6 +312,28 @@ TEST_F(StatusHzzo, WithoutAStatusNothingIsCheckedAndAfterTheLastDeletionNeither)
     EXPECT_EQ(pelko("SELECT count(*) FROM StatusHZZO WHERE IDPac = 5")[0][0].toInt(), 0);
 }
 
+TEST_F(StatusHzzo, TheDateColumnShowsItsDatesWhole)
+{
+    status(5, QDate(2023, 12, 28), {{11, "Z"}});
+    auto* grid = w()->ctl<ui::DataGrid>("DBGrid1");
+    // A large screen font needs more room than the form's 800 twips.
+    for (int points : {8, 28}) {
+        SCOPED_TRACE(points);
+        QFont f = grid->font();
+        f.setPointSize(points);
+        grid->setFont(f);
+        open();
+        dlg.message(ui::Answer::Cancel);  // no copy of the older status
+        press(w(), "Command2");           // the new row is fitted too
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_GE(grid->columnWidth(2), ui::twipsToPixels(800));
+        for (int r = 0; r < 2; ++r)
+            EXPECT_GT(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(grid->text(r, 2))) << r;
+        pelko("DELETE FROM StatusHZZO WHERE ID > 1");
+        w()->hideWindow();
+    }
+}
+
 TEST_F(StatusHzzo, AVisitDateThatIsNoDateSavesWithoutAStamp)
 {
     QMap<int, db::Value> teeth;

@@ -53,6 +53,8 @@ protected:
 TEST_F(Magistral, TheListIsNewestFirstSortsByAHeadingAndTintsByColumnThree)
 {
     openRecept("K02", "");
+    // The menu item shows now that the window exists.
+    ASSERT_TRUE(rx->findChild<QAction*>("magistrl")->isVisible());
     chooseMenu(rx, "magistrl");
     ASSERT_TRUE(magistral()->isVisible());
     EXPECT_FALSE(rx->isVisible());
@@ -224,9 +226,14 @@ TEST_F(Overview, EachViewListsTheJoinedLinesOfThePatientNewestCurrent)
     EXPECT_TRUE(enabled("magisrp"));
     EXPECT_TRUE(enabled("uptn"));
 
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(0, 0, 128));
+
     chooseMenu(overview(), "magisrp");
     EXPECT_EQ(overview()->gridCaption(), "Magistralni recepti");
     EXPECT_EQ(column(1), (QStringList{"OTOPINA", "GAZA"}));
+    // Its pale green text stands on the window's dark blue, where it can be read.
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(240, 255, 240));
+    EXPECT_EQ(grid()->palette().color(QPalette::Base), QColor(0, 0, 64));
     EXPECT_EQ(lines()->position(), 1);
     EXPECT_FALSE(grid()->columnVisible(6));
     EXPECT_TRUE(enabled("rcp"));
@@ -234,6 +241,8 @@ TEST_F(Overview, EachViewListsTheJoinedLinesOfThePatientNewestCurrent)
 
     chooseMenu(overview(), "uptn");
     EXPECT_EQ(overview()->gridCaption(), "Uputnice");
+    EXPECT_EQ(grid()->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_NE(grid()->palette().color(QPalette::Base), QColor(0, 0, 64));
     EXPECT_EQ(column(1), QStringList{"B1"});
     EXPECT_EQ(column(2), QStringList{"1030100"});
     EXPECT_FALSE(enabled("uptn"));
@@ -301,19 +310,21 @@ TEST_F(Overview, APrescriptionLineOpensThePrescriptionsWindowOnItsDrug)
 {
     core::state().chooserReturnCode = 6;
     openFromChart();
-    grid()->doubleClickCell(0, 1);  // AMOKSICILIN of 01.03.2024
+    grid()->doubleClickCell(1, 1);  // IBUPROFEN of 05.03.2024, below the first drug of the list
     rx = ui::loadedWindow<prescriptions::recept>();
     ASSERT_TRUE(rx);
     EXPECT_TRUE(rx->isVisible());
     EXPECT_FALSE(overview()->isVisible());
     EXPECT_EQ(rxText("Label2"), "7");
-    EXPECT_EQ(rxText("Text4"), "K02");
+    EXPECT_EQ(rxText("Text4"), "K04.7");
     auto* msf = rx->ctl<ui::FlexGrid>("msf");
     EXPECT_TRUE(msf->isVisible());
-    EXPECT_EQ(msf->textMatrix(msf->row(), 8), "J01CA04001");
+    EXPECT_GT(msf->row(), 1);
+    EXPECT_EQ(msf->textMatrix(msf->row(), 8), "M01AE01001");
     EXPECT_EQ(msf->col(), 0);
+    EXPECT_EQ(msf->rowSel(), msf->row());
     EXPECT_EQ(msf->colSel(), 2);
-    EXPECT_EQ(rx->drugs()->value(7).toString(), "J01CA04001");
+    EXPECT_EQ(rx->drugs()->value(7).toString(), "M01AE01001");
     EXPECT_EQ(core::state().chooserReturnCode, 6);
 }
 

@@ -343,6 +343,7 @@ TEST_F(Cancelling, RefusalsInTheirOrderWriteNothing)
         QStringList texts;  // messages in order
         ui::Answer answer = ui::Answer::Ok;
         std::function<void()> whileAsking = {};
+        std::function<void()> beforeMenu = {};  // after the list showed its status
     } cases[] = {
         {"empty list", "", [] {}, {notSentYet}},
         {"not accepted", "2024-03-05 09:30:00",
@@ -352,6 +353,9 @@ TEST_F(Cancelling, RefusalsInTheirOrderWriteNothing)
          [this] { queued(1, request(1)); answered(1, "Accepted"); dispensing(1, 7, {"L1"}); }, {dispensedAlready}},
         {"dispensed a drug missing from the drug table", "2024-03-05 09:30:00",
          [this] { queued(1, request(1)); answered(1, "Accepted"); dispensing(1, 7, {"Z1"}); }, {dispensedAlready}},
+        {"queue row gone since the status was shown", "2024-03-05 09:30:00",
+         [this] { queued(1, request(1)); answered(1, "Accepted"); }, {noRequestId}, ui::Answer::Ok, {},
+         [] { db::Database("kovradb.mdb").exec("DELETE FROM PorukeZaSlanje"); }},
         {"confirmed", "2024-03-05 09:30:00",
          [this] {
              queued(1, request(1));
@@ -397,6 +401,7 @@ TEST_F(Cancelling, RefusalsInTheirOrderWriteNothing)
         for (const QString& t : c.texts) dlg.message(t == asked ? c.answer : ui::Answer::Ok, t);
         dlg.whileAsking = c.whileAsking;
         const size_t before = dlg.shown().size();
+        if (c.beforeMenu) c.beforeMenu();
         testsupport::chooseMenu(d, "stornrep");
         EXPECT_EQ(dlg.pending(), 0);
         if (c.texts.contains(asked)) {

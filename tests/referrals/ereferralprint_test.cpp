@@ -363,7 +363,10 @@ TEST_F(PrintEReferral, LongTextsAreCutWhereTheFormEnds)
     const QString request = QString(60, u'a') + QString(60, u'b') + QString(10, u'c');
     w()->ctl<QPlainTextEdit>("Text3")->setPlainText(request);
     typeInto(w(), "Text1(5)", QString(65, u'g'));
+    // A registration kind without its number prints neither the mark nor a number.
+    choose("Combo1(3)", "OR");
     printIt();
+    EXPECT_FALSE(drawn().contains("×"));
     EXPECT_EQ(drawnAt(10, 98), QString(60, u'a'));
     EXPECT_EQ(drawnAt(10, 103), QString(60, u'b'));
     EXPECT_FALSE(drawn().join("").contains("c"));

@@ -2,6 +2,7 @@
 // and searches, the form print with its checks, counter, log row and procedure,
 // and the white prints, driven by control names with a recording printer.
 #include "referrals/paperreferralprint.h"
+#include "referrals/referralanalysis.h"
 #include "uputnicafixture.h"
 
 #include <QCheckBox>
@@ -364,6 +365,13 @@ TEST_F(PaperReferral, TheFormPrintCountsLogsAndBooksTheProcedure)
                   .toInt(),
               1);
     EXPECT_EQ(pelko.scalar("SELECT COUNT(*) FROM Uputnice WHERE VrUp = 4").toInt(), 0);
+    // The insurer's kinds as the analysis counts them: the hospital referrals under B1,
+    // "Ambulantno liječenje" under D1, nothing under A2 or C1; the referral without a
+    // kind only in its activity's line.
+    const QStringList report =
+        referrals::issuedReferralReport(pelko, QDate(2024, 3, 1), QDate(2024, 3, 31), "Ordinacija");
+    for (const char* line : {"A1: 1", "A2: 0", "A3: 1", "B1: 2", "C1: 0", "D1: 1", "Ukupno uputnica: 5"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST_F(PaperReferral, WithoutDateAndNoteLines)
