@@ -1,6 +1,7 @@
 #include "support/programfolder.h"
 
 #include "app/allschemas.h"
+#include "core/companion/channel.h"
 #include "platform/schema/schema.h"
 
 #include <QDir>
@@ -9,9 +10,13 @@
 
 namespace testsupport {
 
-ProgramFolder::ProgramFolder(bool createDatabases) : previous_(QDir::currentPath())
+ProgramFolder::ProgramFolder(bool createDatabases)
+    : previous_(QDir::currentPath()),
+      previousReceiver_(core::companion::receiverChannel()),
+      previousCompanion_(core::companion::companionChannel())
 {
     QDir::setCurrent(dir_.path());
+    core::companion::setChannelNames(file(QStringLiteral("KovraReceive")), file(QStringLiteral("KovraMainForm")));
     if (createDatabases) {
         app::declareAllTables();
         schema::ensureAll();
@@ -20,6 +25,7 @@ ProgramFolder::ProgramFolder(bool createDatabases) : previous_(QDir::currentPath
 
 ProgramFolder::~ProgramFolder()
 {
+    core::companion::setChannelNames(previousReceiver_, previousCompanion_);
     QDir::setCurrent(previous_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh, empty program folder for one test: a temporary folder made the current
 // folder (the program addresses every file relative to it), with every declared
-// database created. The previous current folder is restored at the end.
+// database created. The companion channels are socket files in the folder, so that
+// test programs run side by side never listen on one another's channel. The previous
+// current folder and channel names are restored at the end.
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +25,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+    QString previousReceiver_, previousCompanion_;
 };
 
 }  // namespace testsupport
