@@ -4,6 +4,7 @@
 #include "chart/statushzzo.h"
 #include "hzzofixture.h"
 #include "reception/startduties.h"
+#include "support/companionstandin.h"
 
 #include <QFile>
 
@@ -170,4 +171,26 @@ TEST_F(Komunikacijska, TheMainWindowsStartQueuesOncePerProgramFolder)
     reception::dentalStatusQueueing() = nullptr;
 }
 
+TEST_F(Komunikacijska, TheCompanionFindsTheMessageWhenItTakesTheQueueRow)
+{
+    // The stand-in, in its own process, answers with the message row's data id: an
+    // empty answer would mean it saw the queue row before the message.
+    testsupport::CompanionChannels channels(folder);
+    testsupport::CompanionStandIn standIn(folder, R"({"rules": [
+        {"type": "KomunikacijskaPoruka", "requestId": "KP-{ID}",
+         "answers": [{"table": "StatusPoruka", "values": {"RequestId": "{RequestId}", "ReasonText": "{request:1}"}}]}
+    ]})", {.pollMs = 20});
+    ASSERT_TRUE(standIn.isReady());
+    patient(3, "123456789");
+    status(3, QDate(2024, 3, 14), {{11, "K"}, {21, "E"}, {36, "P"}});
+    EXPECT_EQ(komunikacijska(), 1);
+    const qint64 queueId = kovra("SELECT ID FROM PorukeZaSlanje")[0][0].toInt();
+    ASSERT_TRUE(standIn.waitForLine(QString("taken %1 KomunikacijskaPoruka").arg(queueId)))
+        << standIn.lines().join('\n').toStdString();
+    const Rows answer = kovra("SELECT ReasonText FROM StatusPoruka");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0][0].toString(), kovra("SELECT ID FROM KomunikacijskaPorukaData")[0][0].toString());
+}
+
 }  // namespace
+

@@ -194,18 +194,29 @@ TEST_F(SendReferral, ChecksStopWithTheirMessageAndWriteNothing)
 TEST_F(SendReferral, PassingCodesAndTheirEdgesSend)
 {
     // Exemptions 45, 79, 5 and none pass; tooth 85 and an empty answer pass; a heartbeat
-    // 22 s old passes; with the newer VPN client no heartbeat is needed.
+    // 22 s old passes; with the newer VPN client no heartbeat is needed; a specialist
+    // whose check digit is wrong is sent after OK. An activity outside primary care
+    // books DM022.
+    db::Database("Lista.mdb").exec("INSERT INTO Doktori VALUES ('KRIVA ZNAMENKA', '1234567')");
+    const QString wrongSpecialist =
+        "Neispravna šifra specijalista kojem se upućuje (kontrolna znamenka ne odgovara algoritmu) . Želite li ipak "
+        "nastaviti?";
     struct Pass {
         const char* name;
         QString exemption;
         QString tooth;
         int heartbeatAge;
         bool anyConnect;
+        QString specialist;  // answered with OK when its check digit is wrong
+        QString activity;    // empty: the one picked in the list
+        QString procedure;
     };
-    const std::vector<Pass> passes = {{"45", "45", "85", 5, false},
-                                      {"79", "79", "", 22, false},
-                                      {"5", "5", "11", 5, false},
-                                      {"no exemption, old heartbeat, VPN", "", "", 600, true}};
+    const std::vector<Pass> passes = {
+        {"45", "45", "85", 5, false, "", "", "DM023"},
+        {"79", "79", "", 22, false, "", "", "DM023"},
+        {"5", "5", "11", 5, false, "", "", "DM023"},
+        {"no exemption, old heartbeat, VPN", "", "", 600, true, "", "", "DM023"},
+        {"wrong check digit, OK; another activity", "", "", 5, false, "1234567", "2200000", "DM022"}};
     int sent = 0;
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.name);
@@ -214,11 +225,19 @@ TEST_F(SendReferral, PassingCodesAndTheirEdgesSend)
         core::state().anyConnectPresent = p.anyConnect;
         heartbeat(p.heartbeatAge);
         compose();
+        w()->ctl<QLineEdit>("Text1(7)")->setText(p.specialist);
+        if (!p.activity.isEmpty()) w()->ctl<QLineEdit>("Text1(0)")->setText(p.activity);
+        if (!p.specialist.isEmpty()) dialogs.message(ui::Answer::Ok, wrongSpecialist);
         dialogs.input(p.tooth, toothPrompt);
+        visit.code[0].clear();
         send();
         EXPECT_EQ(dialogs.pending(), 0);
-        EXPECT_EQ(requests(), 1);
+        const auto r = kovra("SELECT MedicinskaDjelatnostUpucivanja, SpecijalistUpucivanja FROM SKZZIBOLUputnica2");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString(), p.activity.isEmpty() ? "1100000" : p.activity);
+        EXPECT_EQ(r[0][1].isNull() ? QString() : r[0][1].toString(), p.specialist);
         EXPECT_EQ(queued(), ++sent);
+        EXPECT_EQ(visit.code[0], p.procedure);
     }
     core::state().anyConnectPresent = false;
 }
