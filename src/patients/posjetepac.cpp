@@ -60,7 +60,7 @@ void posjetepac::sir1()
     if (Data1->isOpen() && Data1->rowCount() > 0) Data1->moveLast();
 }
 
-void posjetepac::showVisits(const QString& patientId, const QString& caption)
+void posjetepac::loadVisits(const QString& patientId, const QString& caption)
 {
     try {
         Data1->setRecordSource(patientVisitsQuery(), {patientId, sharedVisitsId});
@@ -70,7 +70,6 @@ void posjetepac::showVisits(const QString& patientId, const QString& caption)
     }
     sir1();
     setWindowTitle(caption);
-    showWindow();
 }
 
 bool posjetepac::onKeyPreview(QKeyEvent* e)
