@@ -1,7 +1,8 @@
 // Sending one e-referral (without its dialogs: every question answered OK, no
 // tooth) while kovradb.mdb holds 100,000 e-referrals with their queue rows, a
 // hundred of them cancelled, and the patient has one referral of today already,
-// so the same-day look-up runs in full.
+// so the same-day look-up runs in full (and no more than one, however often the
+// benchmark runs).
 //
 // The folder is made once in /tmp/pelko_bench_erefsend (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -91,6 +92,20 @@ void ensureData()
     ready = true;
 }
 
+// Every measured send finds the patient with one e-referral of today, as a
+// doctor's day has it: the requests of earlier sends (this run's and earlier
+// runs') are taken away unmeasured, or the list of today's e-referrals that the
+// send shows would grow with every iteration.
+void keepOneOfToday()
+{
+    db::Database kovradb("kovradb.mdb");
+    const db::Value midnight(QDateTime(pclock::today(), QTime(0, 0)));
+    const QString mbo = core::state().patientData.mbo();
+    kovradb.exec("DELETE FROM SKZZIBOLUputnica2 WHERE IdentifikacijskiBroj = ? AND DatumIzdavanja > ? AND Id > "
+                 "(SELECT min(Id) FROM SKZZIBOLUputnica2 WHERE IdentifikacijskiBroj = ? AND DatumIzdavanja > ?)",
+                 {mbo, midnight, mbo, midnight});
+}
+
 void BM_SendReferral(benchmark::State& state)
 {
     ensureData();
@@ -104,10 +119,17 @@ void BM_SendReferral(benchmark::State& state)
     w->ctl<QComboBox>("Combo2")->setCurrentIndex(2);
     w->ctl<QPlainTextEdit>("Text3")->setPlainText("Ortopantomogram");
     auto* button = w->ctl<QPushButton>("Command1");
-    const qint64 before = db::Database("kovradb.mdb").scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt();
-    for (auto _ : state) button->click();
-    const qint64 after = db::Database("kovradb.mdb").scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt();
-    if (after - before != qint64(state.iterations())) state.SkipWithError("a send wrote no request");
+    const QString queued = QStringLiteral("SELECT count(*) FROM PorukeZaSlanje");
+    keepOneOfToday();
+    const qint64 before = db::Database("kovradb.mdb").scalar(queued).toInt();
+    for (auto _ : state) {
+        button->click();
+        state.PauseTiming();
+        keepOneOfToday();
+        state.ResumeTiming();
+    }
+    const qint64 after = db::Database("kovradb.mdb").scalar(queued).toInt();
+    if (after - before != qint64(state.iterations())) state.SkipWithError("a send wrote no queue row");
 }
 BENCHMARK(BM_SendReferral)->Unit(benchmark::kMillisecond);
 

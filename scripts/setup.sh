@@ -11,6 +11,11 @@ PACKAGES=(
   zbar-tools poppler-utils xvfb xauth
   cups cups-client printer-driver-cups-pdf libcups2-dev
 )
+# --desktop: also the word processor that opens the program's reports and documents
+# (its plain-text reports stand in columns, which it shows in a fixed-width font).
+if [ "${1:-}" = "--desktop" ]; then
+  PACKAGES+=(libreoffice-writer)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,7 @@
 # PELKO_JOBS limits the number of build jobs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/setup.sh" --desktop
 BUILD="$ROOT/build/release"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELKO_TESTS=OFF -DPELKO_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "${PELKO_JOBS:-$(nproc)}"

@@ -10,19 +10,23 @@
 #include "portal/handover.h"
 #include "prescriptions/install.h"
 #include "procedures/dtpizbor.h"
+#include "procedures/install.h"
 #include "procedures/izvanstand.h"
 #include "procedures/slucaj.h"
 #include "reception/prijem.h"
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
 #include "referrals/uputnica.h"
+#include "startup/install.h"
 
 namespace app {
 
 void installWindows()
 {
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    startup::installStartupWindows();
     procedures::installNonStandardHooks();
+    procedures::installRegisterWindows();
     prescriptions::installPrescriptionWindows();
     procedures::installDtpPicker();
     referrals::installReferralWindows();

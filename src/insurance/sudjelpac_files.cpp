@@ -199,7 +199,7 @@ void sudjelpac::deliverCorrectedFile(const QString& path, const QString& name)
         cd->addFile(path);
         QString why;
         if (!cd->startBurn(&why))
-            ui::msg(QStringLiteral("Snimanje CD-a nije pokrenuto: ") + why + keptText, {}, ui::Icon::Warning);
+            ui::msg(QStringLiteral("Snimanje CD-a nije pokrenuto: ") + why + u'.' + keptText, {}, ui::Icon::Warning);
     } else if (medium == u"3") {
         QString target = ui::inputBox(QStringLiteral("Molim upišite adresu (path) na koju želite snimiti fajl!"),
                                       QStringLiteral("Izbor adrese"));

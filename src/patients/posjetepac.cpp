@@ -90,7 +90,7 @@ void posjetepac::widenToContents()
     }
 }
 
-void posjetepac::showVisits(const QString& patientId, const QString& caption)
+void posjetepac::loadVisits(const QString& patientId, const QString& caption)
 {
     try {
         Data1->setRecordSource(patientVisitsQuery(), {patientId, sharedVisitsId});
@@ -100,7 +100,6 @@ void posjetepac::showVisits(const QString& patientId, const QString& caption)
     }
     sir1();
     setWindowTitle(caption);
-    showWindow();
 }
 
 bool posjetepac::onKeyPreview(QKeyEvent* e)

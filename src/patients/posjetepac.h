@@ -28,9 +28,14 @@ public:
     // The column layout of the grid, then the last row made current.
     void sir1();
 
-    // The opener's work: the visits of the patient bound and laid out, the caption
-    // set and the window shown.
-    void showVisits(const QString& patientId, const QString& caption);
+    // The opener's work: the visits of the patient bound and laid out and the
+    // caption set (loadVisits); showVisits also shows the window.
+    void loadVisits(const QString& patientId, const QString& caption);
+    void showVisits(const QString& patientId, const QString& caption)
+    {
+        loadVisits(patientId, caption);
+        showWindow();
+    }
 
     // Shows the main window and hides this one.
     void back() override;

@@ -1,6 +1,7 @@
 // "Pošalji na Cezih": the checks of the prescription, then its request rows for the
 // companion, the queue row, the visit links, the consumption log, the visit's
 // procedure and prescription counter.
+#include "core/companion/registrationkind.h"
 #include "core/cases/cases.h"
 #include "core/checks/checkdigits.h"
 #include "core/checks/codechecks.h"
@@ -45,16 +46,6 @@ QWidget* visitControl(const QString& name)
 {
     ui::Window* main = ui::loadedWindow(QStringLiteral("prijem"));
     return main ? main->findChild<QWidget*>(name) : nullptr;
-}
-
-QString reportKindCode(const QString& item)
-{
-    if (item == QLatin1String("OR")) return QStringLiteral("EV_BR_OR");
-    if (item == QLatin1String("PB")) return QStringLiteral("EV_BR_PB");
-    if (item == QLatin1String("Evid. prij.")) return QStringLiteral("LI_BR_EV_PRIJAVE");
-    if (item == QLatin1String("Prometna")) return QStringLiteral("PN");
-    if (item == QLatin1String("Tučnjava")) return QStringLiteral("TJO");
-    return {};
 }
 
 // The row of narcoticSubstances that names the drug code; -1 when none does.
@@ -554,7 +545,7 @@ void EPrescriptionSender::queueEPrescription(int listFlag, const QString& toothM
              {11, qint64(1)},
              {13, qint64(prevention)},
              {14, reportKind.isEmpty() ? db::Value() : orNull(reportNumber)},
-             {15, reportKind.isEmpty() ? db::Value() : orNull(reportKindCode(reportKind))},
+             {15, reportKind.isEmpty() ? db::Value() : orNull(core::registrationKindCode(reportKind))},
              {16, orNull(diagnosis)},
              {17, mboGiven ? db::Value(mbo) : db::Value()},
              {18, mboGiven ? db::Value(QStringLiteral("MBOsiguraneOsobe")) : db::Value()},

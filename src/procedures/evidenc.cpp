@@ -46,8 +46,8 @@ evidenc::evidenc() : ui::Window(QStringLiteral("evidenc"))
     Text1 = ui::make<QLineEdit>(this, QStringLiteral("Text1"));
     Text1->setMaximumWidth(90);
     patient->addWidget(Text1);
-    Label2 = ui::make<QLabel>(this, QStringLiteral("Label2"));
-    Label3 = ui::make<QLabel>(this, QStringLiteral("Label3"));
+    Label2 = ui::make<QLabel>(this, QStringLiteral("Label1(1)"));
+    Label3 = ui::make<QLabel>(this, QStringLiteral("Label9"));
     patient->addWidget(Label2);
     patient->addWidget(Label3);
     patient->addStretch();

@@ -43,8 +43,8 @@ private:
     ui::DataGrid* DBGrid2 = nullptr;
     QLabel* Label4 = nullptr;  // the entries' caption: the register's name
     QLineEdit* Text1 = nullptr;
-    QLabel* Label2 = nullptr;  // the patient's name
-    QLabel* Label3 = nullptr;  // the patient's id
+    QLabel* Label2 = nullptr;  // "Label1(1)": the patient's name, set by the opener
+    QLabel* Label3 = nullptr;  // "Label9": the patient's id, set by the opener
     QPushButton* Command1 = nullptr;
     ui::LinkLabel* al1 = nullptr;
 };

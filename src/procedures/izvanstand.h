@@ -30,8 +30,9 @@ public:
     // The DTP list: one line per catalogue row (code, two blanks, name).
     void fillDtpList(const QStringList& lines);
 
-    // The period report; the main window's menu runs it without showing this window.
-    void izvj_Click();
+    // The period report; the main window's menu runs it by name without showing
+    // this window.
+    Q_INVOKABLE void izvj_Click();
 
     // The user's actions, as the buttons and menus run them.
     void save();

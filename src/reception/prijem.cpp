@@ -28,7 +28,6 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
     buildForm();
     buildMenus();
     buildPatientOpeners();
-    buildChooserMenus();
     core::setCurrentVisitSlots(this);
     // Cases are opened for the visit that this window shows.
     core::setCurrentVisitSource([this] {
@@ -106,8 +105,12 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         guarded([this] { openPatientChooser(); });
         return true;
     case Qt::Key_F2:
-        guarded([this] { openPatientVisits(); });
+    case Qt::Key_F3: {
+        // As their menu items, and only where the item is shown.
+        QAction* item = menuItem(e->key() == Qt::Key_F2 ? QStringLiteral("pospac") : QStringLiteral("protetsrn"));
+        if (item->isVisible()) item->trigger();
         return true;
+    }
     default:
         return false;
     }

@@ -24,6 +24,7 @@ class QGridLayout;
 namespace reception {
 
 struct FindBoxTrack;
+struct MenuOpener;
 class PrijemLinks;
 class OldModelArea;
 
@@ -53,6 +54,9 @@ public:
     void writ(const QString& nazfa);
     // Downloads a file of the maker's server into the program folder (prijem_admin.cpp).
     void skidanjefajlapelko(const QString& webfajl, const QString& kompfajl);
+
+    // An item of the menu tree by name; throws when there is none.
+    QAction* menuItem(const QString& name) const;
 
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
@@ -93,16 +97,20 @@ private:
 
     // Building the window (prijem_form.cpp).
     void buildForm();
+    // The menu tree and the work of its items (prijem_menus.cpp): an item that opens
+    // another window runs its steps through runOpener; an item whose window is not in
+    // the program is hidden (showAvailableItems, at every activation).
     void buildMenus();
+    void showAvailableItems();
+    void runOpener(const MenuOpener& o);
+    void printConsentForm();
+    void printHealthQuestionnaire();
     // The links, menu item and keys that open the register's windows for the visit
     // (prijem_patients.cpp).
     void buildPatientOpeners();
     void openPatientChooser();
     void openNewPatient();
-    void openPatientVisits();
     void bindFields();
-    // The service menu's ICD-10 browser and drug list (prijem_choosers.cpp).
-    void buildChooserMenus();
     void layoutVisitGrid();
 
     // The start (prijem_startup.cpp): the labels of the doctor, the date and the

@@ -1,19 +1,11 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
-#include "patients/popispac.h"
-#include "reception/prijem_booking.h"
-#include "reception/prijem_insurerinfo.h"
 #include "reception/prijem.h"
 #include "reception/prijem_links.h"
 #include "reception/prijem_oldmodel.h"
-#include "reception/prijem_service.h"
 #include "reception/schema.h"
 #include "platform/ui/registry.h"
-#include "startup/opcipodaci.h"
-#include "startup/pregbaz.h"
-#include "startup/pregdiskcd.h"
-#include "startup/prilagodba.h"
-#include "startup/racunpelko.h"
+#include "startup/localsettings.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -38,14 +30,6 @@ QFrame* panel(QWidget* parent)
     return f;
 }
 
-// A window of a later subsystem, shown over the main window with its opener code.
-void openWindowWithCode(const QString& name, int code)
-{
-    if (ui::Window* w = ui::windowByName(name)) {
-        w->setProperty("gdrp", code);
-        w->showWindow();
-    }
-}
 }  // namespace
 
 QString prijem::codeField(int k) { return QStringLiteral("D%1").arg(k, 2, 10, QChar('0')); }
@@ -204,10 +188,21 @@ void prijem::buildForm()
 
     new OldModelArea(*this, root);
 
-    // The program's name and version, set by the start-up password check.
+    // The program's name and version, set by the start-up password check, and the
+    // maker's contact line, which opens the maker's contact page.
+    auto* foot = new QHBoxLayout;
     auto* version = ui::make<QLabel>(this, QStringLiteral("Label1(10)"));
     version->setStyleSheet(QStringLiteral("color: #606060;"));
-    root->addWidget(version);
+    foot->addWidget(version);
+    foot->addStretch();
+    QStringList contact;
+    for (const char* key : {startup::settingkey::makerName, startup::settingkey::makerTelephone,
+                            startup::settingkey::makerWeb, startup::settingkey::makerMail})
+        if (const QString t = startup::localSetting(QString::fromLatin1(key)).trimmed(); !t.isEmpty()) contact << t;
+    auto* Label3 = ui::make<ui::LinkLabel>(this, QStringLiteral("Label3"), contact.join(QStringLiteral("   ")));
+    foot->addWidget(Label3);
+    root->addLayout(foot);
+    connect(Label3, &ui::LinkLabel::clicked, this, [this] { menuItem(QStringLiteral("posporupel"))->trigger(); });
 
     connect(Command1[0], &QPushButton::clicked, this, [this] { guarded([this] { previousVisit(); }); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { guarded([this] { nextVisit(); }); });
@@ -223,49 +218,6 @@ void prijem::buildForm()
     connect(DBGrid1, &ui::DataGrid::rowColChanged, this, [this] { upisznacdtp(); });
     connect(Data1, &ui::DataControl::repositioned, this, [this] { upisznacdtp(); });
     connect(Data1, &ui::DataControl::valueChanged, this, &prijem::visitValueChanged);
-}
-
-void prijem::buildMenus()
-{
-    QMenuBar* bar = menuBar();
-    QMenu* opc = ui::addMenu(bar, QStringLiteral("opc"), QStringLiteral("    Opcije    "));
-    connect(ui::addMenuItem(opc, QStringLiteral("novpos"), QStringLiteral("Nova posjeta"), QKeySequence(Qt::Key_F5)),
-            &QAction::triggered, this, [this] { guarded([this] { novpos_Click(); }); });
-    connect(ui::addMenuItem(opc, QStringLiteral("brisposj"), QStringLiteral("Brisanje posjete")), &QAction::triggered,
-            this, [this] { guarded([this] { deleteVisit(); }); });
-    opc->addSeparator();
-    connect(ui::addMenuItem(opc, QStringLiteral("popispacijen"), QStringLiteral("Popis pacijenata")),
-            &QAction::triggered, this,
-            [this] { patients::popispac::openOn(Label2[3]->text().trimmed().toLongLong(), this); });
-    opc->addSeparator();
-    connect(ui::addMenuItem(opc, QStringLiteral("pregsadrz"), QStringLiteral("Pregled sadržaja diskete, CD-a ili arhive")),
-            &QAction::triggered, this, [this] {
-                auto* w = ui::window<startup::pregdiskcd>();
-                w->setOpener(this);
-                w->showWindow();
-            });
-    QMenu* rcn = ui::addMenu(bar, QStringLiteral("rcn"), QStringLiteral("    Računi    "));
-    connect(ui::addMenuItem(rcn, QStringLiteral("raczakorprog"), QStringLiteral("Račun za korištenje programa Pelko")),
-            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::racunpelko>()); });
-    // The service menu: the settings windows, then the database viewer.
-    QMenu* serv = bar->findChild<QMenu*>(QStringLiteral("serv"));
-    if (!serv) serv = ui::addMenu(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
-    connect(ui::addMenuItem(serv, QStringLiteral("novrazpod"), QStringLiteral("Nova razmjena podataka HZZO portal")),
-            &QAction::triggered, this, [] { openWindowWithCode(QStringLiteral("razmjenaportal"), 1); });
-    connect(ui::addMenuItem(serv, QStringLiteral("opodlijord"), QStringLiteral("Opći podaci ordinacije")),
-            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::opcipodaci>()); });
-    connect(ui::addMenuItem(serv, QStringLiteral("prilag"), QStringLiteral("Prilagodba programa")),
-            &QAction::triggered, this, [this] { ui::openFrom(this, ui::window<startup::prilagodba>()); });
-    serv->addSeparator();
-    connect(ui::addMenuItem(serv, QStringLiteral("preglbaz"), QStringLiteral("Pregled baza")), &QAction::triggered,
-            this, [this] { ui::openFrom(this, ui::window<startup::pregbaz>()); });
-    buildInsurerMenus(this);
-    buildServiceMenus(*this);
-    buildBookingItem(this);
-    buildReportMenus();
-    QAction* grid = bar->addAction(QStringLiteral("    Tabl. prikaz    "));
-    grid->setObjectName(QStringLiteral("tablprik"));
-    connect(grid, &QAction::triggered, this, [this] { toggleVisitGrid(); });
 }
 
 void prijem::bindFields()

@@ -1,8 +1,8 @@
 #pragma once
-// The main window's insurer items: "Informacije o pacijentu" in the Cezih menu; the
-// loading of the insured-patient list and the two card checks on the insurers' web
-// pages in the service menu, with the label that shows the list's progress. The windows and
-// checks live in later parts of the program, which install them here.
+// The main window's insurer items of the service menu: the loading of the
+// insured-patient list and the two card checks on the insurers' web pages, with the
+// label that shows the list's progress. The checks live in later parts of the
+// program, which install them here; an item without its check stays hidden.
 #include <QString>
 #include <functional>
 

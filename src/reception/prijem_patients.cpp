@@ -1,8 +1,7 @@
 // Choosing the visit's patient from the main window: the patient chooser, the
-// new-patient entry and the visits of the current patient.
+// new-patient entry.
 #include "patients/izborpacpop.h"
 #include "patients/mainvisit.h"
-#include "patients/posjetepac.h"
 #include "patients/upnovpac.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
@@ -31,11 +30,6 @@ void prijem::buildPatientOpeners()
     links->addWidget(newPatient, links->rowCount(), 0, 1, 2);
     connect(chooser, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openPatientChooser(); }); });
     connect(newPatient, &ui::LinkLabel::clicked, this, [this] { guarded([this] { openNewPatient(); }); });
-
-    QMenu* options = findChild<QMenu*>(QStringLiteral("opc"));
-    connect(ui::addMenuItem(options, QStringLiteral("pospac"), QStringLiteral("Posjete pacijenta"),
-                            QKeySequence(Qt::Key_F2)),
-            &QAction::triggered, this, [this] { guarded([this] { openPatientVisits(); }); });
 }
 
 void prijem::openPatientChooser() { ui::window<patients::izborpacpop>()->showWindow(); }
@@ -44,15 +38,6 @@ void prijem::openNewPatient()
 {
     novpos_Click();
     ui::window<patients::upnovpac>()->showWindow();
-}
-
-void prijem::openPatientVisits()
-{
-    if (!Data1->updateRecord()) return;
-    const QString caption = QStringLiteral("Posjete pacijenta ") + Label2[1]->text() + u' ' + Label2[0]->text() +
-                            QStringLiteral(", ") + Label2[2]->text();
-    ui::window<patients::posjetepac>()->showVisits(Label2[3]->text(), caption);
-    hide();
 }
 
 }  // namespace reception

@@ -20,14 +20,10 @@ namespace reception {
 
 void prijem::buildReportMenus()
 {
-    QMenuBar* bar = menuBar();
-    QMenu* cezih = bar->findChild<QMenu*>(QStringLiteral("cezihmenu"));
-    if (!cezih) cezih = ui::addMenu(bar, QStringLiteral("cezihmenu"), QStringLiteral("    Cezih    "));
-    connect(ui::addMenuItem(cezih, QStringLiteral("dnevnipregpor"), QStringLiteral("Dnevni pregled poruka")),
-            &QAction::triggered, this, [this] { guarded([this] { dailyMessages(); }); });
-    QMenu* cancelling = ui::addSubMenu(cezih, QStringLiteral("storniran"), QStringLiteral("Storniranje"));
-    connect(ui::addMenuItem(cancelling, QStringLiteral("stornposj"), QStringLiteral("posjete")), &QAction::triggered,
-            this, [this] { guarded([this] { cancelVisitReport(); }); });
+    connect(menuItem(QStringLiteral("dnevnipregpor")), &QAction::triggered, this,
+            [this] { guarded([this] { dailyMessages(); }); });
+    connect(menuItem(QStringLiteral("stornposj")), &QAction::triggered, this,
+            [this] { guarded([this] { cancelVisitReport(); }); });
 }
 
 void prijem::dailyMessages()

@@ -20,12 +20,6 @@
 namespace reception {
 
 namespace {
-QMenu* menuOf(QMenuBar* bar, const QString& name, const QString& caption)
-{
-    QMenu* m = bar->findChild<QMenu*>(name);
-    return m ? m : ui::addMenu(bar, name, caption);
-}
-
 // Where the newer VPN client installs its window.
 const QStringList newerVpnClient = {QStringLiteral("/opt/cisco/anyconnect/bin/vpnui"),
                                     QStringLiteral("/opt/cisco/secureclient/bin/vpnui")};
@@ -35,24 +29,12 @@ void prijem::writ(const QString& nazfa) { core::openInWordPad(nazfa); }
 
 void buildServiceMenus(prijem& w)
 {
-    QMenuBar* bar = w.menuBar();
-    QMenu* cezih = menuOf(bar, QStringLiteral("cezihmenu"), QStringLiteral("    Cezih    "));
-    QObject::connect(ui::addMenuItem(cezih, QStringLiteral("spojnacez"), QStringLiteral("Spoj na Cezih")),
-                     &QAction::triggered, &w, [] { connectToNetwork(); });
-    QMenu* serv = menuOf(bar, QStringLiteral("serv"), QStringLiteral("    Servis    "));
-    QObject::connect(ui::addMenuItem(serv, QStringLiteral("povspel"), QStringLiteral("Povezivanje s Pelkom")),
-                     &QAction::triggered, &w, [] { remoteSupport(); });
-    for (const char* item : {"nadprog", "nadprog2"}) {
-        const bool second = QLatin1String(item) == QLatin1String("nadprog2");
-        QObject::connect(ui::addMenuItem(serv, QLatin1String(item),
-                                         second ? QStringLiteral("Nadogradnja programa (2. način)")
-                                                : QStringLiteral("Nadogradnja programa (1. način)")),
-                         &QAction::triggered, &w, [&w] { offerUpgrade(w); });
-    }
+    QObject::connect(w.menuItem(QStringLiteral("spojnacez")), &QAction::triggered, &w, [] { connectToNetwork(); });
+    QObject::connect(w.menuItem(QStringLiteral("povspel")), &QAction::triggered, &w, [] { remoteSupport(); });
+    for (const char* item : {"nadprog", "nadprog2"})
+        QObject::connect(w.menuItem(QLatin1String(item)), &QAction::triggered, &w, [&w] { offerUpgrade(w); });
     new AdminMessages(w);
-    QAction* exit = bar->addAction(QStringLiteral("    Izlaz    "));
-    exit->setObjectName(QStringLiteral("povr"));
-    QObject::connect(exit, &QAction::triggered, &w, [&w] { exitProgram(w); });
+    QObject::connect(w.menuItem(QStringLiteral("povr")), &QAction::triggered, &w, [&w] { exitProgram(w); });
 }
 
 void connectToNetwork()

@@ -9,9 +9,9 @@ namespace reception {
 
 class prijem;
 
-// Adds the items "    Izlaz    " (povr), "Povezivanje s Pelkom" (povspel), the two
-// upgrade items (nadprog, nadprog2) and "Spoj na Cezih" (spojnacez) to the
-// window's menus, and starts the timer of the maker's messages.
+// Gives the items "    Izlaz    " (povr), "Povezivanje s Pelkom" (povspel), the two
+// upgrade items (nadprog, nadprog2) and "Spoj na Cezih" (spojnacez) their work, and
+// starts the timer of the maker's messages.
 void buildServiceMenus(prijem& w);
 
 // "Spoj na Cezih": the VPN client's window, the work-permission request, and the

@@ -118,6 +118,7 @@ void prijem::startDutiesOnShow()
 
 void prijem::onActivate()
 {
+    showAvailableItems();
     if (startDutiesDone_ || !dayDutiesEnabled()) return;
     startDutiesDone_ = true;
     startDutiesOnShow();

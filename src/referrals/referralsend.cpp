@@ -1,6 +1,7 @@
 // Sending an e-referral: the checks of the form and the patient, then the request
 // rows for the companion, the queue row, the visit links, the log entry and the
 // visit's procedure.
+#include "core/companion/registrationkind.h"
 #include "core/cases/cases.h"
 #include "core/checks/checkdigits.h"
 #include "core/checks/codechecks.h"
@@ -36,16 +37,6 @@ bool threeLetters(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^[A-z]{3}$"));
     return re.match(text).hasMatch();
-}
-
-QString registrationCode(const QString& item)
-{
-    if (item == QLatin1String("OR")) return QStringLiteral("EV_BR_OR");
-    if (item == QLatin1String("PB")) return QStringLiteral("EV_BR_PB");
-    if (item == QLatin1String("Evid. prij.")) return QStringLiteral("LI_BR_EV_PRIJAVE");
-    if (item == QLatin1String("Prometna")) return QStringLiteral("PN");
-    if (item == QLatin1String("Tučnjava")) return QStringLiteral("TJO");
-    return {};
 }
 
 bool exemptionPasses(const QString& code)
@@ -285,7 +276,7 @@ void skzuputn::writeReferral(const db::Value& tooth)
              {3, orNull(typeCode)},
              {4, db::Value(pclock::now())},
              {5, registered ? orNull(registration) : db::Value()},
-             {6, registered ? orNull(registrationCode(Combo1_3->currentText())) : db::Value()},
+             {6, registered ? orNull(core::registrationKindCode(Combo1_3->currentText())) : db::Value()},
              {7, orNull(pd[core::PatientData::ExemptionCode])},
              {9, Option1[1]->isChecked() ? db::Value(1) : db::Value()},
              {10, orNull(Text1[6]->text())},

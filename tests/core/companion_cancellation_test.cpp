@@ -116,6 +116,20 @@ TEST_F(Cancellation, SecondRequestIsRefusedAndIdentifiersDifferInOneSecond)
     EXPECT_EQ(column(kovraDatabaseName, "SELECT count(*) FROM PorukeZaSlanje"), QStringList({"2"}));
 }
 
+TEST_F(Cancellation, ARequestWhoseQueueRowCannotBeWrittenLeavesNothingBehind)
+{
+    db::Database(kovraDatabaseName).exec("ALTER TABLE PorukeZaSlanje RENAME TO PorukeZaSlanjeNaStranu");
+    EXPECT_ANY_THROW(queueCancellationRequest(cancelledReferralType, "REQ-8", {0, {}, {}, "UP-1"}));
+    EXPECT_EQ(column(kovraDatabaseName, "SELECT count(*) FROM Storno"), QStringList({"0"}));
+    EXPECT_EQ(column("Vuru.mdb", "SELECT count(*) FROM HZZOSKZZIBOLUputnice"), QStringList({"2"}));
+
+    // Once the queue can be written again, the same request goes through.
+    db::Database(kovraDatabaseName).exec("ALTER TABLE PorukeZaSlanjeNaStranu RENAME TO PorukeZaSlanje");
+    EXPECT_EQ(queueCancellationRequest(cancelledReferralType, "REQ-8", {0, {}, {}, "UP-1"}),
+              CancellationOutcome::Queued);
+    EXPECT_EQ(column(kovraDatabaseName, "SELECT count(*) FROM PorukeZaSlanje"), QStringList({"1"}));
+}
+
 TEST_F(Cancellation, StatesFollowTheCancelledMessagesRequestId)
 {
     db::Database kovradb(kovraDatabaseName);

@@ -373,6 +373,25 @@ TEST_F(CorrectedFile, DeliveryOnEachMedium)
         run();
         EXPECT_EQ(burner.calls(), (QStringList{"new", "add " + corrected(), "start"}));
     }
+    // A burn that cannot start is told; the file stays where it was written.
+    {
+        struct NoDisc : burner::CdBurner {
+            void prepare() override {}
+            void addFile(const QString&) override {}
+            bool startBurn(QString* why) override
+            {
+                if (why) *why = "nema praznog diska";
+                return false;
+            }
+        };
+        burner::setFactory([] { return std::make_unique<NoDisc>(); });
+        start("2");
+        dialogs.message(ui::Answer::Ok, "Snimanje CD-a nije pokrenuto: nema praznog diska. Fajl je spremljen u mapi "
+                                        "Arhiva/HZZO programa.");
+        run();
+        burner::setFactory({});
+        EXPECT_TRUE(QFileInfo::exists(corrected()));
+    }
 
     // 3: a typed folder with its closing separator, and a bare drive letter (the
     // removable medium's root); a folder that cannot be written is told.
@@ -404,7 +423,7 @@ TEST_F(CorrectedFile, DeliveryOnEachMedium)
     EXPECT_EQ(launcher.last().kind, testsupport::RecordingLauncher::Kind::Url);
     EXPECT_EQ(launcher.last().target, "https://portal.example/wps/myportal");
     // Each run kept the file before it.
-    EXPECT_EQ(archiveFiles().size(), 8);
+    EXPECT_EQ(archiveFiles().size(), 9);
 }
 
 TEST_F(CorrectedFile, TheCoverLetterIsPrintedPortraitAndTheJobEnded)

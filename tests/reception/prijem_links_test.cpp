@@ -238,21 +238,23 @@ TEST_F(LinksTest, TheCardReaderLinkReadiesTheFindBox)
 
 TEST_F(LinksTest, MenuLinksShowOnlyWithTheirMenuItemAndRunIt)
 {
+    struct InfoStandIn : StandInWindow {
+        InfoStandIn() : StandInWindow("hzzoinfopac") {}
+    };
+    ui::forgetWindowName("protskuprac");
+    ui::forgetWindowName("hzzoinfopac");
     open();
     EXPECT_TRUE(w->ctl("al2(12)")->isHidden());
-    EXPECT_FALSE(w->ctl("al2(24)")->isHidden());  // its menu item exists
+    EXPECT_TRUE(w->ctl("al2(24)")->isHidden());  // its item's window is not in the program
     EXPECT_FALSE(w->ctl("al2(9)")->isHidden());  // its window is known
-    int runs = 0;
-    QAction* item = ui::addMenuItem(w->menuBar()->addMenu("x"), "osracun", "Osobni račun (HZZO)");
-    QObject::connect(item, &QAction::triggered, [&] { ++runs; });
+    ui::registerWindow<InfoStandIn>("hzzoinfopac");
     w->hide();
     w->showWindow();
-    ASSERT_FALSE(w->ctl("al2(12)")->isHidden());
-    press(w, "al2(12)");
-    EXPECT_EQ(runs, 1);
+    ASSERT_FALSE(w->ctl("al2(24)")->isHidden());
     // The patient-information link runs its menu item, which wants a patient.
     dialogs.message(ui::Answer::Ok, "Molim najprije izaberite pacijenta!");
     press(w, "al2(24)");
+    EXPECT_EQ(standIn<InfoStandIn>()->shown, 0);
 }
 
 }  // namespace

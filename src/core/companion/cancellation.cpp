@@ -45,10 +45,12 @@ CancellationOutcome queueCancellationRequest(const QString& messageType, const Q
                           {2, db::Value(pclock::now())},
                           {3, requestId},
                           {4, messageType}});
+        // The cancellation always travels as "Storno_NMW", whatever the practice's suffix.
+        // Its queue row is written with the request row: a request row left without one
+        // would refuse every later request for the message as already made.
+        addQueueRow(kovradb, QStringLiteral("Storno_NMW"), stornoId);
         tx.commit();
     }
-    // The cancellation always travels as "Storno_NMW", whatever the practice's suffix.
-    addQueueRow(kovradb, QStringLiteral("Storno_NMW"), stornoId);
 
     db::Database vuru(QStringLiteral("Vuru.mdb"));
     db::Transaction tx(vuru);

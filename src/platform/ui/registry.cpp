@@ -73,6 +73,8 @@ bool windowKnown(const QString& name)
     return loadedWindow(name) || factories().count(name.toLower()) > 0;
 }
 
+void forgetWindowName(const QString& name) { factories().erase(name.toLower()); }
+
 QList<Window*> loadedWindows()
 {
     QList<Window*> out;

@@ -45,6 +45,9 @@ Window* windowByName(const QString& name);
 Window* loadedWindow(const QString& name);
 // True when windowByName would give a window: loaded or registered; creates none.
 bool windowKnown(const QString& name);
+// Tests: the name is registered no more (a stand-in of another test), so that a
+// test can see the program without that window. A loaded window stays loaded.
+void forgetWindowName(const QString& name);
 template <class T>
 T* loadedWindow()
 {
