@@ -5,7 +5,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -79,13 +81,17 @@ void posjetepac::widenToContents()
     // The widths above suit a small old font: with the screen's font a date, a time,
     // a diagnosis code or a heading such as "UpSKZ" would be cut. A laid-out column
     // is never narrower than its heading or its longest value.
+    // The values are measured from the rows read, since the grid of a window not
+    // shown yet has not taken them in.
     const int dpi = std::max(1, ui::twipsToPixels(1440));
-    QAbstractItemModel* m = DBGrid1->model();
+    const QFontMetrics fm(DBGrid1->font());
+    const int cellMargin = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 1;
+    const int rows = Data1->isOpen() ? Data1->rowCount() : 0;
     for (int c : laidOutColumns()) {
-        if (!m || c >= m->columnCount() || !DBGrid1->columnVisible(c)) continue;
+        if (c >= Data1->fieldCount() || !DBGrid1->columnVisible(c)) continue;
         int needed = DBGrid1->horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < m->rowCount(); ++r)
-            needed = std::max(needed, DBGrid1->sizeHintForIndex(m->index(r, c)).width());
+        for (int r = 0; r < rows; ++r)
+            needed = std::max(needed, fm.horizontalAdvance(DBGrid1->text(r, c)) + cellMargin);
         if (needed > DBGrid1->columnWidth(c)) DBGrid1->setColumnWidthTwips(c, (needed * 1440 + dpi - 1) / dpi);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 using namespace visittest;
 using patients::posjetepac;
@@ -136,8 +137,12 @@ TEST_F(VisitsTest, EveryLaidOutColumnShowsItsHeadingAndValuesWhole)
     for (int c = 10; c <= 74; ++c) laidOut.push_back(c);
     for (int c : laidOut) {
         EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
-        for (int r = 0; r < 2; ++r)
+        for (int r = 0; r < 2; ++r) {
+            const int text = g->fontMetrics().horizontalAdvance(g->text(r, c)) +
+                             2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            EXPECT_GE(g->columnWidth(c), text) << r << " " << c;
             EXPECT_GE(g->columnWidth(c), g->sizeHintForIndex(g->model()->index(r, c)).width()) << r << " " << c;
+        }
     }
 }
 
