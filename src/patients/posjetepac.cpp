@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace patients {
 
@@ -42,6 +44,17 @@ posjetepac::posjetepac() : ui::Window(QStringLiteral("posjetepac"))
     resize(1100, 600);
 }
 
+namespace {
+// The columns whose width the layout sets: the date and time, the diagnosis and
+// counters, and the thirty procedure pairs.
+std::vector<int> laidOutColumns()
+{
+    std::vector<int> out{4, 5};
+    for (int c = 10; c <= 74; ++c) out.push_back(c);
+    return out;
+}
+}  // namespace
+
 void posjetepac::sir1()
 {
     for (int c : {6, 7, 8, 9, 0, 1, 2, 3, 75}) DBGrid1->setColumnVisible(c, false);
@@ -57,7 +70,24 @@ void posjetepac::sir1()
                                                                                : QStringLiteral("Prev"));
         DBGrid1->setColumnHeading(p + 1, QStringLiteral("×"));
     }
+    widenToContents();
     if (Data1->isOpen() && Data1->rowCount() > 0) Data1->moveLast();
+}
+
+void posjetepac::widenToContents()
+{
+    // The widths above suit a small old font: with the screen's font a date, a time,
+    // a diagnosis code or a heading such as "UpSKZ" would be cut. A laid-out column
+    // is never narrower than its heading or its longest value.
+    const int dpi = std::max(1, ui::twipsToPixels(1440));
+    QAbstractItemModel* m = DBGrid1->model();
+    for (int c : laidOutColumns()) {
+        if (!m || c >= m->columnCount() || !DBGrid1->columnVisible(c)) continue;
+        int needed = DBGrid1->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < m->rowCount(); ++r)
+            needed = std::max(needed, DBGrid1->sizeHintForIndex(m->index(r, c)).width());
+        if (needed > DBGrid1->columnWidth(c)) DBGrid1->setColumnWidthTwips(c, (needed * 1440 + dpi - 1) / dpi);
+    }
 }
 
 void posjetepac::loadVisits(const QString& patientId, const QString& caption)

@@ -97,7 +97,8 @@ TEST_F(VisitsTest, TheColumnLayoutAlsoWithoutVisits)
         for (int c : {4, 5, 10, 11, 12, 13, 14, 15, 73, 74, 76}) EXPECT_TRUE(g->columnVisible(c)) << c;
         const std::pair<int, int> widths[] = {{4, 750}, {5, 750}, {10, 550}, {11, 350}, {12, 400},
                                               {13, 600}, {14, 550}, {15, 550}, {16, 200}, {73, 550}, {74, 200}};
-        for (const auto& [c, twips] : widths) EXPECT_EQ(g->columnWidth(c), ui::twipsToPixels(twips)) << c;
+        // The layout's widths are the least; a heading wider than its column widens it.
+        for (const auto& [c, twips] : widths) EXPECT_GE(g->columnWidth(c), ui::twipsToPixels(twips)) << c;
         EXPECT_EQ(heading(4), "Datum");
         EXPECT_EQ(heading(76), g->dataControl()->fieldName(76));
         EXPECT_EQ(heading(15), "Konz");
@@ -116,6 +117,27 @@ TEST_F(VisitsTest, TheColumnLayoutAlsoWithoutVisits)
             for (int c : {4, 10, 76}) EXPECT_EQ(alignment(c), Qt::AlignLeft) << c;
         }
         testsupport::chooseMenu(w(), "povr");
+    }
+}
+
+TEST_F(VisitsTest, EveryLaidOutColumnShowsItsHeadingAndValuesWhole)
+{
+    reception::writeVisitFields(pelko, 1,
+                                {{"ID", "5"}, {"Prezime", "HORVAT"}, {"Datum", "28.12.23"}, {"Vrijeme", "10:00:00"},
+                                 {"Dg", "K02.1"}, {"Rp", "12"}, {"UpSKZ", "3"}, {"K0P", "K02.1"}, {"K0", "10"},
+                                 {"R9P", "S02.52"}, {"R9", "12"}});
+    currentPatient("5");
+    testsupport::chooseMenu(main, "pospac");
+    ui::DataGrid* g = w()->grid();
+    ASSERT_EQ(w()->data()->rowCount(), 2);  // with the current visit, saved on the way
+    EXPECT_EQ(g->text(0, 4), "28.12.23");
+    EXPECT_EQ(g->text(0, 74), "12");
+    std::vector<int> laidOut{4, 5};
+    for (int c = 10; c <= 74; ++c) laidOut.push_back(c);
+    for (int c : laidOut) {
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+        for (int r = 0; r < 2; ++r)
+            EXPECT_GE(g->columnWidth(c), g->sizeHintForIndex(g->model()->index(r, c)).width()) << r << " " << c;
     }
 }
 
