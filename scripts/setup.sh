@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation zip unzip
+  fonts-liberation zip unzip xdg-utils
   zbar-tools poppler-utils xvfb xauth
   cups cups-client printer-driver-cups-pdf libcups2-dev
 )

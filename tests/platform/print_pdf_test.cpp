@@ -5,11 +5,13 @@
 #include "platform/print/pdfprinter.h"
 #include "platform/print/systemprinter.h"
 #include "platform/print_testtools.h"
+#include "support/recordinglauncher.h"
 #include "support/scripteddialogs.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -184,4 +186,39 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenIsToldNotShown)
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().front().startsWith("Ispis u PDF nije uspio"));
     EXPECT_EQ(p.failure(), dialogs.texts().front());
+}
+
+TEST_F(PdfPrinterTest, AFileNothingCanShowIsToldWithItsPlace)
+{
+    // The desktop has no program for the file: the printout must not vanish unseen.
+    struct NoViewer : testsupport::RecordingLauncher {
+        bool openDocument(const QString& path) override
+        {
+            RecordingLauncher::openDocument(path);
+            return false;
+        }
+    };
+    for (bool viewerFound : {true, false}) {
+        SCOPED_TRACE(viewerFound);
+        std::unique_ptr<testsupport::RecordingLauncher> launcher =
+            viewerFound ? std::make_unique<testsupport::RecordingLauncher>() : std::make_unique<NoViewer>();
+        testsupport::ScriptedDialogs dialogs;
+        if (!viewerFound) dialogs.message(ui::Answer::Ok);
+        PdfPrinter::setViewer([](const QString& f) { PdfPrinter::showThroughLauncher(f); });
+        PdfPrinter p;
+        p.setOutputFile(file("uputnica.pdf"));
+        p.setCurrentX(10);
+        p.setCurrentY(10);
+        p.print("Uputnica");
+        EXPECT_TRUE(p.endDoc());
+        ASSERT_EQ(launcher->calls().size(), 1u);
+        EXPECT_EQ(launcher->last().target, file("uputnica.pdf"));
+        if (viewerFound) {
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(dialogs.texts().front().startsWith("Ispis je spremljen u datoteku:\n" + file("uputnica.pdf")))
+                << dialogs.texts().front().toStdString();
+        }
+    }
 }

@@ -17,7 +17,7 @@ namespace {
 PdfPrinter::Viewer& viewer()
 {
     // The PDF is shown through the program's launcher, so tests see it as a call.
-    static PdfPrinter::Viewer v = [](const QString& file) { ui::launcher().openDocument(file); };
+    static PdfPrinter::Viewer v = [](const QString& file) { PdfPrinter::showThroughLauncher(file); };
     return v;
 }
 
@@ -58,6 +58,15 @@ PdfPrinter::~PdfPrinter()
 bool PdfPrinter::answersTo(const QString& name) const
 {
     return Printer::answersTo(name) || otherNames().contains(name);
+}
+
+void PdfPrinter::showThroughLauncher(const QString& file)
+{
+    if (ui::launcher().openDocument(file)) return;
+    ui::msg(QStringLiteral("Ispis je spremljen u datoteku:\n") + QDir::toNativeSeparators(file) +
+                QStringLiteral("\n\nDatoteku nije moguće prikazati jer na računalu nije pronađen program za "
+                               "prikaz PDF datoteka. Otvorite je ručno ili instalirajte preglednik PDF datoteka."),
+            QStringLiteral("Ispis u PDF"), ui::Icon::Warning);
 }
 
 void PdfPrinter::setViewer(Viewer v)

@@ -41,6 +41,9 @@ public:
     // viewer; the program's launcher or a test may put another in its place.
     using Viewer = std::function<void(const QString& file)>;
     static void setViewer(Viewer viewer);
+    // The default way: the file through the program's launcher; when nothing can
+    // show it, the user is told where the printout lies, so that it is not lost.
+    static void showThroughLauncher(const QString& file);
 
 protected:
     QPagedPaintDevice* openDevice() override;
