@@ -70,8 +70,7 @@ bool prijem::onKeyPreview(QKeyEvent* e)
     case Qt::Key_F8:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        for (int i = 0; i < 2; ++i)
-            if (focusWidget() == Text4[i] && !checkVisitBox(i)) return true;
+        if (!focusedVisitBoxRight()) return true;
         break;
     default:
         break;
@@ -260,6 +259,13 @@ bool isVisitTime(const QString& t)
            QTime::fromString(t, QStringLiteral("HH:mm:ss")).isValid();
 }
 }  // namespace
+
+bool prijem::focusedVisitBoxRight()
+{
+    for (int i = 0; i < 2; ++i)
+        if (focusWidget() == Text4[i] && !checkVisitBox(i)) return false;
+    return true;
+}
 
 bool prijem::checkVisitBox(int i)
 {

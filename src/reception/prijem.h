@@ -181,6 +181,9 @@ private:
     // wrong text the user is told, the box shows the visit's value as stored again
     // and keeps the focus. True when the text is right.
     bool checkVisitBox(int i);
+    // The same check for the box that has the focus, if it is one of the two: a key
+    // or menu item that stores the visit or leaves it runs it first.
+    bool focusedVisitBoxRight();
     // Runs a handler; a database failure is told to the user instead of ending the
     // program.
     void guarded(const std::function<void()>& f);

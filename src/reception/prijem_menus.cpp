@@ -216,7 +216,11 @@ void prijem::buildMenus()
         const MenuOpener* opener = &o;
         on(o.item, [this, opener] { runOpener(*opener); });
     }
-    on("novpos", [this] { novpos_Click(); });
+    // F5, F2 and F3 are shortcuts of their items and never reach the window's key
+    // handler: the item itself refuses a wrong date or time in the box being typed.
+    on("novpos", [this] {
+        if (focusedVisitBoxRight()) novpos_Click();
+    });
     on("brisposj", [this] { deleteVisit(); });
     on("tablprik", [this] { toggleVisitGrid(); });
     on("oizvstus", [] {
@@ -300,7 +304,7 @@ void prijem::runOpener(const MenuOpener& o)
             ucitpodpac();
             break;
         case 'W':
-            if (!Data1->updateRecord()) return;
+            if (!focusedVisitBoxRight() || !Data1->updateRecord()) return;
             break;
         case 'S':
             if (!found()) return;

@@ -17,6 +17,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace receptiontest {
 namespace {
@@ -365,6 +366,36 @@ TEST_F(MenusTest, F2ShowsThePatientsVisitsInTimeOrderAfterStoringTheVisit)
     EXPECT_EQ(visits->data()->value("Datum").toString(), "20.01.18");
     visits->data()->moveFirst();
     EXPECT_EQ(visits->data()->value("Datum").toString(), "28.12.99");
+}
+
+TEST_F(MenusTest, TheKeysAndItemsThatStoreOrLeaveTheVisitTakeNoWrongDateWithThem)
+{
+    patientWithTypedDiagnosis();
+    setText("Text4(0)", "07.03.17");
+    ASSERT_TRUE(w->data()->updateRecord());
+    // The focus moves between boxes only in the active window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        int key;  // pressed with the focus in the date box, or else
+        const char* item;  // chosen from the menu
+    } cases[] = {{Qt::Key_F5, ""}, {Qt::Key_F2, ""}, {Qt::Key_F3, ""}, {0, "novpos"}, {0, "pospac"}, {0, "protetsrn"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key ? QKeySequence(c.key).toString().toStdString() : std::string(c.item));
+        dialogs.message(ui::Answer::Ok, "\"32.01.17\" nije ispravan datum posjete.\nUpišite datum u obliku dd.mm.gg "
+                                        "ili dd.mm.gggg, na primjer 07.03.17.");
+        testsupport::typeInto(w, "Text4(0)", "32.01.17");
+        if (c.key)
+            key(c.key);
+        else
+            choose(c.item);
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(br(), Target::visit);
+        EXPECT_EQ(stored(Target::visit, "Datum").toString(), "07.03.17");
+        EXPECT_EQ(text("Text4(0)"), "07.03.17");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(shownOtherThanMain(), nullptr);
+    }
 }
 
 // ---- the two patient forms ----
