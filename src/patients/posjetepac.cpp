@@ -85,7 +85,10 @@ void posjetepac::widenToContents()
     // shown yet has not taken them in.
     const int dpi = std::max(1, ui::twipsToPixels(1440));
     const QFontMetrics fm(DBGrid1->font());
-    const int cellMargin = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 1;
+    // The cell's own margins and grid line, and a character's width to spare: a value
+    // measured to the pixel was still cut short in the drawn grid.
+    const int cellMargin = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 1 +
+                           fm.averageCharWidth();
     const int rows = Data1->isOpen() ? Data1->rowCount() : 0;
     for (int c : laidOutColumns()) {
         if (c >= Data1->fieldCount() || !DBGrid1->columnVisible(c)) continue;
