@@ -279,12 +279,7 @@ void izvanstand::printConsent()
     }
     h.printDocumentName = QStringLiteral("Suglasnost");
     h.printOrientation = 1;
-    const print::PrintStatus drawn = print::printLayoutDocument();
-    const print::PrintStatus ended = print::endDocumentAndReturn();
-    if (!drawn)
-        print::showFailure(drawn);
-    else if (!ended)
-        print::showFailure(ended);
+    print::printLayoutDocumentAndEnd();
 }
 
 void izvanstand::izvj_Click()

@@ -173,12 +173,7 @@ void printForm(const QString& document)
     print::HandOver& h = print::handOver();
     h.printDocumentName = document;
     h.printOrientation = 1;  // portrait
-    const print::PrintStatus drawn = print::printLayoutDocument();
-    const print::PrintStatus ended = print::endDocumentAndReturn();
-    if (!drawn)
-        print::showFailure(drawn);
-    else if (!ended)
-        print::showFailure(ended);
+    print::printLayoutDocumentAndEnd();
 }
 
 }  // namespace

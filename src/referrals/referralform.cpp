@@ -44,20 +44,7 @@ void raiseVisitReferralCounter(bool hospital)
     box->setText(fmt::text(oldtext::val(box->text()) + 1));
 }
 
-bool printReferralForm()
-{
-    const print::PrintStatus drawn = print::printLayoutDocument();
-    const print::PrintStatus ended = print::endDocumentAndReturn();
-    if (!drawn) {
-        print::showFailure(drawn);
-        return false;
-    }
-    if (!ended) {
-        print::showFailure(ended);
-        return false;
-    }
-    return true;
-}
+bool printReferralForm() { return print::printLayoutDocumentAndEnd(); }
 
 QString leftOf(const QString& text, int n) { return text.left(n); }
 QString midOf(const QString& text, int from, int n) { return oldtext::mid(text, from, n); }

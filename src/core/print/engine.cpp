@@ -271,6 +271,21 @@ void showFailure(const PrintStatus& status)
         ui::msg(status.message);
 }
 
+bool printLayoutDocumentAndEnd()
+{
+    const PrintStatus drawn = printLayoutDocument();
+    const PrintStatus ended = endDocumentAndReturn();
+    if (!drawn) {
+        showFailure(drawn);
+        return false;
+    }
+    if (!ended) {
+        showFailure(ended);
+        return false;
+    }
+    return true;
+}
+
 PrintStatus printLayoutDocument()
 {
     HandOver& h = handOver();

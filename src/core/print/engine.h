@@ -34,6 +34,11 @@ void showFailure(const PrintStatus& status);
 // becomes the print job's title, unless the caller named the job already.
 PrintStatus printLayoutDocument();
 
+// printLayoutDocument followed by endDocumentAndReturn, the way most windows print
+// a one-document job: a failure of either is told to the user. True when the
+// document was drawn and its job ended well.
+bool printLayoutDocumentAndEnd();
+
 // The rows of a layout table, by kind (column A1).
 namespace rowkind {
 inline constexpr int text = 1;             // literal text
