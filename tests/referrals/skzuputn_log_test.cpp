@@ -37,7 +37,7 @@ protected:
 TEST_F(ReferralLogEntry, OneRowPerPatientDayActivityAndDiagnosis)
 {
     open();
-    compose("Oralna kirurgija", "K04.0", "Ortopantomogram", "C1 Pregled i cjelovita obrada u spec. zdr. zaštiti",
+    compose("Oralna kirurgija", "K04.0", "Ortopantomogram", kindCaption("C1"),
             "Bol");
     w()->logReferralEntry();
     // Sent, then printed with other values: the same row, holding the later ones.

@@ -323,7 +323,7 @@ TEST_F(SkzUputn, BackEmptiesTheKindsAndKeepsTheRest)
     doubleClickRow("DBGrid1", 2, "KBC Rijeka");
     press(w(), "Command2(0)");
     doubleClickRow("DBGrid2", 1, "Radiologija");
-    choose("Combo2", "C1 Pregled i cjelovita obrada u spec. zdr. zaštiti");
+    choose("Combo2", kindCaption("C1"));
     choose("Combo3(0)", "Stupnjevi potrebe za dijagnostičkim postupkom");
     choose("Combo3(1)", "D1 Unutar 2 tjedna od dana narudžbe");
 

@@ -6,6 +6,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/registry.h"
+#include "referrals/referrallog.h"
 #include "referrals/skzuputn.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
@@ -109,6 +110,13 @@ protected:
         QStringList l;
         for (int i = 0; i < combo(name)->count(); ++i) l << combo(name)->itemText(i);
         return l;
+    }
+    // The caption of a referral kind in the kinds list, by its code ("C1").
+    static QString kindCaption(const QString& code)
+    {
+        for (const QString& caption : referrals::referralKinds())
+            if (caption.startsWith(code + QLatin1Char(' '))) return caption;
+        return {};
     }
     // Opens the combo box's list and clicks the item, as the mouse does.
     void choose(const QString& name, const QString& item)
