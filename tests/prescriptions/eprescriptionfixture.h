@@ -7,25 +7,12 @@
 #include "core/visitslots/visitslots.h"
 #include "platform/clock.h"
 #include "receptfixture.h"
+#include "support/visitslotsstandin.h"
 
 #include <QFile>
 #include <QLabel>
 
 namespace prescriptionstest {
-
-class VisitSlotsStandIn : public core::VisitSlots {
-public:
-    QString code[count], quantity[count], diagnosis[count], tooth[count];
-    QString slotCode(int k) const override { return code[k]; }
-    QString slotQuantity(int k) const override { return quantity[k]; }
-    QString slotDiagnosis(int k) const override { return diagnosis[k]; }
-    QString slotTooth(int k) const override { return tooth[k]; }
-    void setSlotCode(int k, const QString& v) override { code[k] = v; }
-    void setSlotQuantity(int k, const QString& v) override { quantity[k] = v; }
-    void setSlotDiagnosis(int k, const QString& v) override { diagnosis[k] = v; }
-    void setSlotTooth(int k, const QString& v) override { tooth[k] = v; }
-    void refreshSlotNames() override {}
-};
 
 // The main window's visit as its bound controls show it.
 class VisitMainWindow : public ui::Window {
@@ -135,7 +122,7 @@ protected:
     }
 
     VisitMainWindow* main = nullptr;
-    VisitSlotsStandIn visit;
+    testsupport::VisitSlotsStandIn visit;
 };
 
 }  // namespace prescriptionstest

@@ -6,6 +6,7 @@
 #include "core/visitslots/visitslots.h"
 #include "platform/clock.h"
 #include "skzuputnfixture.h"
+#include "support/visitslotsstandin.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -16,20 +17,6 @@ namespace {
 
 using testsupport::typeInto;
 using Row = std::vector<db::Value>;
-
-class Slots : public core::VisitSlots {
-public:
-    QString code[count], quantity[count], diagnosis[count], tooth[count];
-    QString slotCode(int k) const override { return code[k]; }
-    QString slotQuantity(int k) const override { return quantity[k]; }
-    QString slotDiagnosis(int k) const override { return diagnosis[k]; }
-    QString slotTooth(int k) const override { return tooth[k]; }
-    void setSlotCode(int k, const QString& v) override { code[k] = v; }
-    void setSlotQuantity(int k, const QString& v) override { quantity[k] = v; }
-    void setSlotDiagnosis(int k, const QString& v) override { diagnosis[k] = v; }
-    void setSlotTooth(int k, const QString& v) override { tooth[k] = v; }
-    void refreshSlotNames() override {}
-};
 
 const QString toothPrompt =
     "Ako se uputnica odnosi na pojedini zub upišite oznaku (broj) zuba, ako ne - ostavite prazno!";
@@ -84,7 +71,7 @@ public:
         typeInto(w(), "Text2", "");
         doubleClickRow("DBGrid2", 1, "Oralna kirurgija");
         typeInto(w(), "Text1(4)", "K04.0");
-        choose("Combo2", "C1 Pregled i cjelovita obrada u spec. zdr. zaštiti");
+        choose("Combo2", kindCaption("C1"));
         w()->ctl<QPlainTextEdit>("Text3")->setPlainText("  OPG  ");
     }
     void setSlot(int i, const QString& code, const QString& text)
@@ -98,7 +85,7 @@ public:
     qint64 requests() { return kovra("SELECT * FROM SKZZIBOLUputnica2").size(); }
     qint64 queued() { return kovra("SELECT * FROM PorukeZaSlanje").size(); }
 
-    Slots visit;
+    testsupport::VisitSlotsStandIn visit;
 };
 
 struct CheckCase {

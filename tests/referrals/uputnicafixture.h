@@ -18,6 +18,7 @@
 #include "referrals/uputnica.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
+#include "support/visitslotsstandin.h"
 #include "support/windowdriver.h"
 
 #include <QComboBox>
@@ -55,20 +56,6 @@ public:
         hideWindow();
         core::state().chooserReturnCode = 6;
     }
-};
-
-class Slots : public core::VisitSlots {
-public:
-    QString code[count], quantity[count], diagnosis[count], tooth[count];
-    QString slotCode(int k) const override { return code[k]; }
-    QString slotQuantity(int k) const override { return quantity[k]; }
-    QString slotDiagnosis(int k) const override { return diagnosis[k]; }
-    QString slotTooth(int k) const override { return tooth[k]; }
-    void setSlotCode(int k, const QString& v) override { code[k] = v; }
-    void setSlotQuantity(int k, const QString& v) override { quantity[k] = v; }
-    void setSlotDiagnosis(int k, const QString& v) override { diagnosis[k] = v; }
-    void setSlotTooth(int k, const QString& v) override { tooth[k] = v; }
-    void refreshSlotNames() override {}
 };
 
 class PaperReferral : public ::testing::Test {
@@ -199,7 +186,7 @@ protected:
     testsupport::ProgramFolder folder;
     testsupport::ScriptedDialogs dialogs;
     std::shared_ptr<print::RecordingPrinter> printer;
-    Slots visit;
+    testsupport::VisitSlotsStandIn visit;
 };
 
 }  // namespace papertest
