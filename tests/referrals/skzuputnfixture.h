@@ -133,19 +133,11 @@ protected:
     }
     ui::DataGrid* grid(const QString& name) { return w()->ctl<ui::DataGrid>(name); }
     // The texts of one column of a grid, top to bottom.
-    QStringList column(const QString& gridName, int col)
-    {
-        ui::DataGrid* g = grid(gridName);
-        QStringList l;
-        for (int r = 0; r < g->model()->rowCount(); ++r) l << g->text(r, col);
-        return l;
-    }
+    QStringList column(const QString& gridName, int col) { return testsupport::gridColumn(w(), gridName, col); }
     // Double-clicks the row whose cell in that column holds the text.
     void doubleClickRow(const QString& gridName, int col, const QString& cell)
     {
-        const int r = int(column(gridName, col).indexOf(cell));
-        ASSERT_GE(r, 0) << cell.toStdString();
-        grid(gridName)->doubleClickCell(r, col);
+        testsupport::doubleClickGridRow(w(), gridName, col, cell);
     }
     void doubleClick(const QString& control)
     {

@@ -134,18 +134,10 @@ protected:
     QString text(const QString& control) { return w()->ctl(control)->property("text").toString(); }
     QString request() { return w()->ctl<QPlainTextEdit>("Text3")->toPlainText(); }
     ui::DataGrid* grid(const QString& name) { return w()->ctl<ui::DataGrid>(name); }
-    QStringList column(const QString& gridName, int col)
-    {
-        ui::DataGrid* g = grid(gridName);
-        QStringList l;
-        for (int r = 0; r < g->model()->rowCount(); ++r) l << g->text(r, col);
-        return l;
-    }
+    QStringList column(const QString& gridName, int col) { return testsupport::gridColumn(w(), gridName, col); }
     void doubleClickRow(const QString& gridName, int col, const QString& cell)
     {
-        const int r = int(column(gridName, col).indexOf(cell));
-        ASSERT_GE(r, 0) << cell.toStdString();
-        grid(gridName)->doubleClickCell(r, col);
+        testsupport::doubleClickGridRow(w(), gridName, col, cell);
     }
     void chooseKind(int position)
     {

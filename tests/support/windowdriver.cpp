@@ -1,5 +1,6 @@
 #include "support/windowdriver.h"
 
+#include "platform/ui/datagrid.h"
 #include "platform/ui/linklabel.h"
 
 #include <QAbstractButton>
@@ -119,6 +120,28 @@ void clickListEntry(ui::Window* w, const QString& list, const QString& text, boo
     const QPoint at = l->visualItemRect(found.front()).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     if (doubleClick) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList gridColumn(ui::Window* w, const QString& grid, int column)
+{
+    QStringList texts;
+    auto* g = qobject_cast<ui::DataGrid*>(control(w, grid));
+    if (!g) {
+        ADD_FAILURE() << "no grid " << w->name().toStdString() << "." << grid.toStdString();
+        return texts;
+    }
+    for (int r = 0; r < g->model()->rowCount(); ++r) texts << g->text(r, column);
+    return texts;
+}
+
+void doubleClickGridRow(ui::Window* w, const QString& grid, int column, const QString& cell)
+{
+    const int row = int(gridColumn(w, grid, column).indexOf(cell));
+    if (row < 0) {
+        ADD_FAILURE() << "no row with " << cell.toStdString() << " in " << grid.toStdString();
+        return;
+    }
+    qobject_cast<ui::DataGrid*>(control(w, grid))->doubleClickCell(row, column);
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include "platform/ui/window.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -35,5 +36,11 @@ namespace testsupport {
 // Clicks (or double-clicks) the entry with that text in the named list, as the
 // mouse does; fails the test when the list has no such entry.
 void clickListEntry(ui::Window* w, const QString& list, const QString& text, bool doubleClick = false);
+
+// The texts of one column of the named grid, top to bottom.
+QStringList gridColumn(ui::Window* w, const QString& grid, int column);
+// Double-clicks the row of the named grid whose cell in that column holds the
+// text; fails the test when no row does.
+void doubleClickGridRow(ui::Window* w, const QString& grid, int column, const QString& cell);
 
 }  // namespace testsupport
