@@ -94,12 +94,18 @@ CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector
     return {text, {}};
 }
 
-QString holderCode(const QString& doctorCode)
+std::optional<PracticeHolder> practiceHolderFile()
 {
     const auto lines = textfile::readLines(QDir::current().filePath(QStringLiteral("Nositeljordinacijeizjava.txt")),
                                            textfile::Encoding::Win1250);
-    if (lines && lines->size() >= 2) return lines->at(1);
-    return doctorCode;
+    if (!lines || lines->join(QString()).trimmed().isEmpty()) return std::nullopt;
+    return PracticeHolder{lines->value(0), lines->value(1)};
+}
+
+QString holderCode(const QString& doctorCode)
+{
+    const std::optional<PracticeHolder> holder = practiceHolderFile();
+    return holder && !holder->code.isEmpty() ? holder->code : doctorCode;
 }
 
 QString monthFileName(const QString& practiceCode, const QString& typedMonth)

@@ -41,6 +41,15 @@ CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector
 // The date of a row read with coPaymentFileColumns().
 QDate coPaymentRowDate(const std::vector<db::Value>& row);
 
+// The practice's holder as Nositeljordinacijeizjava.txt of the program folder
+// names it (Windows-1250): line 1 the name, line 2 the code. Nothing when the file
+// is missing or holds no text; a file of one line gives an empty code.
+struct PracticeHolder {
+    QString name;
+    QString code;
+};
+std::optional<PracticeHolder> practiceHolderFile();
+
 // The doctor's code of the month file: line 2 of Nositeljordinacijeizjava.txt of
 // the program folder when the file has one, otherwise the doctor's code given.
 QString holderCode(const QString& doctorCode);

@@ -1,5 +1,6 @@
 #include "insurance/sudjelpac.h"
 
+
 #include "core/companion/kovrareceive.h"
 #include "core/state/sharedstate.h"
 #include "insurance/copaymententry.h"
@@ -9,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/format.h"
+#include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dialogs.h"
@@ -367,8 +369,7 @@ QString sudjelpac::monthCriterion() { return QStringLiteral("Datum >= ? AND Datu
 
 db::Params sudjelpac::monthParams(const Month& m)
 {
-    // Two-digit years: 00-29 are this century, 30-99 the last one.
-    const int year = m.year2 < 30 ? 2000 + m.year2 : 1900 + m.year2;
+    const int year = oldtext::fullYear(m.year2);
     const QDate first(year, m.month, 1);
     if (!first.isValid()) return {QString(), QString()};  // matches nothing
     return {fmt::isoDate(first), fmt::isoDate(first.addMonths(1))};

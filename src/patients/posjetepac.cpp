@@ -21,11 +21,11 @@ QString patientVisitsQuery()
 {
     // Visit dates are "dd.mm.yy". The visits run in time order, so that the last row
     // is the latest visit: by the year (two digits placed in their century), the
-    // month, the day and the time of day.
+    // month, the day and the time of day; year() places the two digits in their century.
     const QString parts =
         QStringLiteral("SELECT right(Datum, 2) AS God, mid(Datum, 4, 2) AS Mj, left(Datum, 2) AS Dan, * FROM Pelko ");
     return QStringLiteral("SELECT * FROM (") + parts + QStringLiteral("WHERE ID = ? UNION ALL ") + parts +
-           QStringLiteral("WHERE ID = ?) ORDER BY CASE WHEN God < '30' THEN 2000 ELSE 1900 END + God, "
+           QStringLiteral("WHERE ID = ?) ORDER BY year(Datum), "
                           "Mj, Dan, Vrijeme");
 }
 

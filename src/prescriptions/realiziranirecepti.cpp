@@ -295,9 +295,9 @@ void realiziranirecepti::showPrescriptionStatus()
             isAccepted = code == accepted;
             setStatus(0, code, isAccepted ? green : red);
             if (!isAccepted && !reason.isEmpty()) {
-                std::optional<QString> text;
+                QString text = reason;
                 try {
-                    text = core::knownErrorText(reason);
+                    text = core::errorText(reason);
                 } catch (const db::Error&) {
                     // Without the drug list's error texts the code itself is shown.
                     if (!errorTold_) {
@@ -307,7 +307,7 @@ void realiziranirecepti::showPrescriptionStatus()
                                 {}, ui::Icon::Warning);
                     }
                 }
-                setStatus(1, text.value_or(reason), red);
+                setStatus(1, text, red);
             }
         }
     }

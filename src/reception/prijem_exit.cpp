@@ -8,6 +8,7 @@
 #include "platform/ui/launcher.h"
 #include "reception/prijem.h"
 #include "startup/localarchive.h"
+#include "startup/ziptemporaries.h"
 #include "startup/start.h"
 
 #include <QApplication>
@@ -67,6 +68,8 @@ bool makeLocalArchive(const QString& archivePath)
     if (archivePath.isEmpty() || !paths::ensureFolder(QFileInfo(archivePath).absolutePath())) return false;
     const QString partial = temporaryArchive(archivePath);
     QFile::remove(partial);
+    for (const QString& folder : {QFileInfo(archivePath).absolutePath(), QDir::currentPath()})
+        startup::removeLeftZipTemporaries(folder);
     QProgressDialog progress(QStringLiteral("Izrada arhive podataka na lokalnom disku - molim pričekajte..."), QString(),
                              0, 0);
     progress.setWindowTitle(QStringLiteral("Pelko"));

@@ -136,6 +136,9 @@ void naruc::onLoad()
     Data1->bind(Label2, QStringLiteral("Datum"));
     for (int k = 0; k < 56; ++k) Data1->bind(Text1[k], slotField(k));
     connect(Data1, &ui::DataControl::repositioned, this, &naruc::showWeekday);
+    connect(Data1, &ui::DataControl::valueChanged, this, [this](int field) {
+        if (field < 0) rememberShownPage();
+    });
     Data1->refresh();
     // The first day on or after today; when every day lies before it, the last one.
     if (!Data1->findFirst(QStringLiteral("Datum >= ?"), {today})) Data1->moveLast();
@@ -146,10 +149,67 @@ QDate naruc::shownDay() const { return Data1->hasRow() ? Data1->value(QStringLit
 
 void naruc::showWeekday() { Label3->setText(weekdayName(shownDay())); }
 
+void naruc::rememberShownPage()
+{
+    // A row just read (no edits): what the user sees before typing.
+    if (Data1->isChanged()) return;
+    for (int k = 0; k < 56; ++k) shown_[size_t(k)] = Data1->hasRow() ? Data1->value(slotField(k)).toString() : QString();
+}
+
 bool naruc::savePage()
 {
-    // The data control tells the user when the page cannot be written; the text stays.
-    return !Data1->isChanged() || Data1->updateRecord();
+    if (!Data1->isChanged()) return true;
+    std::vector<int> edited;
+    for (int k = 0; k < 56; ++k)
+        if (Data1->isChanged(Data1->fieldIndex(slotField(k)))) edited.push_back(k);
+    // Nothing but the slots is typed on a page; anything else the data control
+    // writes, telling the user when it cannot.
+    if (edited.empty() || !Data1->hasRow()) return Data1->updateRecord();
+
+    // Another workstation may have booked a slot since this page was shown: the
+    // stored page is read again in the transaction that writes, and a slot that is
+    // no longer as it was shown keeps the other booking.
+    const QDate day = shownDay();
+    QStringList taken;
+    try {
+        db::Database d(pelkoFile);
+        db::Transaction tx(d);
+        QStringList fields;
+        for (int k : edited) fields << slotField(k);
+        const auto stored =
+            d.rows(QStringLiteral("SELECT %1 FROM Narucivanje WHERE Datum = ?").arg(fields.join(u',')), {day});
+        if (stored.empty()) return Data1->updateRecord();  // the page went away: the control tells
+        QStringList sets;
+        db::Params values;
+        for (size_t i = 0; i < edited.size(); ++i) {
+            const int k = edited[i];
+            const QString now = stored[0][i].toString();
+            const db::Value mine = Data1->value(slotField(k));
+            if (now != shown_[size_t(k)] && !now.trimmed().isEmpty() && now != mine.toString()) {
+                taken << Label1[k]->text() + QStringLiteral(" - ") + now;
+                continue;
+            }
+            sets << slotField(k) + QStringLiteral(" = ?");
+            values.push_back(mine);
+        }
+        if (!sets.isEmpty()) {
+            values.push_back(day);
+            d.exec(QStringLiteral("UPDATE Narucivanje SET %1 WHERE Datum = ?").arg(sets.join(u',')), values);
+        }
+        tx.commit();
+    } catch (const db::Error& e) {
+        ui::msg(QStringLiteral("Knjiga naručivanja nije spremljena: ") + e.message(), {}, ui::Icon::Warning);
+        return false;
+    }
+    // The page as stored now, the other workstation's bookings included.
+    Data1->cancelChanges();
+    Data1->reloadRow();
+    rememberShownPage();
+    if (taken.isEmpty()) return true;
+    ui::msg(QStringLiteral("U međuvremenu je na drugom računalu naručen pacijent u terminu:\r\n") +
+                taken.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTaj termin nije promijenjen."),
+            {}, ui::Icon::Warning);
+    return false;
 }
 
 void naruc::naprijed()

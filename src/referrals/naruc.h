@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 namespace ui {
 class DataControl;
@@ -38,6 +39,7 @@ protected:
 
 private:
     bool savePage();
+    void rememberShownPage();
     void showWeekday();
 
     ui::DataControl* Data1 = nullptr;
@@ -46,6 +48,7 @@ private:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     ui::ControlArray<QPushButton> Command1;
+    std::array<QString, 56> shown_;  // the slots as the page showed them when read
 };
 
 // The day after the last stored page, added in one transaction unless another

@@ -1,6 +1,6 @@
 // Sending an e-referral: the checks of the form and the patient, then the request
-// rows for the companion, the queue row, the visit links, the log entry and the
-// visit's procedure.
+// rows for the companion, the visit links and the queue row in one go, the log
+// entry and the visit's procedure.
 #include "core/companion/registrationkind.h"
 #include "core/cases/cases.h"
 #include "core/checks/checkdigits.h"
@@ -268,6 +268,10 @@ void skzuputn::writeReferral(const db::Value& tooth)
 
     std::vector<qint64> procedureKeys;
     {
+        // One transaction holds the request, its child rows, the visit's links in
+        // Vuru.mdb and the queue row, written last: the companion may take the queue
+        // row the moment it is stored, so a fault before it leaves nothing queued and
+        // the user rightly reads that the referral was not sent.
         db::Transaction tx(kovradb);
         core::insertByPosition(
             kovradb, referralType,
@@ -324,15 +328,10 @@ void skzuputn::writeReferral(const db::Value& tooth)
         core::nextCounterValue(core::GlobalOnly);
         core::insertByPosition(kovradb, QStringLiteral("SKZZIBOLUputnica2Dijagnoze"),
                                {{0, s.lastCounterValue}, {1, id}, {2, diagnosis}});
-        tx.commit();
-    }
-    // The companion may take the queue row the moment it is stored: it comes last.
-    core::addQueueRow(kovradb, core::queuedTypeName(referralType), id);
 
-    {
         const qint64 visit = core::currentVisitParts().number.toLongLong();
         db::Database vuru(QStringLiteral("Vuru.mdb"));
-        db::Transaction tx(vuru);
+        db::Transaction links(vuru);
         if (registration.isEmpty())
             core::insertByPosition(vuru, QStringLiteral("SlucajIzvjesca"),
                                    {{1, visit},
@@ -350,6 +349,8 @@ void skzuputn::writeReferral(const db::Value& tooth)
                                 {4, typeCode},
                                 {6, activity},
                                 {7, s.caseId}});
+        core::addQueueRow(kovradb, core::queuedTypeName(referralType), id);
+        links.commit();
         tx.commit();
     }
     logReferralEntry();

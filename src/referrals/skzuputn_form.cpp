@@ -154,7 +154,6 @@ void skzuputn::buildForm()
     form->addWidget(care, row++, 0, 1, 3);
 
     form->addWidget(caption(this, QStringLiteral("Serijski br. uputnice")), row, 0);
-    Text1[9]->setReadOnly(true);
     form->addWidget(Text1[9], row++, 1);
     Command1 = ui::make<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("Pošalji na Cezih"));
     connect(Command1, &QPushButton::clicked, this, &skzuputn::sendReferral);

@@ -6,6 +6,7 @@
 #include "startup/pregdiskcd.h"
 #include "startup/prilagodba.h"
 #include "startup/racunpelko.h"
+#include "startup/snimanjeracunadz.h"
 
 namespace startup {
 
@@ -16,6 +17,7 @@ void installStartupWindows()
     ui::registerWindow<pregbaz>(QStringLiteral("pregbaz"));
     ui::registerWindow<pregdiskcd>(QStringLiteral("pregdiskcd"));
     ui::registerWindow<racunpelko>(QStringLiteral("racunpelko"));
+    ui::registerWindow<snimanjeracunadz>(QStringLiteral("snimanjeracunadz"));
 }
 
 }  // namespace startup

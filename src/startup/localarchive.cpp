@@ -2,7 +2,9 @@
 
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
+#include "startup/ziptemporaries.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace startup {
@@ -28,15 +30,18 @@ QString localArchivePath(std::optional<QDate> day)
 Command archiveCommand(const QString& archivePath)
 {
     return {QStringLiteral("zip"),
-            {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-FS"), QStringLiteral("-P"),
+            QStringList{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-FS"), QStringLiteral("-P"),
              archivePassword, archivePath, QStringLiteral("."), QStringLiteral("-x"),
-             QStringLiteral("Arhisorv*pelko.dll"), QStringLiteral("*/Arhisorv*pelko.dll")}};
+             QStringLiteral("Arhisorv*pelko.dll"), QStringLiteral("*/Arhisorv*pelko.dll")} +
+                zipTemporaryPatterns()};
 }
 
 bool startArchive(const QString& archivePath)
 {
     if (archivePath.isEmpty() || !paths::ensureFolder(QFileInfo(archivePath).absolutePath()))
         return false;
+    for (const QString& folder : {QFileInfo(archivePath).absolutePath(), QDir::currentPath()})
+        removeLeftZipTemporaries(folder);
     const Command c = archiveCommand(archivePath);
     return ui::launcher().start(c.program, c.args, false, nullptr);
 }

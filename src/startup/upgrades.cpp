@@ -390,16 +390,21 @@ void mergeBackup(db::Database& d, const QString& backup)
 
 // The replacement's database work, all in one transaction over the three files, so
 // that a failure leaves the old lists whole.
-void swapDrugLists()
+// The files the replacement needs and the shipped file's tables, checked before
+// the user is asked to begin.
+void checkDrugListFiles()
 {
     requireFile(drugListFile);
     requireFile(listaDb);
-    {
-        db::Database shipped(drugListFile, db::Database::Mode::ReadOnly);
-        for (const char* t : {"Lista", "Indikacije", "Recepti"})
-            if (!shipped.hasTable(QString::fromLatin1(t)))
-                throw UpgradeFailure(QStringLiteral("U datoteci %1 nema tablice %2.").arg(drugListFile, t));
-    }
+    db::Database shipped(drugListFile, db::Database::Mode::ReadOnly);
+    for (const char* t : {"Lista", "Indikacije", "Recepti"})
+        if (!shipped.hasTable(QString::fromLatin1(t)))
+            throw UpgradeFailure(QStringLiteral("U datoteci %1 nema tablice %2.").arg(drugListFile, t));
+}
+
+void swapDrugLists()
+{
+    checkDrugListFiles();
     db::Database d(pelkoDb);
     d.attach(listaDb, QStringLiteral("lista"));
     d.attach(drugListFile, QStringLiteral("upg"));
@@ -431,8 +436,8 @@ void swapDrugLists()
 
 void replaceDrugListAt(const QString& marker)
 {
-    // Nothing is asked or changed unless the new list is there.
-    requireFile(drugListFile);
+    // Nothing is asked or changed unless the new list is there, whole.
+    checkDrugListFiles();
     msg("Molim kliknite OK za nadogradnju Liste lijekova!");
     QLabel* label = startWaitLabel();
     showWaitLabel(label, true);

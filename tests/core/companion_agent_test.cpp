@@ -49,7 +49,7 @@ struct Case {
     QString expected;  // empty: passes; "-": fails silently
 };
 
-QString twoLines(const QString& hint) { return noPermissionText + "\n" + hint; }
+QString twoLines(const QString& hint) { return noPermissionText + "\r\n" + hint; }
 
 TEST_F(AgentTest, EachSiteFailsWithItsOwnText)
 {

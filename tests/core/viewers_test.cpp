@@ -108,7 +108,10 @@ TEST(ReadPeriodDate, Forms)
     EXPECT_EQ(core::readPeriodDate("010317"), QDate(2017, 3, 1));
     EXPECT_EQ(core::readPeriodDate(" 01.03.17 "), QDate(2017, 3, 1));
     EXPECT_EQ(core::readPeriodDate("01.03.1930"), QDate(1930, 3, 1));
-    EXPECT_EQ(core::readPeriodDate("01.03.30"), QDate(1930, 3, 1));
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    EXPECT_EQ(core::readPeriodDate("01.03.30"), QDate(2030, 3, 1));
+    EXPECT_EQ(core::readPeriodDate("01.03.46"), QDate(1946, 3, 1));
+    pclock::reset();
     EXPECT_EQ(core::readPeriodDate("29.02.16"), QDate(2016, 2, 29));
     // Nine characters without a trailing dot keep their last digit.
     EXPECT_EQ(core::readPeriodDate("1.03.2017"), QDate(2017, 3, 1));

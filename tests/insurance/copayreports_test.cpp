@@ -379,5 +379,18 @@ TEST_F(InspectorsReportTest, NoClosingNoteWhenEveryVisitIsAccountedFor)
     EXPECT_EQ(lines[15], line({{1, "1."}, {7, "ANA PACIJENT"}, {28, "01.01.1980"}, {66, " 10 "}, {70, "20.04.17"}}));
 }
 
+TEST_F(InspectorsReportTest, AMonthAfter2029FindsItsCoPayments)
+{
+    pclock::set(QDateTime(QDate(2030, 4, 8), QTime(9, 0)));
+    addPatient({{"ID", 1}, {"DatRodj", "1980-01-01"}});
+    addVisit({"14.03.30", "1", "ANA"});
+    addPaid(1, "2030-03-14", 10);
+    addPaid(1, "1930-03-14", 20);  // a century earlier: not this month
+    const QStringList lines = report("03.2030");
+    EXPECT_EQ(lines[9], line({{14, "Svi pacijenti u posjeti u 03. mjesecu 2030. godine"}}));
+    EXPECT_EQ(lines[15], line({{1, "1."}, {7, "ANA PACIJENT"}, {28, "01.01.1980"}, {66, " 10 "}, {70, "14.03.30"}}));
+    EXPECT_EQ(lines.back(), "Ukupni iznos naplaćenog sudjelovanja: 10,00 kn");
+}
+
 }  // namespace
 }  // namespace copaytest

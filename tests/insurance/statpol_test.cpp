@@ -7,11 +7,13 @@
 #include "platform/ui/registry.h"
 #include "platform/ui/timer.h"
 #include "reception/popisrows.h"
+#include "support/companionstandin.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 #include "support/windowdriver.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -214,6 +216,32 @@ TEST_F(PolicyStatus, PollsShowTheAnswersAndStopOnTheirOwnConditions)
         EXPECT_EQ(label(8), "Tip police");  // the captions stay
         testsupport::chooseMenu(w, "povr");
     }
+}
+
+TEST_F(PolicyStatus, TheStandInForTryingByHandAnswersBothRequests)
+{
+    QFile script(PELKO_TEST_DATA "/../tools/kovrastandin/accept-all.json");
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    testsupport::CompanionChannels channels(folder);
+    testsupport::CompanionStandIn standIn(folder, script.readAll(), {.pollMs = 100});
+    ASSERT_TRUE(standIn.isReady());
+    open();
+    // Each queue row is taken and answered, the answer rows written first.
+    for (const qint64 queueRow : {w->policyRequestId() + 1, w->infoRequestId() + 1})
+        ASSERT_TRUE(standIn.waitForLine(QString("taken %1 ").arg(queueRow), 120000))
+            << standIn.lines().join("\n").toStdString();
+    pclock::advance(5000);  // both polls have ticked
+    const QStringList info{mbo, "IzabraniStomatolog", "1234565", "IzabraniLijecnik", "7654328", "", ""};
+    const QStringList basic{"Osnovno", mbo, "Aktivna", "15.03.2024", "15.03.2024", "HZZO"};
+    const QStringList other{"Dopunsko", "12345678", "Aktivna", "15.03.2024", "15.03.2024", "HZZO"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(label(i), info[i]) << i;
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(label(7 + 2 * k), basic[k]) << k;
+        EXPECT_EQ(label(20 + 2 * k), other[k]) << k;
+    }
+    // Both answers are whole: the polls stop.
+    EXPECT_FALSE(timer(1)->isEnabled());
+    EXPECT_FALSE(timer(2)->isEnabled());
 }
 
 TEST_F(PolicyStatus, CountdownLeavesAfterTwelveTicksAndHoldsWhileTicked)

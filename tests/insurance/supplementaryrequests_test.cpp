@@ -114,7 +114,7 @@ TEST_F(SupplementaryRequests, PolicyQueryWritesTheRequestAndTheQueueRow)
 
 TEST_F(SupplementaryRequests, PolicyQueryRefusals)
 {
-    const QString noPermission = "Trenutno nemate dozvolu za rad na sustavu.\nKliknite na Servis-Spoj na Cezih (s "
+    const QString noPermission = "Trenutno nemate dozvolu za rad na sustavu.\r\nKliknite na Servis-Spoj na Cezih (s "
                                  "početne stranice) na računalu doktora!";
     struct Case {
         const char* name;

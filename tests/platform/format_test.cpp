@@ -1,5 +1,7 @@
 #include "platform/format.h"
 
+#include "platform/clock.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -210,8 +212,8 @@ TEST(Format, ReadDatesByPattern)
         {"07.03.2017 23:59:58", "dd.MM.yyyy hh:mm:ss", QDateTime(QDate(2017, 3, 7), QTime(23, 59, 58))},
         {"3-7-17", "m-d-yy", QDateTime(QDate(2017, 3, 7), QTime(0, 0))},
         {"12-31-99", "m-d-yy", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
-        {"01.01.29", "dd.MM.yy", QDateTime(QDate(2029, 1, 1), QTime(0, 0))},
-        {"01.01.30", "dd.MM.yy", QDateTime(QDate(1930, 1, 1), QTime(0, 0))},
+        {"01.01.45", "dd.MM.yy", QDateTime(QDate(2045, 1, 1), QTime(0, 0))},
+        {"01.01.46", "dd.MM.yy", QDateTime(QDate(1946, 1, 1), QTime(0, 0))},
         {"01.01.1929", "dd.MM.yyyy", QDateTime(QDate(1929, 1, 1), QTime(0, 0))},  // keeps its century
         {"29.02.16", "dd.MM.yy", QDateTime(QDate(2016, 2, 29), QTime(0, 0))},
         {"29.02.17", "dd.MM.yy", QDateTime()},       // no such day
@@ -221,10 +223,12 @@ TEST(Format, ReadDatesByPattern)
         {"07-03-17", "dd.MM.yy", QDateTime()},
         {"", "dd.MM.yy", QDateTime()},
     };
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
         EXPECT_EQ(fmt::readDateTime(q(c.text), q(c.pattern)), c.expected);
     }
+    pclock::reset();
     EXPECT_EQ(fmt::fromOldLiteral(u"3-7-17"), QDate(2017, 3, 7));
     EXPECT_EQ(fmt::fromOldLiteral(u"12-31-2030"), QDate(2030, 12, 31));
     EXPECT_FALSE(fmt::fromOldLiteral(u"13-1-17").isValid());
@@ -232,11 +236,14 @@ TEST(Format, ReadDatesByPattern)
 
 TEST(Format, DatesRoundTrip)
 {
-    for (QDate d(1930, 1, 1); d < QDate(2030, 1, 1); d = d.addDays(37)) {
+    // Every day of the hundred years that two digits name in 2026.
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    for (QDate d(1946, 1, 1); d < QDate(2046, 1, 1); d = d.addDays(37)) {
         for (const char16_t* p : {u"dd.MM.yy", u"ddMMyy", u"m-d-yy", u"dd.MM.yyyy"}) {
-            ASSERT_EQ(fmt::readDate(fmt::formatDate(d, p), p), d) << fmt::shortDate(d).toStdString();
+            EXPECT_EQ(fmt::readDate(fmt::formatDate(d, p), p), d) << fmt::shortDate(d).toStdString();
         }
     }
+    pclock::reset();
 }
 
 TEST(Format, TypedDates)
@@ -244,16 +251,19 @@ TEST(Format, TypedDates)
     struct Case { const char* text; QDate expected; } cases[] = {
         {"010317", QDate(2017, 3, 1)},    {"01.03.17", QDate(2017, 3, 1)},  {"01.03.17.", QDate(2017, 3, 1)},
         {"1.3.17", QDate(2017, 3, 1)},    {"01.03.2017", QDate(2017, 3, 1)}, {"01.03.2017.", QDate(2017, 3, 1)},
-        {"01032017", QDate(2017, 3, 1)},  {" 010317 ", QDate(2017, 3, 1)},  {"31.12.45", QDate(1945, 12, 31)},
+        {"01032017", QDate(2017, 3, 1)},  {" 010317 ", QDate(2017, 3, 1)},  {"31.12.45", QDate(2045, 12, 31)},
+        {"01.01.46", QDate(1946, 1, 1)},
         {"1.03.2017", QDate(2017, 3, 1)},  // nine characters that are a date: nothing is cut off
         {"ab", QDate()},                   {"", QDate()},                   {"320117", QDate()},
         {"01.13.17", QDate()},             {"0103171", QDate()},            {"01/03/17", QDate()},
         {"01.03.7", QDate()},
     };
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(fmt::typedDate(q(c.text)), c.expected);
     }
+    pclock::reset();
 }
 
 TEST(Format, TypedMonths)

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/text/oldtext.h"
 
 #include <gtest/gtest.h>
@@ -59,19 +60,24 @@ TEST(OldText, CroatianOrder)
 
 TEST(OldText, DatesAndTwoDigitYears)
 {
-    EXPECT_EQ(fullYear(0), 2000);
-    EXPECT_EQ(fullYear(29), 2029);
-    EXPECT_EQ(fullYear(30), 1930);
-    EXPECT_EQ(fullYear(99), 1999);
+    // The hundred years from 80 back to 19 ahead of this year.
+    const struct { int thisYear, year, full; } years[] = {
+        {2026, 0, 2000}, {2026, 30, 2030}, {2026, 45, 2045}, {2026, 46, 1946}, {2026, 99, 1999},
+        {2040, 59, 2059}, {2040, 60, 1960}, {2099, 18, 2118}, {2099, 19, 2019}, {2017, 36, 2036}, {2017, 37, 1937},
+        {2026, 1930, 1930},
+    };
+    for (const auto& y : years) EXPECT_EQ(fullYear(y.year, y.thisYear), y.full) << y.thisYear << " " << y.year;
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
     struct Case { const char* text; QDate date; } cases[] = {
         {"07.03.17", {2017, 3, 7}},  {"7.3.2017", {2017, 3, 7}},   {"07.03.1917", {1917, 3, 7}},
         {"2017-03-07", {2017, 3, 7}}, {"2017-03-07 12:00:00", {2017, 3, 7}}, {"070317", {2017, 3, 7}},
         {"07031945", {1945, 3, 7}},  {"31.02.17", {}},             {"abc", {}},
-        {"01.01.30", {1930, 1, 1}},  {"07.03.2017.", {2017, 3, 7}}, {"", {}},
+        {"01.01.30", {2030, 1, 1}},  {"07.03.2017.", {2017, 3, 7}}, {"", {}}, {"01.01.46", {1946, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseDate(QString::fromUtf8(c.text)), c.date);
     }
     EXPECT_EQ(parseDateTime(u"2017-08-30 12:05:09"), QDateTime(QDate(2017, 8, 30), QTime(12, 5, 9)));
+    pclock::reset();
 }

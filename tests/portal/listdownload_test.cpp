@@ -17,7 +17,7 @@ using testsupport::press;
 
 namespace {
 
-const QString noAgent = core::noPermissionText + "\n" + core::hintDoctorsComputer;
+const QString noAgent = core::noPermissionText + "\r\n" + core::hintDoctorsComputer;
 const QString received = "Fajl je uspješno preuzet s portala! Molim kliknite na OK za nastavak učitavanja podataka!";
 const QString imported = "Usklađen je popis pacijenata i učitani su podaci o preuzetim protetskim pomagalima!";
 

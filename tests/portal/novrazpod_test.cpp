@@ -17,7 +17,7 @@ TEST_F(NewExchangeMenu, OpensThePortalWithTheMainWindowsCodeAndTheMainWindowStay
     portal::installPortal();
     registerOf(1, 2);
     open();
-    dialogs.message(ui::Answer::Ok, core::noPermissionText + "\n" + core::hintDoctorsComputer);
+    dialogs.message(ui::Answer::Ok, core::noPermissionText + "\r\n" + core::hintDoctorsComputer);
     testsupport::chooseMenu(w, "novrazpod");
     auto* portalWindow = ui::loadedWindow<portal::razmjenaportal>();
     ASSERT_NE(portalWindow, nullptr);

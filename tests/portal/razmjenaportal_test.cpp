@@ -13,7 +13,7 @@ using testsupport::press;
 
 namespace {
 
-const QString noAgent = core::noPermissionText + "\n" + core::hintDoctorsComputer;
+const QString noAgent = core::noPermissionText + "\r\n" + core::hintDoctorsComputer;
 const QString waitText =
     "Trenutno ne možete poslati fajl na HZZO portal - pričekajte dok polje Razmjena podataka poplavi!";
 const QString pdfName = "123_Rn_4567890120034.P26.pdf";

@@ -60,7 +60,7 @@ TEST_F(SendChecks, EachBadInputStopsWithItsMessageAndWritesNothing)
     auto then = [](std::function<void(SendChecks*)> a, std::function<void(SendChecks*)> b) {
         return [a, b](SendChecks* t) { a(t), b(t); };
     };
-    const QString noPermission = "Trenutno nemate dozvolu za rad na sustavu.\n";
+    const QString noPermission = "Trenutno nemate dozvolu za rad na sustavu.\r\n";
     const QString wrongMbo = "Nije upisan ispravan matični broj - provjerite ga i eventualno upišite (ako je pacijent "
                              "konvencija onda se ne šalje na Cezih!)";
     const QString checkDigit = "Neispravno upisana šifra specijalista koji preporučuje (kontrolna znamenka ne "

@@ -177,6 +177,27 @@ TEST_F(Message, CategoryAndSupplementaryInsuranceRules)
     }
 }
 
+TEST_F(Message, EveryReportKindReachesTheRequestWithItsCode)
+{
+    const std::vector<std::pair<QString, QString>> kinds = {{"OR", "EV_BR_OR"},
+                                                            {"PB", "EV_BR_PB"},
+                                                            {"Evid. prij.", "LI_BR_EV_PRIJAVE"},
+                                                            {"Prometna", "PN"},
+                                                            {"Tučnjava", "TJO"}};
+    for (const auto& [kind, code] : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        compose();
+        combo("Combo1(3)", kind);
+        ASSERT_EQ(w->ctl<QComboBox>("Combo1(3)")->currentText(), kind);
+        type("Text10", "12/26");
+        sendWith();
+        const Row r = request();
+        EXPECT_EQ(r[14].toString(), "12/26");
+        EXPECT_EQ(r[15].toString(), code);
+        db::Database("kovradb.mdb").exec("DELETE FROM ReceptHRV; DELETE FROM ReceptHRVLijekovi");
+    }
+}
+
 TEST_F(Message, SupplementaryListNarcoticDressingAndMarks)
 {
     // The supplementary list with a report number: "HZZOZZR", report flag 69, Rpc.

@@ -188,7 +188,7 @@ TEST_F(Dispensed, StatusAsTheCompanionLeftIt)
          [this] { queued(1, request(1)); answered(1, "AE", QString("E101")); }, "AE", "Neispravan MBO",
          realiziranirecepti::red, false},
         {"refused, unknown code", [this] { queued(1, request(1)); answered(1, "AE", QString("E777")); }, "AE",
-         "E777", realiziranirecepti::red, false},
+         "Nepoznata greška", realiziranirecepti::red, false},
         {"refused, no reason", [this] { queued(1, request(1)); answered(1, "AR"); }, "AR", "",
          realiziranirecepti::red, false},
     };

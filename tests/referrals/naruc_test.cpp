@@ -1,10 +1,12 @@
 // The practice's appointment book: paging, the opening page, booking the current
-// patient into a slot, saving on the way back, and two workstations paging at once.
+// patient into a slot, saving on the way back, and two workstations paging and
+// booking at once.
 #include "referrals/booking.h"
 #include "referrals/naruc.h"
 #include "reception/prijemfixture.h"
 
 #include "platform/clock.h"
+#include "support/workstations.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +128,37 @@ TEST_F(AppointmentBook, TwoWorkstationsPagingOnAddOneRowPerDay)
     EXPECT_EQ(b->shownDay(), QDate(2026, 12, 31));
     EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Narucivanje").toInt(), 21);
     EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT Datum) FROM Narucivanje").toInt(), 21);
+}
+
+TEST_F(AppointmentBook, ASlotBookedMeanwhileOnAnotherWorkstationIsNotOverwritten)
+{
+    page(QDate(2026, 12, 12));
+    auto* b = book();
+    // This workstation types into 09:00 and 09:15 but has not saved yet.
+    testsupport::typeInto(b, "Text1(8)", "KOS IVO");
+    testsupport::typeInto(b, "Text1(9)", "MIR ANA");
+    // Another workstation, a program of its own, books 09:00 and saves.
+    const auto run = testsupport::runWorkstations(PELKO_BOOKINGWORKER, folder.path(), {"B"}, 8);
+    ASSERT_TRUE(run.failures.isEmpty()) << run.failures.join("\n").toStdString();
+    EXPECT_EQ(run.printed.value("B-0"), "WB");
+
+    // Paging on saves the page: 09:00 is refused, naming who is booked; the rest is kept.
+    dialogs.message(ui::Answer::Ok);
+    testsupport::pressKey(b, Qt::Key_PageDown);
+    ASSERT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(dialogs.messages().last().contains("09:00 - WB")) << dialogs.messages().last().toStdString();
+    EXPECT_EQ(b->shownDay(), QDate(2026, 12, 12));
+    EXPECT_EQ(slot(b, 8), "WB");
+    EXPECT_EQ(slot(b, 9), "MIR ANA");
+    EXPECT_EQ(pelko.scalar("SELECT N08 || '|' || N09 FROM Narucivanje").toString(), "WB|MIR ANA");
+
+    // The page now shows the stored bookings: the next save goes through, and the
+    // user may replace the other booking knowingly.
+    testsupport::typeInto(b, "Text1(8)", "KOS IVO");
+    testsupport::pressKey(b, Qt::Key_PageDown);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(b->shownDay(), QDate(2026, 12, 13));
+    EXPECT_EQ(pelko.scalar("SELECT N08 FROM Narucivanje WHERE Datum = '2026-12-12'").toString(), "KOS IVO");
 }
 
 }  // namespace

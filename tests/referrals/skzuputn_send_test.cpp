@@ -1,6 +1,6 @@
 // Sending an e-referral from the window: the checks stop with their message and
-// write nothing; a valid form writes the request, its child rows, the queue row
-// last, the visit links, the log row and the visit's procedure.
+// write nothing; a valid form writes the request, its child rows, the visit links,
+// the queue row last, the log row and the visit's procedure.
 #include "core/cases/cases.h"
 #include "core/companion/agent.h"
 #include "core/visitslots/visitslots.h"
@@ -147,7 +147,7 @@ TEST_F(SendReferral, ChecksStopWithTheirMessageAndWriteNothing)
         {"tooth 9", [](SendReferral*) {}, tooth("9"), "Neispravna oznaka zuba!"},
         {"tooth 1a", [](SendReferral*) {}, tooth("1a"), "Neispravna oznaka zuba!"},
         {"heartbeat 23 s", [](SendReferral* t) { t->heartbeat(23); }, tooth(""),
-         "Trenutno nemate dozvolu za rad na sustavu.\nKliknite na Cezih-Spoj na Cezih (s početne stranice)!"},
+         "Trenutno nemate dozvolu za rad na sustavu.\r\nKliknite na Cezih-Spoj na Cezih (s početne stranice)!"},
         {"MBO check value 10", patientSlot(5, "800000000"), tooth(""),
          "Neispravno upisan matični broj pacijenta (ne odgovara modulu 11)!"},
         {"foreign patient without a document", patientSlot(5, ""), tooth(""),
@@ -229,7 +229,7 @@ TEST_F(SendReferral, PassingCodesAndTheirEdgesSend)
     core::state().anyConnectPresent = false;
 }
 
-TEST_F(SendReferral, WritesTheRequestItsChildRowsTheQueueRowLastAndTheLinks)
+TEST_F(SendReferral, WritesTheRequestItsChildRowsTheLinksAndTheQueueRowLast)
 {
     // A patient above 999999 sends: the case's whole patient id is compared.
     patient(1000000, "HORVAT", "ANA", "07.05.1980");
@@ -244,6 +244,7 @@ TEST_F(SendReferral, WritesTheRequestItsChildRowsTheQueueRowLastAndTheLinks)
     for (const char* n : {"1", "2", "3", "11"}) choose("Combo4", n);
     choose("Combo1(3)", "OR");
     typeInto(w(), "Text10", "55/2024");
+    typeInto(w(), "Text1(9)", "40");  // the user corrects the serial number
     dialogs.input("36", toothPrompt);
     send();
     ASSERT_EQ(dialogs.pending(), 0);
@@ -314,25 +315,25 @@ TEST_F(SendReferral, WritesTheRequestItsChildRowsTheQueueRowLastAndTheLinks)
     ASSERT_EQ(link.size(), 1u);
     EXPECT_EQ(link[0][1].toInt(), 17);
     EXPECT_EQ(link[0][2].toString(), ident);
-    EXPECT_EQ(link[0][3].toString(), "1");
+    EXPECT_EQ(link[0][3].toString(), "41");
     EXPECT_EQ(link[0][4].toString(), "C1");
     EXPECT_TRUE(link[0][5].isNull());
     EXPECT_EQ(link[0][6].toString(), "1100000");
     EXPECT_EQ(link[0][7].toString(), core::state().caseId);
 
-    // Consecutive keys: the request, four procedure rows, the diagnosis, the queue row,
-    // the link.
+    // Consecutive keys: the request, four procedure rows, the diagnosis, the link, the
+    // queue row.
     std::vector<qint64> keys{id};
     for (const Row& p : proc) keys.push_back(p[0].toInt());
     keys.push_back(dg[0][0].toInt());
-    keys.push_back(queue[0][0].toInt());
     keys.push_back(link[0][0].toInt());
+    keys.push_back(queue[0][0].toInt());
     for (size_t i = 1; i < keys.size(); ++i) EXPECT_EQ(keys[i], keys[0] + qint64(i)) << i;
 
     EXPECT_EQ(visit.code[0], "DM023");
     EXPECT_EQ(visit.tooth[0], "36");
     EXPECT_EQ(visit.diagnosis[0], "K04.0");
-    EXPECT_EQ(text("Text1(9)"), "1");
+    EXPECT_EQ(text("Text1(9)"), "41");
     EXPECT_EQ(text("Text1(6)"), "iz povijesti");
     EXPECT_EQ(request(), "OPG");
     EXPECT_EQ(page(), referrals::skzuputn::MessagesPage);
@@ -340,6 +341,29 @@ TEST_F(SendReferral, WritesTheRequestItsChildRowsTheQueueRowLastAndTheLinks)
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0][0].toInt(), 1000000);
     EXPECT_EQ(log[0][2].toInt(), 1);
+}
+
+TEST_F(SendReferral, EveryReportKindReachesTheRequestWithItsCode)
+{
+    const std::vector<std::pair<QString, QString>> kinds = {{"OR", "EV_BR_OR"},
+                                                            {"PB", "EV_BR_PB"},
+                                                            {"Evid. prij.", "LI_BR_EV_PRIJAVE"},
+                                                            {"Prometna", "PN"},
+                                                            {"Tučnjava", "TJO"}};
+    for (const auto& [kind, code] : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        db::Database("kovradb.mdb").exec("DELETE FROM SKZZIBOLUputnica2");
+        compose();
+        choose("Combo1(3)", kind);
+        typeInto(w(), "Text10", "55/2024");
+        dialogs.input("", toothPrompt);
+        send();
+        ASSERT_EQ(dialogs.pending(), 0);
+        const auto r = kovra("SELECT * FROM SKZZIBOLUputnica2");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][5].toString(), "55/2024");
+        EXPECT_EQ(r[0][6].toString(), code);
+    }
 }
 
 TEST_F(SendReferral, ForeignPatientAndCaseLinkWithoutRegistration)
@@ -447,7 +471,11 @@ TEST_F(SendReferral, ANumberWithoutKindNeAndThePaperRowOfTheDay)
 TEST_F(SendReferral, ADatabaseFaultIsToldAndLeavesNoQueueRow)
 {
     const QString told = "E-uputnica nije poslana: baza podataka nije dostupna ili se u nju ne može pisati.";
+    // Each fault stays for the passes after it: the later ones fail sooner.
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        // The visit's link cannot be written: nothing is queued, so "not sent" is true
+        // and a second send makes no second referral on the network.
+        {"link table missing", [] { db::Database("Vuru.mdb").exec("DROP TABLE HZZOSKZZIBOLUputnice"); }},
         // A child row cannot be written: the request goes back with it.
         {"child table missing", [] { db::Database("kovradb.mdb").exec("DROP TABLE SKZZIBOLUputnica2Dijagnoze"); }},
         {"no kovradb.mdb", [this] { ASSERT_TRUE(QFile::remove(folder.file("kovradb.mdb"))); }},
@@ -464,7 +492,9 @@ TEST_F(SendReferral, ADatabaseFaultIsToldAndLeavesNoQueueRow)
             EXPECT_EQ(requests(), 0);
             EXPECT_EQ(queued(), 0);
         }
-        EXPECT_TRUE(vuru("SELECT * FROM HZZOSKZZIBOLUputnice").empty());
+        if (vuru("SELECT count(*) FROM sqlite_master WHERE name = 'HZZOSKZZIBOLUputnice'")[0][0].toInt()) {
+            EXPECT_TRUE(vuru("SELECT * FROM HZZOSKZZIBOLUputnice").empty());
+        }
         EXPECT_TRUE(vuru("SELECT * FROM SlucajIzvjesca").empty());
         EXPECT_EQ(db::Database("Pelko.mdb").scalar("SELECT count(*) FROM Uputnice").toInt(), 0);
         EXPECT_EQ(visit.code[0], "");

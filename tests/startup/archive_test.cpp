@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "startup/localarchive.h"
+#include "startup/ziptemporaries.h"
 #include "support/programfolder.h"
 #include "support/recordinglauncher.h"
 
@@ -43,6 +44,15 @@ void writeFile(const QString& file, const QByteArray& content)
     f.write(content);
 }
 
+// A file last written that many minutes ago.
+void writeFileAged(const QString& file, int minutesAgo)
+{
+    writeFile(file, QByteArray(64, 'z'));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+}
+
 }  // namespace
 
 TEST(LocalArchive, NamesLieInTheArchiveFolderAndCarryTheFolderMark)
@@ -73,6 +83,28 @@ TEST(LocalArchive, ArchiveAndExtractionAreStartedWithoutWaitingFromTheProgramFol
     EXPECT_FALSE(launcher.calls()[1].wait);
 }
 
+TEST(LocalArchive, ZipTemporariesOfAKilledRunAreRemovedFirstAndKeptOutOfTheArchive)
+{
+    MarkedFolder folder("1");
+    testsupport::RecordingLauncher launcher;
+    const QString archive = startup::localArchivePath(std::nullopt);
+    const QString archiveFolder = QFileInfo(archive).absolutePath();
+    writeFileAged(archiveFolder + "/zi3kQ9xa", 120);  // beside the archive
+    writeFileAged("ziAAAAAA", 60 * 24);                // in the program folder
+    writeFileAged(archiveFolder + "/ziBBBBBB", 0);     // a zip of another program folder is writing it
+    writeFileAged(archiveFolder + "/zipcodes.txt", 120);
+    ASSERT_TRUE(startup::startArchive(archive));
+    EXPECT_FALSE(QFile::exists(archiveFolder + "/zi3kQ9xa"));
+    EXPECT_FALSE(QFile::exists("ziAAAAAA"));
+    EXPECT_TRUE(QFile::exists(archiveFolder + "/ziBBBBBB"));
+    EXPECT_TRUE(QFile::exists(archiveFolder + "/zipcodes.txt"));
+    ASSERT_EQ(launcher.calls().size(), 1u);
+    const QStringList args = launcher.calls()[0].args;
+    const QStringList excluded = args.mid(args.indexOf("-x") + 1);
+    EXPECT_TRUE(excluded.contains("zi??????"));
+    EXPECT_TRUE(excluded.contains("*/zi??????"));
+}
+
 // The real tools. The program folder is the archive folder itself, as ~/Pelko can be.
 TEST(LocalArchive, RealZipProtectsWithThePasswordKeepsRelativePathsAndSkipsArchives)
 {
@@ -83,6 +115,9 @@ TEST(LocalArchive, RealZipProtectsWithThePasswordKeepsRelativePathsAndSkipsArchi
     writeFile("Arhiva/HZZO/racun.txt", "račun");
     writeFile("Arhisorv" + paths::folderMark() + "20180304pelko.dll", "an earlier archive");
     writeFile("Arhiva/Arhisorv1pelko.dll", "an earlier archive");
+    // Temporaries of a zip still running, here and in a sub-folder, stay out.
+    writeFile("ziQw12Er", "temporary");
+    writeFile("Arhiva/ziQw12Er", "temporary");
     const QString archive = folder.file("Arhisorv" + paths::folderMark() + "pelko.dll");
     const startup::Command zip = startup::archiveCommand(archive);
     int code = -1;

@@ -10,6 +10,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/richtext.h"
+#include "startup/install.h"
 #include "startup/pregbaz.h"
 #include "startup/pregdiskcd.h"
 #include "startup/racunpelko.h"
@@ -282,10 +283,13 @@ protected:
         writeFile(folder.file("Arhiva/Digpotpis/" + pdf(number)), "%PDF");
         if (withCopy) writeFile(folder.file("Arhiva/Digpotpis/" + pdf(number).chopped(4) + ".p7m"), "p7m");
     }
+    // Opened by its name, as a menu item opens it.
     startup::snimanjeracunadz* open()
     {
-        auto* w = ui::window<startup::snimanjeracunadz>();
-        w->showWindow();
+        startup::installStartupWindows();
+        auto* w = qobject_cast<startup::snimanjeracunadz*>(ui::windowByName("snimanjeracunadz"));
+        EXPECT_NE(w, nullptr);
+        if (w) w->showWindow();
         return w;
     }
     void byNumber(startup::snimanjeracunadz* w, const QString& number)

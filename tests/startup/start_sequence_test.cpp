@@ -84,7 +84,7 @@ TEST_F(StartTest, ExtraordinaryArchiveIsMadeAndTheProgramEndsBeforeTheVpnCheck)
     ASSERT_EQ(launcher.calls().size(), 1u);
     EXPECT_EQ(launcher.last().target, "zip");
     EXPECT_EQ(launcher.last().args, (QStringList{"-r", "-q", "-FS", "-P", "vunabet", archive, ".", "-x",
-                                                  "Arhisorv*pelko.dll", "*/Arhisorv*pelko.dll"}));
+                                                  "Arhisorv*pelko.dll", "*/Arhisorv*pelko.dll", "zi??????", "*/zi??????"}));
     EXPECT_FALSE(launcher.last().wait);
     EXPECT_FALSE(QFile::exists(folder.file("Arhisorv.bat")));
     // Steps from the VPN check on did not run.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using db::Database;
@@ -586,19 +587,34 @@ TEST_F(UpgradeTest, AnEmptyBackupLeavesTheNewListAsShipped)
               (std::vector<std::vector<Value>>{{"Novi", "C3", 2}}));
 }
 
-TEST_F(UpgradeTest, WithoutTheNewListNothingChanges)
+TEST_F(UpgradeTest, WithoutTheNewListWholeNothingIsAskedAndNothingChanges)
 {
     script("Pelko.mdb", "INSERT INTO Recepti (Naziv, Sifra) VALUES ('Stari', 'A1');");
     doneUpTo("260717");
-    dialogs.message(ui::Answer::Ok, failureOf("270717", "Nema datoteke upg270717.mdb."));
-    startup::runDatedUpgrades();
-    EXPECT_FALSE(marked("270717"));
-    Database p("Pelko.mdb");
-    EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti").toString(), "Stari");
-    EXPECT_FALSE(p.hasTable("Recepti270717"));
-    Database l("Lista.mdb");
-    EXPECT_EQ(l.scalar("SELECT Naziv FROM Lista").toString(), "Stara lista");
-    EXPECT_EQ(l.scalar("SELECT Tekst FROM Indikacije").toString(), "Stara indikacija");
+    const struct {
+        const char* what;
+        const char* shipped;  // script of upg270717.mdb; none: no file
+        QString failure;
+    } cases[] = {
+        {"no shipped file", nullptr, "Nema datoteke upg270717.mdb."},
+        {"a table missing", "CREATE TABLE Lista (Sifra TEXT); CREATE TABLE Recepti (ID INTEGER, Naziv TEXT);",
+         "U datoteci upg270717.mdb nema tablice Indikacije."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shipped) script("upg270717.mdb", c.shipped);
+        // Only the failure is shown: the user is never asked to begin.
+        dialogs.message(ui::Answer::Ok, failureOf("270717", c.failure));
+        startup::runDatedUpgrades();
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_FALSE(marked("270717"));
+        Database p("Pelko.mdb");
+        EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti").toString(), "Stari");
+        EXPECT_FALSE(p.hasTable("Recepti270717"));
+        Database l("Lista.mdb");
+        EXPECT_EQ(l.scalar("SELECT Naziv FROM Lista").toString(), "Stara lista");
+        EXPECT_EQ(l.scalar("SELECT Tekst FROM Indikacije").toString(), "Stara indikacija");
+    }
 }
 
 TEST_F(UpgradeTest, AFailureHalfWayLeavesTheOldListsWhole)
@@ -654,6 +670,20 @@ TEST_F(UpgradeTest, ANewInstallationHasEveryStepDone)
     startup::recordUpgradesDone();
     EXPECT_EQ(markersIn(folder.path()).size(), size_t(startup::upgradeStepDates().size()));
     startup::runDatedUpgrades();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(UpgradeTest, APracticeMadeByTheGeneratorHasEveryStepDone)
+{
+    QTemporaryDir made;
+    QProcess tool;
+    tool.start(PELKO_SYNTHPRACTICE, {made.path(), "--patients", "3", "--visits", "5"});
+    ASSERT_TRUE(tool.waitForFinished(300000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(markersIn(made.path()).size(), size_t(startup::upgradeStepDates().size()));
+    ASSERT_TRUE(QDir::setCurrent(made.path()));
+    startup::runDatedUpgrades();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

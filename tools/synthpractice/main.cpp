@@ -5,6 +5,7 @@
 #include "synthpractice.h"
 
 #include "app/allschemas.h"
+#include "startup/upgrades.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     try {
         app::declareAllTables();
         synth::generate(o);
+        // Its databases are made at the current schema, as a new program folder's are:
+        // no dated upgrade is due on them.
+        startup::recordUpgradesDone();
         if (consumption > 0) {
             db::Database pelko("Pelko.mdb"), lista("Lista.mdb");
             synth::fillDrugs(pelko, lista, 200, 100);

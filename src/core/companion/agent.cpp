@@ -15,7 +15,7 @@ constexpr double msPerDay = 86400000.0;
 
 QString twoLines(const QString& hint)
 {
-    return noPermissionText + QLatin1Char('\n') + hint;
+    return noPermissionText + QStringLiteral("\r\n") + hint;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ QString registrationKindCode(const QString& item)
     if (item == QLatin1String("PB")) return QStringLiteral("EV_BR_PB");
     if (item == QLatin1String("Evid. prij.")) return QStringLiteral("LI_BR_EV_PRIJAVE");
     if (item == QLatin1String("Prometna")) return QStringLiteral("PN");
-    if (item == QLatin1String("Tučnjava")) return QStringLiteral("TJO");
+    if (item == u"Tučnjava") return QStringLiteral("TJO");
     return {};
 }
 

@@ -34,18 +34,34 @@ QString trimRight(const QString& text)
     return text.left(n);
 }
 
-void wrapText(Printer& p, const QString& text, double width)
+void wrapText(Printer& p, const QString& text, double width, std::optional<double> continueAt)
 {
+    // A line about to begin below the page's last full line begins the next page.
+    auto keepOnPage = [&] {
+        if (!continueAt || p.currentY() - p.scaleTop() + p.textHeight() <= p.pageHeight())
+            return;
+        p.newPage();
+        p.setCurrentY(*continueAt + p.scaleTop());
+        p.setCurrentX(0);
+    };
     QString rest = text;
+    bool lineStart = true;
     while (!rest.isEmpty()) {
         const qsizetype n = breakLength(rest);
         if (n > 0) {
             const QString piece = rest.left(n);
             rest.remove(0, n);
-            if (p.textWidth(piece) + p.currentX() > width)
+            if (p.textWidth(piece) + p.currentX() > width) {
                 p.print(QString(), true);
+                lineStart = true;
+            }
+            if (lineStart)
+                keepOnPage();
             p.print(piece, false);
+            lineStart = false;
         } else {
+            if (lineStart)
+                keepOnPage();
             QString piece;
             while (p.textWidth(piece) + p.currentX() < width && !rest.isEmpty()) {
                 piece += rest.at(0);
@@ -56,19 +72,21 @@ void wrapText(Printer& p, const QString& text, double width)
                 piece.chop(1);
             }
             p.print(piece, true);
+            lineStart = true;
         }
-        if (leftPage(p))
+        if (!continueAt && leftPage(p))
             break;
     }
 }
 
-void printWrappedText(double leftOffset, double x, double width, const QString& text, double fontSize)
+void printWrappedText(double leftOffset, double x, double width, const QString& text, double fontSize,
+                      std::optional<double> continueAt)
 {
     Printer& p = currentPrinter();
     p.setScaleLeft(leftOffset - x);
     p.setCurrentX(0);
     p.setFontSize(fontSize);
-    wrapText(p, trimRight(text), width);
+    wrapText(p, trimRight(text), width, continueAt);
     p.setScaleLeft(0);
     p.setScaleTop(0);
 }

@@ -100,6 +100,18 @@ void PaintingPrinter::drawRect(const RectOp& op)
     p->drawRect(r);
 }
 
+void PaintingPrinter::drawPicture(const PictureOp& op)
+{
+    QPainter* p = painter();
+    if (!p || op.image.isNull())
+        return;
+    const double k = pxPerMm();
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawImage(QRectF(op.x * k, op.y * k, op.width * k, op.height * k), op.image);
+    p->restore();
+}
+
 void PaintingPrinter::startNewPage()
 {
     if (!painter())

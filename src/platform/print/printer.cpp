@@ -92,6 +92,12 @@ void Printer::rectangle(double x1, double y1, double x2, double y2)
     pageY_ = y2 - scaleTop_;
 }
 
+void Printer::paintPicture(const QImage& image, double x, double y, double width, double height)
+{
+    begin();
+    drawPicture({x - scaleLeft_, y - scaleTop_, width, height, image});
+}
+
 void Printer::newPage()
 {
     begin();

@@ -14,6 +14,7 @@
 #include "platform/print/fonts.h"
 
 #include <QColor>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,12 @@ struct RectOp {
     QColor lineColour;
     bool filled = false;
     QColor fillColour;
+};
+
+// A picture scaled into a rectangle of the page.
+struct PictureOp {
+    double x = 0, y = 0, width = 0, height = 0;
+    QImage image;
 };
 
 class Printer {
@@ -122,6 +129,9 @@ public:
     // A rectangle outlined in the fore colour and line width, filled with the
     // fill colour when the fill style is solid.
     void rectangle(double x1, double y1, double x2, double y2);
+    // A picture scaled to width x height mm, its top-left corner at (x, y). The
+    // print position does not move.
+    void paintPicture(const QImage& image, double x, double y, double width, double height);
 
     // The name of the document being printed: the print job's title in the
     // system's print queue (and the title of a PDF). It holds for the next
@@ -146,6 +156,7 @@ protected:
     virtual void drawText(const TextOp& op) = 0;
     virtual void drawLine(const LineOp& op) = 0;
     virtual void drawRect(const RectOp& op) = 0;
+    virtual void drawPicture(const PictureOp& op) = 0;
     virtual void startNewPage() = 0;
     // Sends the document's pages on; returns why they did not get there (empty
     // when they did).

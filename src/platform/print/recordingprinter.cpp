@@ -48,6 +48,8 @@ void RecordingPrinter::drawText(const TextOp& op) { record(RecordedOp::Kind::Tex
 void RecordingPrinter::drawLine(const LineOp& op) { record(RecordedOp::Kind::Line).line = op; }
 void RecordingPrinter::drawRect(const RectOp& op) { record(RecordedOp::Kind::Rect).rect = op; }
 
+void RecordingPrinter::drawPicture(const PictureOp& op) { record(RecordedOp::Kind::Picture).picture = op; }
+
 void RecordingPrinter::startNewPage()
 {
     record(RecordedOp::Kind::NewPage);
@@ -98,6 +100,13 @@ QString RecordingPrinter::format(const RecordedOp& op)
         if (r.filled)
             s += QStringLiteral(" fill ") + r.fillColour.name();
         return s;
+    }
+    case RecordedOp::Kind::Picture: {
+        const PictureOp& p = op.picture;
+        return QStringLiteral("picture %1 %2 %3 %4 %5x%6")
+            .arg(mm(p.x), mm(p.y), mm(p.width), mm(p.height))
+            .arg(p.image.width())
+            .arg(p.image.height());
     }
     case RecordedOp::Kind::NewPage:
         return QStringLiteral("page");

@@ -7,6 +7,7 @@
 //   text 20.00 30.50 "Arial CE" 10 bold "Ime i prezime"
 //   line 10.00 20.00 110.00 20.00 1 #000000
 //   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
+//   picture 157.00 9.00 31.00 12.00 238x93
 //   page
 //   end
 #include "platform/print/printer.h"
@@ -17,11 +18,12 @@
 namespace print {
 
 struct RecordedOp {
-    enum class Kind { Text, Line, Rect, NewPage, EndDoc };
+    enum class Kind { Text, Line, Rect, Picture, NewPage, EndDoc };
     Kind kind = Kind::Text;
     TextOp text;
     LineOp line;
     RectOp rect;
+    PictureOp picture;
     int page = 1;  // the page the operation was drawn on (1 = first)
 };
 
@@ -53,6 +55,7 @@ protected:
     void drawText(const TextOp& op) override;
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
+    void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;
 

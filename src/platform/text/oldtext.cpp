@@ -1,5 +1,6 @@
 #include "platform/text/oldtext.h"
 
+#include "platform/clock.h"
 #include "platform/text/collation.h"
 
 #include <QRegularExpression>
@@ -142,11 +143,17 @@ QString likeLiteral(QStringView text)
 
 int compare(QStringView a, QStringView b) { return collation::compare(a, b); }
 
-int fullYear(int year)
+int fullYear(int year, int thisYear)
 {
-    if (year >= 100) return year;
-    return year < 30 ? 2000 + year : 1900 + year;
+    if (year >= 100 || year < 0) return year;
+    // The one year with this ending from 80 years back to 19 years ahead.
+    const int first = thisYear - 80;
+    int y = first - ((first % 100) + 100) % 100 + year;
+    if (y < first) y += 100;
+    return y;
 }
+
+int fullYear(int year) { return fullYear(year, pclock::today().year()); }
 
 namespace {
 QTime parseTimePart(QStringView s, bool* ok)

@@ -36,8 +36,11 @@ QString likeLiteral(QStringView text);
 int compare(QStringView a, QStringView b);
 inline bool equalsCi(QStringView a, QStringView b) { return compare(a, b) == 0; }
 
-// Two-digit years: 00-29 are 2000-2029, 30-99 are 1930-1999.
+// Two-digit years: the year with that ending within the hundred years from 80 years
+// before this year (the program's clock) to 19 years after it; in 2026 "30" is 2030
+// and "46" is 1946. Four-digit years stand as they are.
 int fullYear(int year);
+int fullYear(int year, int thisYear);
 // Reads a date as the Parts' tables and users write it: ISO "yyyy-MM-dd" (with an
 // optional time), "dd.MM.yy", "dd.MM.yyyy", "d.M.yy" with or without a trailing
 // point, "ddMMyy" and "ddMMyyyy". Invalid date when none fits.
