@@ -7,6 +7,8 @@
 //   text 20.00 30.50 "Arial CE" 10 bold "Ime i prezime"
 //   line 10.00 20.00 110.00 20.00 1 #000000
 //   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
+//   circle 119.30 146.50 2.20 1 #000000
+//   picture 100.00 10.00 38.75 15.00 240x48
 //   page
 //   end
 #include "platform/print/printer.h"
@@ -17,11 +19,13 @@
 namespace print {
 
 struct RecordedOp {
-    enum class Kind { Text, Line, Rect, NewPage, EndDoc };
+    enum class Kind { Text, Line, Rect, NewPage, EndDoc, Circle, Picture };
     Kind kind = Kind::Text;
     TextOp text;
     LineOp line;
     RectOp rect;
+    CircleOp circle;
+    PictureOp picture;
     int page = 1;  // the page the operation was drawn on (1 = first)
 };
 
@@ -53,6 +57,8 @@ protected:
     void drawText(const TextOp& op) override;
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
+    void drawCircle(const CircleOp& op) override;
+    void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;
 
