@@ -13,6 +13,7 @@
 #include "procedures/install.h"
 #include "procedures/izvanstand.h"
 #include "procedures/slucaj.h"
+#include "prosthetics/install.h"
 #include "reception/prijem.h"
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
@@ -40,6 +41,7 @@ void installWindows()
     insurance::installPolicyStatus();
     chart::installDentalStatus();
     chart::installChartWindow();
+    prosthetics::installProstheticWindows();
 }
 
 }  // namespace app
