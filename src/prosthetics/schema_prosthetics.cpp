@@ -32,6 +32,13 @@ void declareProstheticTables()
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)")},
              {}});
 
+    // The dated phases of the prosthetic work done under each certificate.
+    declare({"Pelko.mdb", "ProtFaze",
+             {counter("ID"), long_("IDPot"), date("Datum"), text("SifPost"), text("OpisPost")},
+             {QStringLiteral("CREATE UNIQUE INDEX ProtFaze_ID ON ProtFaze (ID)"),
+              QStringLiteral("CREATE INDEX ProtFaze_IDPot ON ProtFaze (IDPot, Datum, ID)")},
+             {}});
+
     // The price list of the aids comes with the practice's upgrades; a new
     // installation gets a small demo list to try the certificates with.
     if (const Table* prices = find(QStringLiteral("Pelko.mdb"), QStringLiteral("ProtRad2N"))) {
