@@ -64,8 +64,10 @@ void BM_Activation(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         w->back();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         ui::openFrom(ui::window<Main>(), w);
+        QCoreApplication::processEvents();  // the window drawn, its grid's rows read
     }
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
@@ -77,6 +79,7 @@ void BM_TabToList(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         tabs->setCurrentIndex(prosthetics::potvoprotpom::NewTab);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         tabs->setCurrentIndex(prosthetics::potvoprotpom::ListTab);
         QCoreApplication::processEvents();
