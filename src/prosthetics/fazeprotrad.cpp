@@ -12,6 +12,7 @@
 #include "platform/ui/fieldtext.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
+#include "prosthetics/gridwidth.h"
 #include "prosthetics/phases.h"
 
 #include <QDir>
@@ -169,7 +170,7 @@ bool fazeprotrad::hasCertificate() const { return Data1->isOpen() && Data1->hasR
 void fazeprotrad::layoutCertificateGrid()
 {
     for (int c = 0; c < DBGrid1->columnCount(); ++c) DBGrid1->setColumnVisible(c, c == 4 || c == 5);
-    DBGrid1->setColumnWidthTwips(4, 850);
+    setColumnWidthAtLeast(DBGrid1, 4, 850, QStringLiteral("00.00.0000"));
     DBGrid1->setColumnWidthTwips(5, 2900);
 }
 
@@ -177,8 +178,8 @@ void fazeprotrad::layoutPhaseGrid()
 {
     DBGrid2->setColumnVisible(0, false);
     DBGrid2->setColumnVisible(1, false);
-    DBGrid2->setColumnWidthTwips(2, 850);
-    DBGrid2->setColumnWidthTwips(3, 800);
+    setColumnWidthAtLeast(DBGrid2, 2, 850, QStringLiteral("00.00.0000"));
+    setColumnWidthAtLeast(DBGrid2, 3, 800, QStringLiteral("SifPost"));
     DBGrid2->setColumnWidthTwips(4, 7800);
 }
 

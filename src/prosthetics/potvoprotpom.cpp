@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
+#include "prosthetics/gridwidth.h"
 #include "prosthetics/pictures.h"
 
 #include <QCheckBox>
@@ -384,7 +385,7 @@ void potvoprotpom::tabChanged(int tab)
 void potvoprotpom::layoutAidPicker()
 {
     DBGrid1->setColumnVisible(0, false);
-    DBGrid1->setColumnWidthTwips(1, 600);
+    setColumnWidthAtLeast(DBGrid1, 1, 600, QStringLiteral(" 93080"));
     DBGrid1->setColumnWidthTwips(2, 3000);
     for (int c = 3; c <= 8; ++c) DBGrid1->setColumnVisible(c, false);
 }
@@ -393,17 +394,17 @@ void potvoprotpom::layoutCertificateListGrid()
 {
     DBGrid4->setColumnVisible(0, false);
     DBGrid4->setColumnVisible(1, false);
-    DBGrid4->setColumnWidthTwips(2, 1400);
-    DBGrid4->setColumnWidthTwips(3, 400);
+    setColumnWidthAtLeast(DBGrid4, 2, 1400, QStringLiteral("30261407000016"));
+    setColumnWidthAtLeast(DBGrid4, 3, 400, QStringLiteral("God"));
     DBGrid4->setColumnAlignment(3, Qt::AlignCenter);
-    DBGrid4->setColumnWidthTwips(4, 900);
+    setColumnWidthAtLeast(DBGrid4, 4, 900, QStringLiteral("00.00.0000"));
     DBGrid4->setColumnWidthTwips(5, 2400);
     for (int c = 6; c <= 17; ++c) {
         const bool code = c % 2 == 0;
-        DBGrid4->setColumnWidthTwips(c, code ? 600 : 300);
+        setColumnWidthAtLeast(DBGrid4, c, code ? 600 : 300, code ? QStringLiteral(" 93080") : QStringLiteral("K6"));
         if (!code) DBGrid4->setColumnAlignment(c, Qt::AlignCenter);
     }
-    for (int c = 18; c <= 20; ++c) DBGrid4->setColumnWidthTwips(c, 600);
+    for (int c = 18; c <= 20; ++c) setColumnWidthAtLeast(DBGrid4, c, 600, QStringLiteral("K08.1"));
     DBGrid4->setColumnWidthTwips(21, 2130);
 }
 
