@@ -14,6 +14,7 @@
 #include "procedures/install.h"
 #include "procedures/izvanstand.h"
 #include "procedures/slucaj.h"
+#include "prosthetics/install.h"
 #include "reception/prijem.h"
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
@@ -42,6 +43,7 @@ void installWindows()
     chart::installDentalStatus();
     chart::installChartWindow();
     documents::installDocumentWindows();
+    prosthetics::installProstheticWindows();
 }
 
 }  // namespace app

@@ -24,7 +24,29 @@ void declareProstheticTables()
     for (int i = 0; i <= 63; ++i)
         c.push_back(text(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))));
     c.push_back(text("BrElem", 2));
-    declare({"Pelko.mdb", "PotvrdeOPomagalima", c, {}, {}});
+    // A number is given once: two workstations numbering at one moment would
+    // otherwise leave two certificates that the insurer cannot tell apart.
+    declare({"Pelko.mdb", "PotvrdeOPomagalima", c,
+             {QStringLiteral("CREATE UNIQUE INDEX PotvrdeOPomagalima_BrojPotvrde ON PotvrdeOPomagalima (BrojPotvrde)"),
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Datum ON PotvrdeOPomagalima (Datum, BrojPotvrde)"),
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)")},
+             {}});
+
+    // The dated phases of the prosthetic work done under each certificate.
+    declare({"Pelko.mdb", "ProtFaze",
+             {counter("ID"), long_("IDPot"), date("Datum"), text("SifPost"), text("OpisPost")},
+             {QStringLiteral("CREATE UNIQUE INDEX ProtFaze_ID ON ProtFaze (ID)"),
+              QStringLiteral("CREATE INDEX ProtFaze_IDPot ON ProtFaze (IDPot, Datum, ID)")},
+             {}});
+
+    // The price list of the aids comes with the practice's upgrades; a new
+    // installation gets a small demo list to try the certificates with.
+    if (const Table* prices = find(QStringLiteral("Pelko.mdb"), QStringLiteral("ProtRad2N"))) {
+        Table t = *prices;
+        t.seed = demoRows(t.name, QStringLiteral("ProtRad2N.tsv"));
+        t.referenceList = true;
+        declare(t);
+    }
 }
 
 }  // namespace prosthetics

@@ -1,5 +1,5 @@
 #pragma once
 namespace prosthetics {
-// PotvrdeOPomagalima of Pelko.mdb.
+// PotvrdeOPomagalima and ProtFaze of Pelko.mdb, and the demo price list of the aids.
 void declareProstheticTables();
 }

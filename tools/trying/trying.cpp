@@ -2,6 +2,7 @@
 
 #include "app/allschemas.h"
 #include "app/installwindows.h"
+#include "app/programfolder.h"
 #include "core/loaders/practicedata_loader.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/registry.h"
@@ -24,9 +25,10 @@ bool openProgramFolder(const QString& folder)
         std::fprintf(stderr, "cannot use folder %s\n", qPrintable(folder));
         return false;
     }
+    // A folder without the program's databases gets the demo practice, as the
+    // program makes it for a new practice.
+    if (!app::openProgramFolder()) return false;
     try {
-        app::declareAllTables();
-        schema::ensureAll();
         core::loadPracticeData();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Pelko", QString::fromUtf8(e.what()));

@@ -5,12 +5,15 @@
 //   trysteps FOLDER --steps "menu:novrazpod,wait:2000,click:razmjenaportal.Command9,
 //                            type:name.pdf,key:Return,wait:3000,shot:/tmp/a.png"
 // menu:ITEM triggers a menu item of the active window; click:WINDOW.CONTROL clicks a
-// control; type:TEXT types where the focus is (in a dialog too); key:NAME presses
-// Return, Escape, Tab or F1-F12; wait:MS waits before the next step; shot:FILE saves
+// button or a link; type:TEXT types where the focus is (in a dialog too); key:NAME presses
+// Return, Escape, Tab or F1-F12; focus:WINDOW.CONTROL gives a control the focus;
+// tab:WINDOW.CONTROL=N shows page N of a tab control; pick:WINDOW.LIST=N double-clicks
+// row N of a list; wait:MS waits before the next step; shot:FILE saves
 // an image of the screen; the program ends after the last step.
 #include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/sudjelpac.h"
+#include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
 #include "portal/handover.h"
@@ -22,7 +25,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QListWidget>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -44,7 +49,10 @@ QWidget* focusTarget()
 {
     if (QWidget* f = QApplication::focusWidget()) return f;
     if (QWidget* m = QApplication::activeModalWidget()) return m;
-    return ui::activeProgramWindow();
+    // Without a window manager the program's window may not be the system's active
+    // window: its own focused control takes the keys.
+    ui::Window* w = ui::activeProgramWindow();
+    return w && w->focusWidget() ? w->focusWidget() : w;
 }
 
 void sendKey(QWidget* target, Qt::Key key, const QString& text)
@@ -75,7 +83,28 @@ void runStep(int i)
         ui::Window* owner = ui::loadedWindow(arg.section('.', 0, 0));
         QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
         if (auto* b = qobject_cast<QAbstractButton*>(c)) b->click();
+        else if (auto* l = qobject_cast<ui::LinkLabel*>(c)) l->click();
         else if (!c) std::printf("no control %s\n", qPrintable(arg));
+    } else if (kind == "pick") {
+        // pick:WINDOW.LIST=N double-clicks row N of a list.
+        const QString target = arg.section('=', 0, 0);
+        ui::Window* owner = ui::loadedWindow(target.section('.', 0, 0));
+        auto* list = owner ? owner->findChild<QListWidget*>(target.section('.', 1)) : nullptr;
+        QListWidgetItem* item = list ? list->item(arg.section('=', 1).toInt()) : nullptr;
+        if (item) {
+            list->setCurrentItem(item);
+            emit list->itemDoubleClicked(item);
+        } else {
+            std::printf("no list row %s\n", qPrintable(arg));
+        }
+    } else if (kind == "focus" || kind == "tab") {
+        // focus:WINDOW.CONTROL gives a control the focus; tab:WINDOW.CONTROL=N shows page N of a tab control.
+        const QString target = arg.section('=', 0, 0);
+        ui::Window* owner = ui::loadedWindow(target.section('.', 0, 0));
+        QWidget* c = owner ? owner->findChild<QWidget*>(target.section('.', 1)) : nullptr;
+        if (!c) std::printf("no control %s\n", qPrintable(target));
+        else if (kind == "focus") c->setFocus(Qt::TabFocusReason);
+        else if (auto* tabs = qobject_cast<QTabWidget*>(c)) tabs->setCurrentIndex(arg.section('=', 1).toInt());
     } else if (kind == "type") {
         for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
     } else if (kind == "key") {

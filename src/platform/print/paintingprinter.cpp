@@ -100,6 +100,17 @@ void PaintingPrinter::drawRect(const RectOp& op)
     p->drawRect(r);
 }
 
+void PaintingPrinter::drawCircle(const CircleOp& op)
+{
+    QPainter* p = painter();
+    if (!p)
+        return;
+    const double k = pxPerMm();
+    p->setPen(QPen(op.colour, op.widthDots * dotMm * k));
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(QPointF(op.x * k, op.y * k), op.radius * k, op.radius * k);
+}
+
 void PaintingPrinter::drawPicture(const PictureOp& op)
 {
     QPainter* p = painter();

@@ -32,6 +32,7 @@ protected:
     void drawText(const TextOp& op) override;
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
+    void drawCircle(const CircleOp& op) override;
     void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;

@@ -92,8 +92,23 @@ void Printer::rectangle(double x1, double y1, double x2, double y2)
     pageY_ = y2 - scaleTop_;
 }
 
+void Printer::circle(double x, double y, double radius)
+{
+    begin();
+    drawCircle({x - scaleLeft_, y - scaleTop_, radius, drawWidth_, foreColour_});
+    pageX_ = x - scaleLeft_;
+    pageY_ = y - scaleTop_;
+}
+
 void Printer::paintPicture(const QImage& image, double x, double y, double width, double height)
 {
+    if (image.isNull())
+        return;
+    if (width <= 0 || height <= 0) {
+        constexpr double mmPerPixel = 25.4 / 96.0;
+        width = image.width() * mmPerPixel;
+        height = image.height() * mmPerPixel;
+    }
     begin();
     drawPicture({x - scaleLeft_, y - scaleTop_, width, height, image});
 }

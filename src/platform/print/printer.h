@@ -43,18 +43,23 @@ struct LineOp {
     int widthDots = 1;
     QColor colour;
 };
+struct CircleOp {
+    double x = 0, y = 0;  // centre
+    double radius = 0;
+    int widthDots = 1;
+    QColor colour;
+};
+// A picture drawn scaled into a rectangle.
+struct PictureOp {
+    double x = 0, y = 0, width = 0, height = 0;
+    QImage image;
+};
 struct RectOp {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int widthDots = 1;
     QColor lineColour;
     bool filled = false;
     QColor fillColour;
-};
-
-// A picture scaled into a rectangle of the page.
-struct PictureOp {
-    double x = 0, y = 0, width = 0, height = 0;
-    QImage image;
 };
 
 class Printer {
@@ -129,9 +134,12 @@ public:
     // A rectangle outlined in the fore colour and line width, filled with the
     // fill colour when the fill style is solid.
     void rectangle(double x1, double y1, double x2, double y2);
-    // A picture scaled to width x height mm, its top-left corner at (x, y). The
-    // print position does not move.
-    void paintPicture(const QImage& image, double x, double y, double width, double height);
+    // A circle around (x, y) in the fore colour and line width; the position moves
+    // to its centre.
+    void circle(double x, double y, double radius);
+    // A picture with its top-left corner at (x, y), scaled into width × height;
+    // with no size given, at its own size (its pixels at 96 per inch).
+    void paintPicture(const QImage& image, double x, double y, double width = 0, double height = 0);
 
     // The name of the document being printed: the print job's title in the
     // system's print queue (and the title of a PDF). It holds for the next
@@ -156,7 +164,8 @@ protected:
     virtual void drawText(const TextOp& op) = 0;
     virtual void drawLine(const LineOp& op) = 0;
     virtual void drawRect(const RectOp& op) = 0;
-    virtual void drawPicture(const PictureOp& op) = 0;
+    virtual void drawCircle(const CircleOp&) {}
+    virtual void drawPicture(const PictureOp&) {}
     virtual void startNewPage() = 0;
     // Sends the document's pages on; returns why they did not get there (empty
     // when they did).

@@ -48,6 +48,8 @@ void RecordingPrinter::drawText(const TextOp& op) { record(RecordedOp::Kind::Tex
 void RecordingPrinter::drawLine(const LineOp& op) { record(RecordedOp::Kind::Line).line = op; }
 void RecordingPrinter::drawRect(const RectOp& op) { record(RecordedOp::Kind::Rect).rect = op; }
 
+void RecordingPrinter::drawCircle(const CircleOp& op) { record(RecordedOp::Kind::Circle).circle = op; }
+
 void RecordingPrinter::drawPicture(const PictureOp& op) { record(RecordedOp::Kind::Picture).picture = op; }
 
 void RecordingPrinter::startNewPage()
@@ -101,12 +103,16 @@ QString RecordingPrinter::format(const RecordedOp& op)
             s += QStringLiteral(" fill ") + r.fillColour.name();
         return s;
     }
+    case RecordedOp::Kind::Circle: {
+        const CircleOp& c = op.circle;
+        return QStringLiteral("circle %1 %2 %3 %4 %5")
+            .arg(mm(c.x), mm(c.y), mm(c.radius), QString::number(c.widthDots), c.colour.name());
+    }
     case RecordedOp::Kind::Picture: {
         const PictureOp& p = op.picture;
         return QStringLiteral("picture %1 %2 %3 %4 %5x%6")
-            .arg(mm(p.x), mm(p.y), mm(p.width), mm(p.height))
-            .arg(p.image.width())
-            .arg(p.image.height());
+            .arg(mm(p.x), mm(p.y), mm(p.width), mm(p.height), QString::number(p.image.width()),
+                 QString::number(p.image.height()));
     }
     case RecordedOp::Kind::NewPage:
         return QStringLiteral("page");

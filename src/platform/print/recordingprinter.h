@@ -7,7 +7,8 @@
 //   text 20.00 30.50 "Arial CE" 10 bold "Ime i prezime"
 //   line 10.00 20.00 110.00 20.00 1 #000000
 //   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
-//   picture 157.00 9.00 31.00 12.00 238x93
+//   circle 119.30 146.50 2.20 1 #000000
+//   picture 100.00 10.00 38.75 15.00 240x48
 //   page
 //   end
 #include "platform/print/printer.h"
@@ -18,11 +19,12 @@
 namespace print {
 
 struct RecordedOp {
-    enum class Kind { Text, Line, Rect, Picture, NewPage, EndDoc };
+    enum class Kind { Text, Line, Rect, NewPage, EndDoc, Circle, Picture };
     Kind kind = Kind::Text;
     TextOp text;
     LineOp line;
     RectOp rect;
+    CircleOp circle;
     PictureOp picture;
     int page = 1;  // the page the operation was drawn on (1 = first)
 };
@@ -55,6 +57,7 @@ protected:
     void drawText(const TextOp& op) override;
     void drawLine(const LineOp& op) override;
     void drawRect(const RectOp& op) override;
+    void drawCircle(const CircleOp& op) override;
     void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;

@@ -1,0 +1,97 @@
+// The phases window over 20,000 certificates and 100,000 phases: its activation
+// and the change to another certificate.
+//
+// The practice is made once in /tmp/pelko_bench_phases (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/registry.h"
+#include "prosthetics/certificates.h"
+#include "prosthetics/fazeprotrad.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCertificates = 20000;
+constexpr int kPhases = 100000;
+
+class Main : public ui::Window {
+public:
+    Main() : ui::Window("prijem") {}
+};
+
+void ensurePractice()
+{
+    static bool ready = false;
+    if (ready) return;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_phases")), 1000, 1000);
+    db::Database d("Pelko.mdb");
+    if (d.scalar("SELECT count(*) FROM ProtFaze").toInt() != kPhases ||
+        d.scalar("SELECT count(*) FROM PotvrdeOPomagalima").toInt() != kCertificates) {
+        db::Transaction tx(d);
+        d.exec("DELETE FROM PotvrdeOPomagalima");
+        d.exec("DELETE FROM ProtFaze");
+        db::Statement c(d, "INSERT INTO PotvrdeOPomagalima (ID, IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, MB) "
+                           "VALUES (?, ?, ?, ?, ?, ?, '52342', '1', '123456789')");
+        const char* codes[] = {"111111111", "222222222", "333333333", "302614070"};
+        for (int n = 0; n < kCertificates; ++n) {
+            const QDate day = QDate(2014, 1, 1).addDays(n / 8);
+            c.reset();
+            c.bindAll({n + 1, n % 1000 + 1, prosthetics::aidCertificateNumber(codes[n % 4], n / 4 + 1),
+                       day.year() % 100, day, QStringLiteral("PACIJENT %1").arg(n)});
+            c.step();
+        }
+        db::Statement p(d, "INSERT INTO ProtFaze (IDPot, Datum, SifPost, OpisPost) VALUES (?, ?, 'D0001', "
+                           "'Anatomski otisak')");
+        for (int n = 0; n < kPhases; ++n) {
+            p.reset();
+            p.bindAll({n % kCertificates + 1, QDate(2014, 1, 1).addDays(n / 40)});
+            p.step();
+        }
+        tx.commit();
+    }
+    ready = true;
+}
+
+prosthetics::fazeprotrad* window()
+{
+    ensurePractice();
+    auto* w = ui::window<prosthetics::fazeprotrad>();
+    if (!w->isVisible()) ui::openFrom(ui::window<Main>(), w);
+    return w;
+}
+
+void BM_Activation(benchmark::State& state)
+{
+    auto* w = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->back();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        ui::openFrom(ui::window<Main>(), w);
+        QCoreApplication::processEvents();  // the window drawn, its grid's rows read
+    }
+}
+BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOfCertificate(benchmark::State& state)
+{
+    auto* w = window();
+    auto* certificates = w->findChild<ui::DataControl*>("Data1");
+    auto* phases = w->findChild<ui::DataControl*>("Data2");
+    bool back = false;
+    for (auto _ : state) {
+        back ? certificates->moveNext() : certificates->movePrevious();
+        back = !back;
+        QCoreApplication::processEvents();
+    }
+    if (phases->rowCount() != kPhases / kCertificates) state.SkipWithError("not the certificate's phases");
+}
+BENCHMARK(BM_ChangeOfCertificate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
