@@ -2,6 +2,7 @@
 
 #include "chart/karton.h"
 #include "chart/statushzzo.h"
+#include "injuryinvoices/install.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/infoglav.h"
 #include "insurance/statpol.h"
@@ -40,6 +41,7 @@ void installWindows()
     insurance::installPolicyStatus();
     chart::installDentalStatus();
     chart::installChartWindow();
+    injuryinvoices::installInjuryInvoiceWindows();
 }
 
 }  // namespace app
