@@ -373,33 +373,65 @@ TEST_F(PrintTest, ThePrintoutOfOneItem)
 
 TEST_F(PrintTest, ManyItemsDropTheColumnRulesAndBreakThePage)
 {
-    for (int count : {21, 22, 40}) {
-        SCOPED_TRACE(count);
+    struct Case {
+        int items;
+        bool columnRules;
+        int pages;
+        int signaturePage;  // the page of the patient's name
+    } cases[] = {{21, true, 1, 1}, {22, false, 1, 1}, {30, false, 2, 2}, {40, false, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
         const db::Value id = workInjuryInvoice("1205/08", "1");
-        for (int i = 1; i < count; ++i)
+        for (int i = 1; i < c.items; ++i)
             pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM) VALUES (?, '2026-03-10', ?, 1, 1, 'L')",
                        {id, QString("L%1").arg(i)});
         w->Data5()->refresh();
         printer->clear();
         print();
         const QStringList lines = printer->lines();
-        EXPECT_EQ(lines.filter(QRegularExpression("^line 23.00 122.00")).size(), count < 22 ? 1 : 0);
-        int pages = 1;
-        for (const auto& op : printer->ops()) pages = std::max(pages, op.page);
-        EXPECT_EQ(pages, count == 40 ? 2 : 1);
-        if (count == 40) {
-            // The rows go on at 20 on the second page; the "X" stays on the first.
-            bool rowAt20 = false, markOnFirst = false;
-            for (const auto& op : printer->ops()) {
-                if (op.kind != print::RecordedOp::Kind::Text) continue;
-                if (op.page == 2 && std::abs(op.text.y - 20) < 0.01 && op.text.x == 7) rowAt20 = true;
-                if (op.text.text == "X") markOnFirst = op.page == 1 && std::abs(op.text.x - 93.2) < 0.01;
-            }
-            EXPECT_TRUE(rowAt20);
-            EXPECT_TRUE(markOnFirst);
+        EXPECT_EQ(lines.filter(QRegularExpression("^line 23.00 122.00")).size(), c.columnRules ? 1 : 0);
+        int pages = 1, rows = 0;
+        double closing = 0, dates = 0;
+        const print::RecordedOp* patient = nullptr;
+        bool rowAt20 = false, markOnFirst = false;
+        for (const auto& op : printer->ops()) {
+            pages = std::max(pages, op.page);
+            if (op.kind == print::RecordedOp::Kind::Line && op.line.x1 == 6 && op.line.x2 == 197 && op.line.y1 > 133)
+                closing = op.line.y1;
+            if (op.kind != print::RecordedOp::Kind::Text) continue;
+            if (op.text.x == 7) ++rows;
+            if (op.page == 2 && std::abs(op.text.y - 20) < 0.01 && op.text.x == 7) rowAt20 = true;
+            if (op.text.text == "X") markOnFirst = op.page == 1 && std::abs(op.text.x - 93.2) < 0.01;
+            if (op.text.text == "Datum izdavanja računa:") dates = op.text.y;
+            if (op.text.text == "HORVAT IVAN" && op.text.x < 45) patient = &op;
         }
+        EXPECT_EQ(rows, c.items);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_TRUE(markOnFirst);
+        ASSERT_NE(patient, nullptr);
+        EXPECT_EQ(patient->page, c.signaturePage);
+        if (c.items == 40) EXPECT_TRUE(rowAt20);
+        // No jump to 205 below a long table: the dates follow the closing rule.
+        if (c.items <= 22) EXPECT_NEAR(dates, closing + 5, 0.01);
+        if (c.items == 30) EXPECT_NEAR(patient->text.y, 20, 0.01);
         ui::destroyAllWindows();
     }
+}
+
+TEST_F(PrintTest, ThreeCopiesFillTheRecordThreeTimes)
+{
+    const db::Value id = workInjuryInvoice();
+    for (int i = 1; i < 23; ++i)
+        pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM) VALUES (?, '2026-03-10', ?, 1, 1, 'L')",
+                   {id, QString("L%1").arg(i)});
+    w->Data5()->refresh();
+    copies("3");
+    print();
+    EXPECT_EQ(printer->documentsEnded(), 3);
+    int rows = 0;
+    for (const auto& t : printer->texts()) rows += t.x == 7 ? 1 : 0;
+    EXPECT_EQ(rows, 3 * 23);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM OZZRacuni2 WHERE IDRac = ? AND Zapis3 = 'ZR0001'", {id}).toInt(), 23);
 }
 
 TEST_F(PrintTest, PdfOutputGoesToThePdfPrinterAndComesBack)
