@@ -12,7 +12,12 @@
 #include "platform/db/database.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
+#include "platform/print/printerhub.h"
+#include "platform/print/recordingprinter.h"
 #include "reception/prijem.h"
+#include "startup/prilagodba.h"
+
+#include <QLineEdit>
 
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -94,10 +99,13 @@ BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_CreateInvoice(benchmark::State& state)
 {
     auto* w = openRegister();
+    const int before = db::Database("Pelko.mdb").scalar("SELECT count(*) FROM OZZRacuni").toInt();
     for (auto _ : state) {
         w->createInvoice();
         benchmark::DoNotOptimize(w->currentKey());
     }
+    if (db::Database("Pelko.mdb").scalar("SELECT count(*) FROM OZZRacuni").toInt() != before + int(state.iterations()))
+        state.SkipWithError("no invoice created");
 }
 BENCHMARK(BM_CreateInvoice)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -111,6 +119,42 @@ void BM_AddItem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// F12 on an invoice of 30 items, one copy on the recording printer: the checks,
+// the insurer record and the printout.
+void BM_Print(benchmark::State& state)
+{
+    auto* w = openRegister();
+    static auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
+    print::PrinterHub::instance().install({printer}, 0);
+    qint64 id = 0;
+    {
+        db::Database pelko("Pelko.mdb");
+        db::Transaction tx(pelko);
+        pelko.exec("INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
+                   "VALUES ('TISKANI', 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')");
+        const qint64 patient = pelko.lastInsertRowId();
+        pelko.exec("INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
+                   "DatumNastankaOzljede, ZakonOZO) VALUES (999, 'ZR', ?, '10.03.26', 'TISKANI PACIJENT', 'S52', "
+                   "2027, 0, '1003/26', '2')",
+                   {patient});
+        id = pelko.lastInsertRowId();
+        for (int k = 0; k < 30; ++k)
+            pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                       "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
+                       {id, k % 2 ? QStringLiteral("91101") : QString::number(91200 + k)});
+        tx.commit();
+    }
+    w->Data2()->refresh();
+    w->Data2()->findFirst("ID = ?", {id});
+    ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(2)")->setText("1");
+    for (auto _ : state) {
+        w->printInvoice();
+        benchmark::DoNotOptimize(printer->documentsEnded());
+    }
+    if (printer->documentsEnded() != int(state.iterations())) state.SkipWithError("not printed");
+}
+BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

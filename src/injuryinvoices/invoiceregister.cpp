@@ -317,8 +317,8 @@ void InvoiceRegister::onLoad()
 
 void InvoiceRegister::openSources()
 {
-    for (ui::DataControl* d : {data2_, data3_, data4_, data5_, data6_, data8_})
-        d->setDatabaseName(QStringLiteral("Pelko.mdb"));
+    pelko_ = std::make_unique<db::Database>(QStringLiteral("Pelko.mdb"));
+    for (ui::DataControl* d : {data2_, data3_, data4_, data5_, data6_, data8_}) d->setConnection(pelko_.get());
     data3_->setRecordSource(QStringLiteral("select * from KonzervativaPostupci where Sifra <> ''"));
     data6_->setRecordSource(QStringLiteral("select * from ProtetikaPostupci where Sifra <> ''"));
     data8_->setRecordSource(QStringLiteral("select * from PreventivaPostupci where Sifra <> ''"));
@@ -499,7 +499,7 @@ void InvoiceRegister::createInvoice()
     invoice.birthDate = visitText(QStringLiteral("Label2(2)"));
     invoice.diagnosis = diagnosis;
     invoice.year = today.year();
-    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    db::Database& pelko = *pelko_;
     std::vector<NewItem> items;
     if (kind_.automaticItem)
         items.push_back({today, QString::fromLatin1(automaticItemCode), pointValue() * automaticItemPoints, 1,
@@ -589,6 +589,8 @@ void InvoiceRegister::addItem()
     }
 
     const db::Value invoice = currentKey();
+    // The item and the new total are one commit.
+    db::Transaction tx(*pelko_);
     if (data5_->findFirst(QStringLiteral("Sifra = ? AND Datum = ?"), {code, date})) {
         data5_->setValue(item::Quantity, data5_->value(item::Quantity).toDouble() + 1);
         if (!data5_->updateRecord()) return;
@@ -605,6 +607,7 @@ void InvoiceRegister::addItem()
         data5_->moveLast();
     }
     recalculateInvoiceTotal();
+    tx.commit();
 }
 
 void InvoiceRegister::printInvoice() { PrintAction(*this).run(); }
@@ -612,8 +615,7 @@ void InvoiceRegister::printInvoice() { PrintAction(*this).run(); }
 void InvoiceRegister::recalculateInvoiceTotal()
 {
     if (!data2_->hasRow()) return;
-    db::Database pelko(QStringLiteral("Pelko.mdb"));
-    const db::Value sum = pelko.scalar(
+    const db::Value sum = pelko_->scalar(
         QStringLiteral("SELECT sum(Cijena * Kol) FROM %1 WHERE IDRac = ?").arg(tableName(kind_.itemTable)), {currentKey()});
     // An invoice left without items shows no total, as a new one does.
     data2_->setValue(header::Total, sum);
@@ -630,9 +632,11 @@ void InvoiceRegister::deleteItem()
                              QStringLiteral(" iz računa br. ") + label1_->text() + QStringLiteral(" za pacijenta ") +
                              data2_->value(header::PatientName).toString();
     if (!ui::confirm(question, QString::fromUtf8(kind_.deleteItemTitle))) return;
+    db::Transaction tx(*pelko_);
     if (!data5_->deleteCurrent()) return;
     if (data5_->rowCount() > 0) data5_->moveLast();
     recalculateInvoiceTotal();
+    tx.commit();
 }
 
 void InvoiceRegister::deleteInvoice()
@@ -644,7 +648,7 @@ void InvoiceRegister::deleteInvoice()
     if (!ui::confirm(question, deleteTitle)) return;
     const db::Value id = currentKey();
     {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        db::Database& pelko = *pelko_;
         db::Transaction tx(pelko);
         pelko.exec(QStringLiteral("DELETE FROM %1 WHERE IDRac = ?").arg(tableName(kind_.itemTable)), {id});
         pelko.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tableName(kind_.headerTable)), {id});
@@ -692,7 +696,7 @@ void InvoiceRegister::renumber()
     const QString headerTable = tableName(kind_.headerTable);
     bool used = false;
     {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        db::Database& pelko = *pelko_;
         db::Transaction tx(pelko);
         used = pelko.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE God = ? AND Broj = ?").arg(headerTable),
                             {year, number})

@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QString>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -111,6 +112,9 @@ public:
     ui::DataControl* Data8() const { return data8_; }
     QLabel* Label1() const { return label1_; }
     QLineEdit* Text1() const { return text1_; }
+    // The window's connection to Pelko.mdb, shared by its data sources, so that an
+    // action writes its rows in one transaction.
+    db::Database& connection() const { return *pelko_; }
     // The key of the current invoice; Null when the list is empty.
     db::Value currentKey() const;
 
@@ -145,6 +149,7 @@ private:
 
     const InvoiceKind& kind_;
     bool followingList_ = true;
+    std::unique_ptr<db::Database> pelko_;
 
     ui::DataControl* data2_ = nullptr;
     ui::DataControl* data3_ = nullptr;

@@ -117,37 +117,61 @@ void PrintAction::runChecked()
         ui::msg(QStringLiteral("Molim najprije izaberite stavke (postupke ili lijekove) računa!"));
         return;
     }
-    if (!items->updateRecord() || !headers->updateRecord()) return;
-
-    const InvoiceKind& kind = w_.kind();
-    const QString itemTable = QString::fromLatin1(kind.itemTable);
-    const db::Value id = w_.currentKey();
-    db::Database pelko(QStringLiteral("Pelko.mdb"));
-    if (pptpMixed(pelko, itemTable, id)) {
-        ui::msg(QStringLiteral(
-            "PPTP postupci ne smiju ići u istom računu zajedno s drugim postupcima ili lijekovima. Molim ispravite!"));
-        return;
-    }
-    const auto rows = pelko.rows(QStringLiteral("SELECT * FROM Popis WHERE ID = ?"),
-                                 {qint64(headers->value(header::PatientId).toDouble())});
-    if (rows.empty()) {
-        ui::msg(QStringLiteral("Pacijent nije pronađen u popisu!"));
-        return;
-    }
-    const std::vector<db::Value>& patient = rows.front();
-
     auto box = [this](int i) {
         auto* e = w_.findChild<QLineEdit*>(QStringLiteral("Text2(%1)").arg(i));
         return e ? e->text() : QString();
     };
     const InjuryData injury{box(0), box(1), box(2)};
+    std::vector<db::Value> patient;
+    QString refusal;
+    bool saved = true;
+    {
+        // What the checks write (the edits, the examination item, the total, the
+        // printed mark) is one commit; a refusal is shown once it is stored, so that
+        // no message waits for the user while the database is held.
+        db::Transaction tx(w_.connection());
+        saved = checkAndMark(injury, patient, refusal);
+        tx.commit();
+    }
+    if (!refusal.isEmpty()) ui::msg(refusal);
+    if (!saved || !refusal.isEmpty()) return;
+
+    const int copies = copiesOf(w_.kind().automaticItem ? startup::workInjuryInvoiceCopies()
+                                                        : startup::personalInvoiceCopies());
+    for (int copy = 1; copy <= copies; ++copy)
+        if (!printCopy(patient, injury)) break;
+}
+
+bool PrintAction::checkAndMark(const InjuryData& injury, std::vector<db::Value>& patient, QString& refusal)
+{
+    ui::DataControl* items = w_.Data5();
+    ui::DataControl* headers = w_.Data2();
+    if (!items->updateRecord() || !headers->updateRecord()) return false;
+
+    const InvoiceKind& kind = w_.kind();
+    const QString itemTable = QString::fromLatin1(kind.itemTable);
+    const db::Value id = w_.currentKey();
+    db::Database& pelko = w_.connection();
+    if (pptpMixed(pelko, itemTable, id)) {
+        refusal = QStringLiteral(
+            "PPTP postupci ne smiju ići u istom računu zajedno s drugim postupcima ili lijekovima. Molim ispravite!");
+        return true;
+    }
+    const auto rows = pelko.rows(QStringLiteral("SELECT * FROM Popis WHERE ID = ?"),
+                                 {qint64(headers->value(header::PatientId).toDouble())});
+    if (rows.empty()) {
+        refusal = QStringLiteral("Pacijent nije pronađen u popisu!");
+        return true;
+    }
+    patient = rows.front();
+
     if (!kind.automaticItem && !injury.date.isEmpty() &&
         pelko.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Sifra = ? AND IDRac = ?").arg(itemTable),
                      {QString::fromLatin1(examinationCode), id})
                 .toInt() == 0) {
         // The examination after an accident or a fight is billed with the invoice.
         const double p = core::state().practiceData[core::PracticeData::PointValue].toDouble();
-        if (!items->addNew()) return;
+        if (!items->addNew()) return false;
         items->setValue(item::InvoiceId, id);
         items->setValue(item::Date, oldtext::parseDate(headers->value(header::Date).toString()));
         items->setValue(item::Code, QString::fromLatin1(examinationCode));
@@ -155,34 +179,20 @@ void PrintAction::runChecked()
         items->setValue(item::Quantity, 1);
         items->setValue(item::Kind, QStringLiteral("P"));
         items->setValue(item::Points, 3);
-        if (!items->updateRecord()) return;
+        if (!items->updateRecord()) return false;
         items->moveLast();
     }
     w_.recalculateInvoiceTotal();
 
-    const QString refusal = kind.automaticItem ? workInjuryRefusal(injury) : personalRefusal(injury);
-    if (!refusal.isEmpty()) {
-        ui::msg(refusal);
-        return;
-    }
-    const QString registerProblem = registerRefusal(patient);
-    if (!registerProblem.isEmpty()) {
-        ui::msg(registerProblem);
-        return;
-    }
+    refusal = kind.automaticItem ? workInjuryRefusal(injury) : personalRefusal(injury);
+    if (refusal.isEmpty()) refusal = registerRefusal(patient);
     // The insurer record needs the invoice date as a date.
-    if (!oldtext::parseDate(headers->value(header::Date).toString()).isValid()) {
-        ui::msg(QStringLiteral("Neispravno upisan Datum obračuna - mora biti u formatu dd.mm.gg (npr. 01.09.08)"));
-        return;
-    }
+    if (refusal.isEmpty() && !oldtext::parseDate(headers->value(header::Date).toString()).isValid())
+        refusal = QStringLiteral("Neispravno upisan Datum obračuna - mora biti u formatu dd.mm.gg (npr. 01.09.08)");
+    if (!refusal.isEmpty()) return true;
     // Marked printed only once every check passed.
     headers->setValue(header::Printed, 1);
-    if (!headers->updateRecord()) return;
-
-    const int copies = copiesOf(kind.automaticItem ? startup::workInjuryInvoiceCopies()
-                                                   : startup::personalInvoiceCopies());
-    for (int copy = 1; copy <= copies; ++copy)
-        if (!printCopy(patient, injury)) break;
+    return headers->updateRecord();
 }
 
 bool PrintAction::printCopy(const std::vector<db::Value>& patient, const InjuryData& injury)
@@ -190,7 +200,11 @@ bool PrintAction::printCopy(const std::vector<db::Value>& patient, const InjuryD
     // The personal invoice's record and printout are not part of this program yet.
     if (!w_.kind().automaticItem) return true;
     WorkInjuryCopy copy;
-    if (!fillWorkInjuryRecord(w_, patient, injury.evidence, copy)) return false;
+    {
+        db::Transaction tx(w_.connection());
+        if (!fillWorkInjuryRecord(w_, patient, injury.evidence, copy)) return false;
+        tx.commit();
+    }
     const print::PrintStatus status = printWorkInjuryCopy(w_, copy, injury.article);
     if (!status) {
         print::showFailure(status);

@@ -40,6 +40,10 @@ public:
 
 private:
     void runChecked();
+    // Saves the edits, runs the checks in their order and marks the invoice printed
+    // when all pass; the first failing check's message goes into refusal. False when
+    // a row could not be saved (the user was told).
+    bool checkAndMark(const InjuryData& injury, std::vector<db::Value>& patient, QString& refusal);
     // One copy after the checks passed; false ends the loop.
     bool printCopy(const std::vector<db::Value>& patient, const InjuryData& injury);
     InvoiceRegister& w_;

@@ -3,6 +3,7 @@
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/invoiceregister.h"
 #include "injuryinvoices/recordtext.h"
+#include "platform/db/database.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "startup/livesettings.h"
