@@ -2,6 +2,7 @@
 
 #include "chart/schema_chart.h"
 #include "core/schema.h"
+#include "injuryinvoices/schema_injuryinvoices.h"
 #include "insurance/schema_insurance.h"
 #include "insurance/schema_insurerinfo.h"
 #include "invoices/schema_invoices.h"
@@ -32,5 +33,6 @@ void declareAllTables()
     insurance::declareInsurerInfoTables();
     invoices::declareInvoiceTables();
     prosthetics::declareProstheticTables();
+    injuryinvoices::declareInjuryInvoiceTables();
 }
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/demopractice.h"
 
+#include "injuryinvoices/schema_injuryinvoices.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "prescriptions/schema_prescriptions.h"
@@ -28,6 +29,7 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
                               "ImeSestre = ?, PrezimeSestre = ?, SifraSestre = ?, MBODr = ?"),
                {"Ana", "Demo", "1234567", "Iva", "Demo", "7654321", "123456789"});
     prescriptions::fillDemoDrugs(pelko);
+    injuryinvoices::fillDemoCatalogues(pelko);
     tx.commit();
 }
 

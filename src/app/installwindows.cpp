@@ -3,6 +3,7 @@
 #include "chart/karton.h"
 #include "chart/statushzzo.h"
 #include "documents/install.h"
+#include "injuryinvoices/install.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/infoglav.h"
 #include "insurance/statpol.h"
@@ -44,6 +45,7 @@ void installWindows()
     chart::installChartWindow();
     documents::installDocumentWindows();
     prosthetics::installProstheticWindows();
+    injuryinvoices::installInjuryInvoiceWindows();
 }
 
 }  // namespace app

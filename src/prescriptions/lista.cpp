@@ -266,8 +266,9 @@ void lista::copyToInvoices()
                 QMetaObject::invokeMethod(w, "Form_Initialize");
             }
         }
+        // Each invoice window is created (hidden) when it does not exist yet.
         for (const char* name : {"osrac", "privrac", "ozljnaradu"}) {
-            ui::Window* w = ui::loadedWindow(QLatin1String(name));
+            ui::Window* w = ui::windowByName(QLatin1String(name));
             if (!w) continue;
             if (auto* d = w->findChild<ui::DataControl*>(QStringLiteral("Data4"))) guarded([d] { d->refresh(); });
             QMetaObject::invokeMethod(w, "sir4");

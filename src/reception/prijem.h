@@ -49,6 +49,9 @@ public:
     // tells the user when it fails.
     bool checkPatient();
     bool checkRegister();
+    // True when the visit has a DTP procedure: the old model's slots 0 to 15 then
+    // hold the DTP slots' diagnoses and teeth, not old-model procedures.
+    bool hasDtpProcedures() const;
 
     // Opens a text file in the light word processor (prijem_service.cpp).
     void writ(const QString& nazfa);

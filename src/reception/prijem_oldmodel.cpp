@@ -220,12 +220,14 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
     connect(w_.Data1, &ui::DataControl::valueChanged, this, &OldModelArea::lockSharedSlots);
 }
 
-bool OldModelArea::hasDtpProcedures() const
+bool prijem::hasDtpProcedures() const
 {
     for (int k = 0; k < dtpSlots; ++k)
-        if (!w_.Lb1Bound[k]->text().trimmed().isEmpty()) return true;
+        if (!Lb1Bound[k]->text().trimmed().isEmpty()) return true;
     return false;
 }
+
+bool OldModelArea::hasDtpProcedures() const { return w_.hasDtpProcedures(); }
 
 void OldModelArea::lockSharedSlots()
 {

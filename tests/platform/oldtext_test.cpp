@@ -45,6 +45,19 @@ TEST(OldText, LikeUsesTheOldPatternsCaseInsensitively)
     }
 }
 
+TEST(OldText, LikeExactComparesCharactersAsWritten)
+{
+    struct Case { const char* text; const char* pattern; bool match; } cases[] = {
+        {"S52", "[A-Z]##", true},    {"s52", "[A-Z]##", false},   {"S52.1", "[A-Z]##.#", true},
+        {"S52.12", "[A-Z]##.#", false}, {"Č52", "[A-Z]##", false}, {"OR 15/2009", "*#/####", true},
+        {"abc", "ABC", false},       {"ABC", "A?C", true},        {"x", "[!X]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+        EXPECT_EQ(like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern), LikeCase::Exact), c.match);
+    }
+}
+
 TEST(OldText, CroatianOrder)
 {
     const char* ordered[] = {"123", "Anić", "banić", "Cvitan", "čolak", "Ćosić", "dado", "Đurić", "Edo", "Sara", "šime", "Tomo", "Zec", "žaba"};

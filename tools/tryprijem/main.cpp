@@ -2,7 +2,7 @@
 // password is accepted, for trying it by hand (for example on a synthetic practice):
 //   tryprijem [FOLDER] [--keys PageUp,F7,...] [--menu item,...] [--shot FILE.png]
 // --open NAME opens a window that no menu opens yet (skupnipostupci, evidenc, statpol:MBO,
-// sudjelpac on the last visit);
+// sudjelpac or osrac on the last visit);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, click:WINDOW.CONTROL clicks the middle of a control and menu:ITEM
 // chooses a menu item of the window that came up last; --menu then
@@ -65,9 +65,9 @@ int main(int argc, char** argv)
     // Windows that no menu of the main window opens yet.
     if (open == "skupnipostupci") ui::openFrom(w, ui::window<procedures::skupnipostupci>());
     if (open == "evidenc") ui::openFrom(w, ui::window<procedures::evidenc>());
-    if (open == "sudjelpac" && w->data()->findLast("Prezime <> ''")) {
+    if ((open == "sudjelpac" || open == "osrac") && w->data()->findLast("Prezime <> ''")) {
         w->ucitpodpac();
-        ui::openFrom(w, ui::windowByName("sudjelpac"));
+        ui::openFrom(w, ui::windowByName(open));
     }
     // statpol:MBO hands over the register's patient of that MBO, as an opener would.
     if (open.startsWith("statpol:")) {

@@ -66,8 +66,10 @@ bool isNumeric(QStringView s)
 
 namespace {
 // Matches text[ti..] against pattern[pi..]; classic backtracking on the last star.
-bool likeMatch(QStringView text, QStringView pat)
+bool likeMatch(QStringView text, QStringView pat, bool exact)
 {
+    // Exact: characters compare as they are written ("s" is not "S").
+    auto weightOf = [exact](char16_t c) { return exact ? int(c) : int(collation::weight(c)); };
     qsizetype ti = 0, pi = 0, starP = -1, starT = -1;
     const qsizetype tn = text.size(), pn = pat.size();
     auto matchOne = [&](qsizetype& p, QChar c) -> bool {
@@ -84,23 +86,23 @@ bool likeMatch(QStringView text, QStringView pat)
                 QChar lo = pat[q];
                 if (q + 2 < pn && pat[q + 1] == '-' && pat[q + 2] != ']') {
                     QChar hi = pat[q + 2];
-                    int w = collation::weight(c.unicode());
-                    if (w >= collation::weight(lo.unicode()) && w <= collation::weight(hi.unicode())) found = true;
+                    int w = weightOf(c.unicode());
+                    if (w >= weightOf(lo.unicode()) && w <= weightOf(hi.unicode())) found = true;
                     q += 3;
                 } else {
-                    if (collation::weight(lo.unicode()) == collation::weight(c.unicode())) found = true;
+                    if (weightOf(lo.unicode()) == weightOf(c.unicode())) found = true;
                     ++q;
                 }
             }
             if (q >= pn) {  // no closing bracket: the "[" is a plain character
                 ++p;
-                return collation::weight('[') == collation::weight(c.unicode());
+                return weightOf('[') == weightOf(c.unicode());
             }
             p = q + 1;
             return found != negate;
         }
         ++p;
-        return collation::weight(pc.unicode()) == collation::weight(c.unicode());
+        return weightOf(pc.unicode()) == weightOf(c.unicode());
     };
     while (ti < tn) {
         if (pi < pn && pat[pi] == '*') {
@@ -126,7 +128,12 @@ bool likeMatch(QStringView text, QStringView pat)
 }
 }  // namespace
 
-bool like(QStringView text, QStringView pattern) { return likeMatch(text, pattern); }
+bool like(QStringView text, QStringView pattern) { return likeMatch(text, pattern, false); }
+
+bool like(QStringView text, QStringView pattern, LikeCase mode)
+{
+    return likeMatch(text, pattern, mode == LikeCase::Exact);
+}
 
 bool isLikeWildcard(QChar c) { return c == u'*' || c == u'?' || c == u'#' || c == u'['; }
 

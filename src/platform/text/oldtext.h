@@ -26,6 +26,10 @@ QString charAt(const QString& s, int pos);
 // "*" any run, "?" one character, "#" one digit, "[a-z]" a class, "[!x]" a negated
 // class; "%" is an ordinary character. A pattern matches the whole text.
 bool like(QStringView text, QStringView pattern);
+// The same operator with a choice of case: Exact compares characters as written,
+// so "[A-Z]##" takes no small letter (the checks of typed codes).
+enum class LikeCase { Insensitive, Exact };
+bool like(QStringView text, QStringView pattern, LikeCase mode);
 // The characters that have a meaning in a Like pattern.
 bool isLikeWildcard(QChar c);
 // The text as a pattern that matches it literally ("5*" gives "5[*]").

@@ -1,0 +1,161 @@
+// The work-injury invoice register on the synthetic practice with 10,000 invoices
+// and 50,000 items: an activation from the main window, the creation of an
+// invoice (F1) and the adding of an item (Command2).
+//
+// The practice is made once in /tmp/pelko_bench_injury (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "core/state/sharedstate.h"
+#include "injuryinvoices/install.h"
+#include "injuryinvoices/ozljnaradu.h"
+#include "platform/clock.h"
+#include "platform/db/database.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/registry.h"
+#include "platform/print/printerhub.h"
+#include "platform/print/recordingprinter.h"
+#include "reception/prijem.h"
+#include "startup/prilagodba.h"
+
+#include <QLineEdit>
+
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPatients = 5000;
+constexpr int kVisits = 20000;
+constexpr int kInvoices = 10000;
+constexpr int kItemsPerInvoice = 5;
+
+benchpractice::AnswerAtOnce answers;
+
+void fillInvoices()
+{
+    db::Database pelko("Pelko.mdb");
+    if (pelko.scalar("SELECT count(*) FROM OZZRacuni").toInt() >= kInvoices) return;
+    db::Transaction tx(pelko);
+    pelko.exec("DELETE FROM OZZRacuni");
+    pelko.exec("DELETE FROM OZZRacuni2");
+    if (pelko.scalar("SELECT count(*) FROM KonzervativaPostupci").toInt() == 0)
+        pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Bod, Opis) VALUES ('91101', 3, 'Ispun'), ('91404', 3, 'Pregled')");
+    for (int i = 0; i < kInvoices; ++i) {
+        const int year = 2016 + i / 1000;
+        pelko.exec("INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, Iznos, God, NoviSlog) "
+                   "VALUES (?, 'ZR', ?, '01.03.20', 'SINTETIČKI PACIJENT', 'S52', 150, ?, 0)",
+                   {i % 1000 + 1, i % kPatients + 1, year});
+        const qint64 id = pelko.lastInsertRowId();
+        for (int k = 0; k < kItemsPerInvoice; ++k)
+            pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                       "VALUES (?, '2020-03-01', ?, 30, 1, 'P', 3)",
+                       {id, QString::number(91100 + k)});
+    }
+    tx.commit();
+}
+
+reception::prijem* mainWindow()
+{
+    static bool ready = false;
+    if (!ready) {
+        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_injury")), kPatients, kVisits);
+        fillInvoices();
+        ui::setDialogs(&answers);
+        injuryinvoices::installInjuryInvoiceWindows();
+        pclock::set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        core::state().practiceData[core::PracticeData::PointValue] = 5.45;
+        ready = true;
+    }
+    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
+    auto* w = ui::window<reception::prijem>();
+    w->showWindow();
+    w->data()->setPosition(kVisits - 1);
+    w->ucitpodpac();
+    return w;
+}
+
+injuryinvoices::ozljnaradu* openRegister()
+{
+    auto* main = mainWindow();
+    auto* w = ui::window<injuryinvoices::ozljnaradu>();
+    ui::openFrom(main, w);
+    return w;
+}
+
+void BM_Activation(benchmark::State& state)
+{
+    auto* main = mainWindow();
+    auto* w = openRegister();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->back();
+        state.ResumeTiming();
+        ui::openFrom(main, w);
+        benchmark::DoNotOptimize(w->currentKey());
+    }
+}
+BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_CreateInvoice(benchmark::State& state)
+{
+    auto* w = openRegister();
+    const int before = db::Database("Pelko.mdb").scalar("SELECT count(*) FROM OZZRacuni").toInt();
+    for (auto _ : state) {
+        w->createInvoice();
+        benchmark::DoNotOptimize(w->currentKey());
+    }
+    if (db::Database("Pelko.mdb").scalar("SELECT count(*) FROM OZZRacuni").toInt() != before + int(state.iterations()))
+        state.SkipWithError("no invoice created");
+}
+BENCHMARK(BM_CreateInvoice)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_AddItem(benchmark::State& state)
+{
+    auto* w = openRegister();
+    w->createInvoice();
+    for (auto _ : state) {
+        w->ctl<QPushButton>("Command2")->click();
+        benchmark::DoNotOptimize(w->currentKey());
+    }
+}
+BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// F12 on an invoice of 30 items, one copy on the recording printer: the checks,
+// the insurer record and the printout.
+void BM_Print(benchmark::State& state)
+{
+    auto* w = openRegister();
+    static auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
+    print::PrinterHub::instance().install({printer}, 0);
+    qint64 id = 0;
+    {
+        db::Database pelko("Pelko.mdb");
+        db::Transaction tx(pelko);
+        pelko.exec("INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
+                   "VALUES ('TISKANI', 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')");
+        const qint64 patient = pelko.lastInsertRowId();
+        pelko.exec("INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
+                   "DatumNastankaOzljede, ZakonOZO) VALUES (999, 'ZR', ?, '10.03.26', 'TISKANI PACIJENT', 'S52', "
+                   "2027, 0, '1003/26', '2')",
+                   {patient});
+        id = pelko.lastInsertRowId();
+        for (int k = 0; k < 30; ++k)
+            pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                       "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
+                       {id, k % 2 ? QStringLiteral("91101") : QString::number(91200 + k)});
+        tx.commit();
+    }
+    w->Data2()->refresh();
+    w->Data2()->findFirst("ID = ?", {id});
+    ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(2)")->setText("1");
+    for (auto _ : state) {
+        w->printInvoice();
+        benchmark::DoNotOptimize(printer->documentsEnded());
+    }
+    if (printer->documentsEnded() != int(state.iterations())) state.SkipWithError("not printed");
+}
+BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
