@@ -6,6 +6,7 @@
 #include "insurance/infoglav.h"
 #include "insurance/statpol.h"
 #include "insurance/sudjelpac.h"
+#include "invoices/protskuprac.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
 #include "prescriptions/install.h"
@@ -40,6 +41,7 @@ void installWindows()
     insurance::installPolicyStatus();
     chart::installDentalStatus();
     chart::installChartWindow();
+    invoices::installInvoiceWindow();
 }
 
 }  // namespace app
