@@ -64,20 +64,6 @@ int typedWholeNumber(const QString& typed, int highest)
     return n >= 1 && n <= highest ? int(n) : 0;
 }
 
-// While the list is refreshed and positioned by a command, the item lists follow
-// once, at the end, rather than at every step.
-class Rebinding {
-public:
-    explicit Rebinding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Rebinding() { flag_ = was_; }
-    Rebinding(const Rebinding&) = delete;
-    Rebinding& operator=(const Rebinding&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
 struct ColumnLayout {
     int column;
     int twips;
@@ -212,6 +198,7 @@ void protskuprac::buildForm()
     Frame4->installEventFilter(this);
 
     bindHeader();
+    wireProstheticEditor();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -358,9 +345,8 @@ QWidget* protskuprac::buildProstheticEditor()
 
     v->addWidget(buildBatchFrame());
 
-    // The commands that the item, amount, printing and file work bring with them.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3, Command4, Check2, al1, al3[1],
-                                                      ActiveLink1, Text6, Frame3})
+    // Printing and the insurer files come with their own commands.
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command4, Check2, Frame3})
         w->hide();
     return editor;
 }
@@ -469,19 +455,34 @@ void protskuprac::bindHeader()
                  {3, "BrojPotvrde"},     {4, "VrBodaDr"},          {5, "VrBodaTehn"},
                  {6, "BrojDopunskog"},   {7, "Dg"},                {8, "Isp"},
                  {9, "Kat"},             {10, "BrojKonvencije"},   {11, "IndikatorKonvencije"},
-                 {12, "DrzavaKonvencije"}, {13, "IznosUkupno"},    {14, "IznosTehnicar"},
-                 {15, "IznosDopunsko"},  {16, "IznosOsnovno"},     {17, "Sudjelovanje"},
-                 {18, "IznosGlavarina"}, {19, "SifOslSudj"},       {20, "SifraSudjelovanja"}};
+                 {12, "DrzavaKonvencije"}, {19, "SifOslSudj"},       {20, "SifraSudjelovanja"}};
     for (const auto& b : bound)
         Data1->bind(Text1[b.index], QString::fromLatin1(b.field));
     Data1->bind(Check1[0], QStringLiteral("ViseOd65"));
     Data1->bind(Check1[1], QStringLiteral("OslSudj"));
     Data1->bind(Check1[2], QStringLiteral("Dopunsko"));
     Data1->bind(Label1, QStringLiteral("ID"));
+    // The amounts are computed, never typed: their boxes show the row's values as money.
+    for (int i = 13; i <= 18; ++i)
+        Text1[i]->setReadOnly(true);
+    connect(Data1, &ui::DataControl::valueChanged, this, [this](int) { showAmounts(); });
+    connect(Data1, &ui::DataControl::repositioned, this, [this] { showAmounts(); });
+}
+
+void protskuprac::showAmounts()
+{
+    const int fields[] = {inv::IznosUkupno, inv::IznosTehnicar, inv::IznosDopunsko,
+                          inv::IznosOsnovno, inv::Sudjelovanje,  inv::IznosGlavarina};
+    for (int i = 0; i < 6; ++i) {
+        const db::Value v = Data1->isOpen() && Data1->hasRow() ? Data1->value(fields[i]) : db::Value();
+        Text1[13 + i]->setText(v.isNull() || v.toString().isEmpty() ? QString() : fmt::amount(v.toDouble()));
+    }
 }
 
 bool protskuprac::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == Text6 && e->type() == QEvent::KeyPress && filterElementKey(static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == Frame4 && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
         prostheticEditor->setVisible(e->type() == QEvent::HideToParent);
     return ui::Window::eventFilter(watched, e);
@@ -555,6 +556,7 @@ qint64 protskuprac::currentId() const
 
 void protskuprac::currentInvoiceChanged()
 {
+    Rebinding quiet(loadingItems_);
     const qint64 id = currentId();
     Data5->setRecordSource(QStringLiteral("select * from ProtSkupRacuni3 where IDRac = ?"), {id});
     if (Data5->refresh()) {

@@ -69,6 +69,17 @@ public:
     void openSignedInvoiceFolder();  // F9
     void back() override;      // "    Povratak    ", Esc, the close button
 
+    // Prosthetic invoices.
+    void createProstheticInvoice();  // Command3 "Kreiraj novi protetski račun"
+    void addProstheticItem();        // Command2, a double click on the price list
+    void deleteProstheticItem();     // al3(1) "Izbriši označenu stavku"
+    void openPriceListForEditing();  // ActiveLink1
+    void insuranceBoxClicked(int index);  // Check1(0..2), after the click changed the box
+    void newTechnicianPointValue();  // al1 "Obračunaj po novoj vr. boda"
+    // Computes the six amounts of the current prosthetic invoice from its items and
+    // stores them; false (nothing stored) for another kind or an item without price.
+    bool computeAmounts();
+
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
     ui::DataControl* Data3 = nullptr;
@@ -119,6 +130,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Sets a flag for a scope: while a command refreshes and positions a list, what
+    // follows every move (the item lists, the amounts) runs once, at the end.
+    class Rebinding {
+    public:
+        explicit Rebinding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~Rebinding() { flag_ = was_; }
+        Rebinding(const Rebinding&) = delete;
+        Rebinding& operator=(const Rebinding&) = delete;
+
+    private:
+        bool& flag_;
+        bool was_;
+    };
+
     void buildMenus();
     void buildForm();
     QWidget* buildProstheticEditor();
@@ -131,8 +156,16 @@ private:
     qint64 currentId() const;
     bool hasInvoices() const;
 
+    void wireProstheticEditor();
+    void showAmounts();
+    // The element-count box takes digits and Backspace, and only for the codes
+    // that have an element count; true when the key is swallowed.
+    bool filterElementKey(QKeyEvent* e);
+    void elementCountChanged();
+
     bool popisosrac_ = false;
     bool rebinding_ = false;
+    bool loadingItems_ = false;  // the item list is read again: its box changes by itself
 };
 
 // Makes the window known under its name; the main window's invoice items appear.

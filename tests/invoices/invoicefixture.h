@@ -18,6 +18,7 @@
 #include "support/windowdriver.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -56,8 +57,15 @@ public:
     }
     ui::DataControl* data = nullptr;
 };
+// The main window's current visit: the patient's names and register ID, and the
+// visit's diagnosis.
 struct MainStandIn : StandIn {
-    MainStandIn() : StandIn("prijem") {}
+    MainStandIn() : StandIn("prijem")
+    {
+        for (int i = 0; i <= 3; ++i)
+            ui::make<QLabel>(this, QString("Label2(%1)").arg(i));
+        ui::make<QLineEdit>(this, "Text6");
+    }
 };
 struct CapitationStandIn : StandIn {
     CapitationStandIn() : StandIn("infoglav") {}
