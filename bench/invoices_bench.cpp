@@ -1,7 +1,8 @@
 // The invoice window on a synthetic practice of 20,000 patients and 200,000 visits
 // with about 6,000 invoices of the three kinds and 30,000 items: activation onto
 // the last invoice, a row change with both item lists read again, drawing a number
-// (against raw SQLite reading the year's largest number) and a renumbering.
+// (against raw SQLite reading the year's largest number), a renumbering, and adding
+// an item to a prosthetic invoice of 30 items.
 //
 // The practice is made once in /tmp/pelko_bench_invoices (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -140,6 +141,42 @@ void BM_Renumbering(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Renumbering)->Unit(benchmark::kMillisecond);
+
+// Adding a price row to a prosthetic invoice of 30 items: the item written, the
+// amounts computed from all 31 and the invoice row saved.
+void BM_AddItemToThirtyItems(benchmark::State& state)
+{
+    auto* w = window();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    const invoices::NewInvoice made = invoices::addNumberedInvoice(pelko, 2020, [](int) {
+        return invoices::ColumnValues{{invoices::inv::Pacijent, QStringLiteral("BENCH PROTEZA")}};
+    });
+    {
+        db::Transaction tx(pelko);
+        const auto codes = pelko.rows(QStringLiteral("SELECT DTP FROM ProtRadDTPN ORDER BY ID"));
+        for (int i = 0; i < 30; ++i)
+            pelko.exec(QStringLiteral("INSERT INTO ProtSkupRacuni2 (IDRac, Sifra, Kol) VALUES (?, ?, 1)"),
+                       {made.id, codes[size_t(i) % codes.size()][0]});
+        tx.commit();
+    }
+    w->Data1->refresh();
+    w->layoutInvoiceListGrid();
+    w->Data1->findFirst(QStringLiteral("ID = ?"), {made.id});
+    w->currentInvoiceChanged();
+    w->Data2->findFirst(QStringLiteral("DTP = 'DM610'"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni2 SET Kol = 1 WHERE IDRac = ?"), {made.id});
+        w->Data3->refresh();
+        state.ResumeTiming();
+        w->addProstheticItem();
+    }
+    state.counters["items"] = double(w->Data3->rowCount());
+    state.counters["total"] = w->Data1->value(invoices::inv::IznosUkupno).toDouble();
+    pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni2 WHERE IDRac = ?"), {made.id});
+    pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni WHERE ID = ?"), {made.id});
+}
+BENCHMARK(BM_AddItemToThirtyItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

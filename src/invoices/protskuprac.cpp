@@ -71,6 +71,10 @@ struct ColumnLayout {
     bool centred;
 };
 
+// The widths were measured for a smaller screen font than this program's: a quarter
+// more keeps codes and dates readable.
+constexpr int widthOf(int twips) { return twips * 5 / 4; }
+
 // Hides every column, then shows the listed ones with their widths and formats.
 void layOut(ui::DataGrid* grid, std::initializer_list<ColumnLayout> shown)
 {
@@ -81,7 +85,7 @@ void layOut(ui::DataGrid* grid, std::initializer_list<ColumnLayout> shown)
         if (s.column >= columns)
             continue;
         grid->setColumnVisible(s.column, true);
-        grid->setColumnWidthTwips(s.column, s.twips);
+        grid->setColumnWidthTwips(s.column, widthOf(s.twips));
         if (s.format)
             grid->setColumnFormat(s.column, QString::fromLatin1(s.format));
         if (s.centred)
@@ -145,8 +149,8 @@ void protskuprac::buildForm()
     Data1->setDatabaseName(pelkoFile);
     Data1->setRecordSource(invoiceListSource);
     DBGrid1 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
-    DBGrid1->setMinimumWidth(ui::twipsToPixels(4500) + 40);
-    DBGrid1->setMaximumWidth(ui::twipsToPixels(4500) + 60);
+    DBGrid1->setMinimumWidth(ui::twipsToPixels(widthOf(4500)) + 40);
+    DBGrid1->setMaximumWidth(ui::twipsToPixels(widthOf(4500)) + 60);
     left->addWidget(DBGrid1, 1);
     al3 = ui::ControlArray<ui::LinkLabel>(this, QStringLiteral("al3"), 0, 1);
     al3[0]->setText(QStringLiteral("Izbriši označeni račun"));
@@ -308,7 +312,7 @@ QWidget* protskuprac::buildProstheticEditor()
     Data3 = new ui::DataControl(this, QStringLiteral("Data3"));
     Data3->setDatabaseName(pelkoFile);
     DBGrid3 = ui::make<ui::DataGrid>(editor, QStringLiteral("DBGrid3"));
-    DBGrid3->setMaximumWidth(ui::twipsToPixels(1000) + 60);
+    DBGrid3->setMaximumWidth(ui::twipsToPixels(widthOf(1000)) + 60);
     itemSide->addWidget(DBGrid3, 1);
     Text6 = ui::make<QLineEdit>(editor, QStringLiteral("Text6"));
     Text6->setMaxLength(2);

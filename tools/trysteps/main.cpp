@@ -5,12 +5,14 @@
 //   trysteps FOLDER --steps "menu:novrazpod,wait:2000,click:razmjenaportal.Command9,
 //                            type:name.pdf,key:Return,wait:3000,shot:/tmp/a.png"
 // menu:ITEM triggers a menu item of the active window; click:WINDOW.CONTROL clicks a
-// control; type:TEXT types where the focus is (in a dialog too); key:NAME presses
+// control; cell:WINDOW.GRID.ROW.COLUMN clicks a cell of a data grid;
+// focus:WINDOW.CONTROL gives a control the focus; type:TEXT types where the focus is (in a dialog too); key:NAME presses
 // Return, Escape, Tab or F1-F12; wait:MS waits before the next step; shot:FILE saves
 // an image of the screen; the program ends after the last step.
 #include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/sudjelpac.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
 #include "portal/handover.h"
@@ -76,6 +78,17 @@ void runStep(int i)
         QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
         if (auto* b = qobject_cast<QAbstractButton*>(c)) b->click();
         else if (!c) std::printf("no control %s\n", qPrintable(arg));
+    } else if (kind == "cell") {
+        const QStringList p = arg.split('.');
+        ui::Window* owner = p.size() == 4 ? ui::loadedWindow(p[0]) : nullptr;
+        auto* grid = owner ? owner->findChild<ui::DataGrid*>(p[1]) : nullptr;
+        if (grid) grid->clickCell(p[2].toInt(), p[3].toInt());
+        else std::printf("no grid %s\n", qPrintable(arg));
+    } else if (kind == "focus") {
+        ui::Window* owner = ui::loadedWindow(arg.section('.', 0, 0));
+        QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
+        if (c) c->setFocus();
+        else std::printf("no control %s\n", qPrintable(arg));
     } else if (kind == "type") {
         for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
     } else if (kind == "key") {
