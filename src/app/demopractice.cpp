@@ -18,6 +18,8 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     o.first = o.last.addMonths(-4);
     o.fullVisitEvery = 50;
     synth::fillPractice(pelko, lista, o);
+    // Invoices to the insurer of the last three years.
+    synth::fillInvoices(pelko, 90, 4, o.last.addYears(-3), o.last, o.seed);
 
     db::Transaction tx(pelko);
     pelko.exec(QStringLiteral(

@@ -8,6 +8,7 @@
 #include "insurance/infoglav.h"
 #include "insurance/statpol.h"
 #include "insurance/sudjelpac.h"
+#include "invoices/protskuprac.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
 #include "prescriptions/install.h"
@@ -46,6 +47,7 @@ void installWindows()
     documents::installDocumentWindows();
     prosthetics::installProstheticWindows();
     injuryinvoices::installInjuryInvoiceWindows();
+    invoices::installInvoiceWindow();
 }
 
 }  // namespace app

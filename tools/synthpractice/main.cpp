@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     int consumption = 0;
     QString folder;
     auto usage = [] {
-        std::fprintf(stderr, "usage: synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--referrals R] "
+        std::fprintf(stderr, "usage: synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--referrals R] [--invoices I] "
                              "[--from dd.MM.yyyy] [--to dd.MM.yyyy] [--consumption C]\n");
         return 2;
     };
@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         else if (a == "--visits") o.visits = v.toInt(&ok);
         else if (a == "--referrals") o.referrals = v.toInt(&ok);
         else if (a == "--seed") o.seed = v.toULongLong(&ok);
+        else if (a == "--invoices") o.invoices = v.toInt(&ok);
         else if (a == "--from") ok = (o.first = QDate::fromString(v, "dd.MM.yyyy")).isValid();
         else if (a == "--to") ok = (o.last = QDate::fromString(v, "dd.MM.yyyy")).isValid();
         else if (a == "--consumption") consumption = v.toInt(&ok);

@@ -343,6 +343,8 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
     // The stock of empty rows after the last visit.
     reception::appendEmptyVisitRows(d, reception::visitRowBlock);
     tx.commit();
+    if (o.invoices > 0)
+        fillInvoices(d, o.invoices, o.invoiceItems, o.first, o.last, o.seed);
 }
 
 

@@ -18,6 +18,8 @@ struct Options {
     QDate last{2017, 12, 29};
     int fullVisitEvery = 97;   // every so many visits, and the last one, fill all 16 slots
     int referrals = -1;        // rows of the referral log; -1: one for every ten visits
+    int invoices = 0;          // invoices to the insurer of the three kinds, spread over the days
+    int invoiceItems = 5;      // items of a prosthetic or personal invoice, about
 };
 
 // Writes the practice into a visit database and takes its procedures from the
@@ -29,6 +31,12 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o);
 // from first to last, of every kind (and a few paper ones without a kind). The
 // log is emptied first; the same seed gives the same rows.
 void fillReferralLog(db::Database& pelko, int rows, const QDate& first, const QDate& last, quint64 seed);
+
+// Convention patients (category H) and supplementary cards in the register, and
+// that many invoices of the three kinds from first to last with about that many
+// items each; the invoice tables are emptied first.
+void fillInvoices(db::Database& pelko, int invoices, int itemsPerInvoice, const QDate& first, const QDate& last,
+                  quint64 seed);
 
 // The same into the databases of the current folder, created when missing from
 // the declared tables (declare them first).

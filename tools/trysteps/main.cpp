@@ -8,12 +8,13 @@
 // button or a link; type:TEXT types where the focus is (in a dialog too); key:NAME presses
 // Return, Escape, Tab or F1-F12; focus:WINDOW.CONTROL gives a control the focus;
 // tab:WINDOW.CONTROL=N shows page N of a tab control; pick:WINDOW.LIST=N double-clicks
-// row N of a list; wait:MS waits before the next step; shot:FILE saves
-// an image of the screen; the program ends after the last step.
+// row N of a list; cell:WINDOW.GRID.ROW.COLUMN clicks a cell of a data grid;
+// wait:MS waits before the next step; shot:FILE saves an image of the screen; the program ends after the last step.
 #include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/sudjelpac.h"
 #include "platform/ui/linklabel.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
 #include "portal/handover.h"
@@ -105,6 +106,12 @@ void runStep(int i)
         if (!c) std::printf("no control %s\n", qPrintable(target));
         else if (kind == "focus") c->setFocus(Qt::TabFocusReason);
         else if (auto* tabs = qobject_cast<QTabWidget*>(c)) tabs->setCurrentIndex(arg.section('=', 1).toInt());
+    } else if (kind == "cell") {
+        const QStringList p = arg.split('.');
+        ui::Window* owner = p.size() == 4 ? ui::loadedWindow(p[0]) : nullptr;
+        auto* grid = owner ? owner->findChild<ui::DataGrid*>(p[1]) : nullptr;
+        if (grid) grid->clickCell(p[2].toInt(), p[3].toInt());
+        else std::printf("no grid %s\n", qPrintable(arg));
     } else if (kind == "type") {
         for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
     } else if (kind == "key") {

@@ -1,0 +1,110 @@
+#include "invoices/invoiceregister.h"
+
+#include "invoices/invoicecolumns.h"
+#include "platform/schema/schema.h"
+
+namespace invoices {
+
+InvoiceKind invoiceKind(const QString& patientText, int groupPrefix, int personalPrefix)
+{
+    const QString group = QStringLiteral("SKUPNI DTP ").left(groupPrefix);
+    const QString personal = QStringLiteral("OS.R: ").left(personalPrefix);
+    if (patientText.left(groupPrefix) == group)
+        return InvoiceKind::Group;
+    if (patientText.left(personalPrefix) == personal)
+        return InvoiceKind::Personal;
+    return InvoiceKind::Prosthetic;
+}
+
+namespace {
+
+QString registerColumnName(int position)
+{
+    static const QStringList names = [] {
+        QStringList n;
+        if (const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), QStringLiteral("ProtSkupRacuni")))
+            for (const schema::Column& c : t->columns)
+                n << c.name;
+        return n;
+    }();
+    if (position < 0 || position >= names.size())
+        throw std::logic_error("ProtSkupRacuni has no column " + std::to_string(position));
+    return names.at(position);
+}
+
+}  // namespace
+
+NewInvoice addNumberedInvoice(db::Database& pelko, int year, const std::function<ColumnValues(int number)>& columns)
+{
+    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
+    const db::Value largest = pelko.scalar(QStringLiteral("SELECT MAX(Broj) FROM ProtSkupRacuni WHERE God = ?"), {year});
+    const int number = largest.isNull() ? 1 : int(largest.toInt()) + 1;
+    ColumnValues values = columns ? columns(number) : ColumnValues{};
+    QStringList names{QStringLiteral("Broj"), QStringLiteral("God")};
+    db::Params params{number, year};
+    for (const auto& [position, value] : values) {
+        if (position == inv::Broj || position == inv::God || position == inv::ID)
+            continue;
+        names << db::quoteName(registerColumnName(position));
+        params.push_back(value);
+    }
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    pelko.exec(QStringLiteral("INSERT INTO ProtSkupRacuni (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
+               params);
+    NewInvoice made{pelko.lastInsertRowId(), number};
+    tx.commit();
+    return made;
+}
+
+QString personalNumberText(int number, int year, const QString& premisesMark, const QString& registerMark)
+{
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(number)
+        .arg(premisesMark, registerMark)
+        .arg(QString::number(year).right(2));
+}
+
+RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year, const QString& premisesMark,
+                               const QString& registerMark)
+{
+    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
+    const db::Value patient = pelko.scalar(QStringLiteral("SELECT Pacijent FROM ProtSkupRacuni WHERE ID = ?"), {id});
+    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE ID = ?"), {id}).toInt() == 0)
+        return RenumberResult::NoSuchInvoice;
+    const qint64 taken =
+        pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ? AND Broj = ?"), {year, number})
+            .toInt();
+    if (taken > 0)
+        return RenumberResult::Taken;
+    pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET Broj = ?, God = ? WHERE ID = ?"), {number, year, id});
+    // A prosthetic invoice's number text is written again when it is next printed.
+    if (invoiceKind(patient.toString(), 10, 5) == InvoiceKind::Personal)
+        pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET BrojOsobnogR = ? WHERE ID = ?"),
+                   {personalNumberText(number, year, premisesMark, registerMark), id});
+    tx.commit();
+    return RenumberResult::Done;
+}
+
+void deleteInvoice(db::Database& pelko, qint64 id, InvoiceKind kind)
+{
+    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
+    pelko.exec(kind == InvoiceKind::Personal ? QStringLiteral("DELETE FROM ProtSkupRacuni3 WHERE IDRac = ?")
+                                             : QStringLiteral("DELETE FROM ProtSkupRacuni2 WHERE IDRac = ?"),
+               {id});
+    pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni WHERE ID = ?"), {id});
+    tx.commit();
+}
+
+QString databaseFailureText(const QString& fileName, const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::Error*>(&e); dbe && dbe->isBusy())
+        return QStringLiteral("Baza %1 je zauzeta na drugom računalu. Promjena nije upisana; pričekajte trenutak i "
+                              "pokušajte ponovo.")
+            .arg(fileName);
+    return QStringLiteral("Baza %1 nije dostupna (ne postoji, zaključana je ili je oštećena). Promjena nije upisana.")
+        .arg(fileName);
+}
+
+}  // namespace invoices

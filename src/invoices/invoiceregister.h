@@ -1,0 +1,53 @@
+#pragma once
+// The invoice register ProtSkupRacuni: the kinds of invoice, the one number sequence
+// per business year shared by all kinds, renumbering and deletion. Every write runs
+// in one immediate transaction, so that two workstations never draw one number and a
+// deletion never leaves a header without its items or items without their header.
+#include "platform/db/database.h"
+
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace invoices {
+
+enum class InvoiceKind { Prosthetic, Personal, Group };
+
+// The kind of an invoice from the beginning of its patient text. Callers test
+// different beginnings, and keep their own: groupPrefix 10 tests "SKUPNI DTP", 7
+// tests "SKUPNI "; personalPrefix 4 tests "OS.R", 5 tests "OS.R:".
+InvoiceKind invoiceKind(const QString& patientText, int groupPrefix = 10, int personalPrefix = 4);
+
+// Column values of a new register row, by position.
+using ColumnValues = std::vector<std::pair<int, db::Value>>;
+
+struct NewInvoice {
+    qint64 id = 0;
+    int number = 0;
+};
+
+// Draws the business year's next number (the largest of the year plus 1, or 1) and
+// adds the row with Broj and God set and the columns that `columns` gives for that
+// number, all in one immediate transaction.
+NewInvoice addNumberedInvoice(db::Database& pelko, int year, const std::function<ColumnValues(int number)>& columns);
+
+// The number text of a personal invoice: "12/1/1/17".
+QString personalNumberText(int number, int year, const QString& premisesMark, const QString& registerMark);
+
+enum class RenumberResult { Done, Taken, NoSuchInvoice };
+// Gives the invoice a new number and business year unless another row (or the
+// invoice itself) already has them; a personal invoice also gets its number text
+// rewritten. The check and the change run in one immediate transaction.
+RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year, const QString& premisesMark,
+                               const QString& registerMark);
+
+// Deletes the invoice and the items of the table of its kind (personal items for a
+// personal invoice, prosthetic items otherwise) in one transaction.
+void deleteInvoice(db::Database& pelko, qint64 id, InvoiceKind kind);
+
+// The Croatian text for a database failure on that file: a busy (locked) database,
+// or one that is missing or cannot be read.
+QString databaseFailureText(const QString& fileName, const std::exception& e);
+
+}  // namespace invoices

@@ -1,0 +1,174 @@
+#pragma once
+// "Osobni (konvencije), protetski i skupni (DTP) računi": the register of the
+// practice's invoices to the insurer. The list on the left shows every invoice of
+// the three kinds (prosthetic, personal for convention patients, monthly group
+// DTP); the right-hand part shows either the prosthetic editor or, when the frame
+// Frame4 is visible, the personal-invoice panel. The main window chooses the mode
+// when it opens the window; the menus "Osobni račun" and "Protetski račun" switch it.
+//
+// Whenever another invoice becomes current the two item lists are read again and
+// the header fields of a printed prosthetic invoice are locked, until the user
+// unlocks them ("Omogući promjenu podataka"). The enabled state of the date box
+// Text1(0) tells the rest of the window whether the invoice is open for changes.
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DataControl;
+class DataGrid;
+class LinkLabel;
+}  // namespace ui
+
+namespace invoices {
+
+class protskuprac : public ui::Window {
+    Q_OBJECT
+    // Set by the patient's general data (popis) when it comes back here: from then
+    // on an activation keeps the current invoice.
+    Q_PROPERTY(bool popisosrac READ popisosrac WRITE setPopisosrac)
+public:
+    protskuprac();
+
+    bool popisosrac() const { return popisosrac_; }
+    void setPopisosrac(bool on) { popisosrac_ = on; }
+    // Set by the PDF exports once they have changed the PDF printer's settings; the
+    // back action then puts them back.
+    bool pdf995SettingsChanged = false;
+
+    // Mode 2 disables the header fields of the current invoice; any other mode
+    // (1 not printed, 3 unlocked) enables them.
+    void setInvoiceFieldsLocked(int mode);
+    // The current invoice is open for changes (its date box is enabled).
+    bool invoiceOpen() const;
+    bool personalMode() const;
+
+    // The change of the current invoice: the item lists follow it and the lock rule
+    // is applied. Also run by code that has just added an invoice.
+    void currentInvoiceChanged();
+
+    // The layouts of the five grids, run after every refresh of their data.
+    void layoutInvoiceListGrid();
+    void layoutPriceListGrid();
+    void layoutProstheticItemGrid();
+    void layoutDtpListGrid();
+    void layoutPersonalItemGrid();
+
+    // The user's commands.
+    void prombrac_Click();     // "Promjena broja računa"
+    void deleteInvoice();      // al3(0) "Izbriši označeni račun"
+    void openPatientData();    // al4 "Opći podaci pacijenta"
+    void infog_Click();        // "Info o glavarini"
+    void openSignedInvoiceFolder();  // F9
+    void back() override;      // "    Povratak    ", Esc, the close button
+
+    // Prosthetic invoices.
+    void createProstheticInvoice();  // Command3 "Kreiraj novi protetski račun"
+    void addProstheticItem();        // Command2, a double click on the price list
+    void deleteProstheticItem();     // al3(1) "Izbriši označenu stavku"
+    void openPriceListForEditing();  // ActiveLink1
+    void insuranceBoxClicked(int index);  // Check1(0..2), after the click changed the box
+    void newTechnicianPointValue();  // al1 "Obračunaj po novoj vr. boda"
+    // Computes the six amounts of the current prosthetic invoice from its items and
+    // stores them; false (nothing stored) for another kind or an item without price.
+    bool computeAmounts();
+
+    ui::DataControl* Data1 = nullptr;
+    ui::DataControl* Data2 = nullptr;
+    ui::DataControl* Data3 = nullptr;
+    ui::DataControl* Data4 = nullptr;
+    ui::DataControl* Data5 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    ui::DataGrid* DBGrid2 = nullptr;
+    ui::DataGrid* DBGrid3 = nullptr;
+    ui::DataGrid* DBGrid4 = nullptr;
+    ui::DataGrid* DBGrid5 = nullptr;
+
+    ui::ControlArray<QLineEdit> Text1, Text2, Text3, Text22;
+    ui::ControlArray<QCheckBox> Check1;
+    ui::ControlArray<ui::LinkLabel> al3;
+    ui::ControlArray<QPushButton> Command5;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLineEdit* Text21 = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QWidget* prostheticEditor = nullptr;  // what Frame4 covers
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command21 = nullptr;
+    QPushButton* Command22 = nullptr;
+    QPushButton* Command23 = nullptr;
+    QPushButton* Command24 = nullptr;
+    QPushButton* Command25 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    ui::LinkLabel* al1 = nullptr;
+    ui::LinkLabel* al4 = nullptr;
+    ui::LinkLabel* al5 = nullptr;
+    ui::LinkLabel* al21 = nullptr;
+    ui::LinkLabel* ActiveLink1 = nullptr;
+    ui::LinkLabel* ActiveLink2 = nullptr;
+    ui::LinkLabel* ActiveLink3 = nullptr;
+    ui::LinkLabel* ActiveLink4 = nullptr;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    bool onKeyPreview(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Sets a flag for a scope: while a command refreshes and positions a list, what
+    // follows every move (the item lists, the amounts) runs once, at the end.
+    class Rebinding {
+    public:
+        explicit Rebinding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~Rebinding() { flag_ = was_; }
+        Rebinding(const Rebinding&) = delete;
+        Rebinding& operator=(const Rebinding&) = delete;
+
+    private:
+        bool& flag_;
+        bool was_;
+    };
+
+    void buildMenus();
+    void buildForm();
+    QWidget* buildProstheticEditor();
+    QWidget* buildPersonalPanel();
+    QWidget* buildBatchFrame();
+    void bindHeader();
+    void startUp();
+    void checkPdfPrinter();
+    // The ID of the current invoice, 0 with none.
+    qint64 currentId() const;
+    bool hasInvoices() const;
+
+    void wireProstheticEditor();
+    void showAmounts();
+    // The element-count box takes digits and Backspace, and only for the codes
+    // that have an element count; true when the key is swallowed.
+    bool filterElementKey(QKeyEvent* e);
+    void elementCountChanged();
+
+    bool popisosrac_ = false;
+    bool rebinding_ = false;
+    bool loadingItems_ = false;  // the item list is read again: its box changes by itself
+};
+
+// Makes the window known under its name; the main window's invoice items appear.
+void installInvoiceWindow();
+
+}  // namespace invoices

@@ -1,0 +1,34 @@
+// Two workstations creating invoices of one business year at the same time: every
+// invoice gets a number of its own.
+#include "platform/db/database.h"
+#include "support/programfolder.h"
+#include "support/workstations.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InvoiceNumberingTwoWorkstations, EveryInvoiceGetsANumberOfItsOwn)
+{
+    testsupport::ProgramFolder folder;
+    constexpr int perWorkstation = 200;
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral(PELKO_INVOICEWORKER), folder.path(), {"A", "B"}, perWorkstation);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    ASSERT_EQ(run.printed.size(), 2 * perWorkstation);
+    QSet<int> numbers;
+    for (const QString& n : run.printed)
+        numbers.insert(n.toInt());
+    EXPECT_EQ(numbers.size(), 2 * perWorkstation);
+
+    db::Database pelko("Pelko.mdb");
+    EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT Broj) FROM ProtSkupRacuni WHERE God = 2017").toInt(),
+              2 * perWorkstation);
+    EXPECT_EQ(pelko.scalar("SELECT MAX(Broj) FROM ProtSkupRacuni WHERE God = 2017").toInt(), 2 * perWorkstation);
+    // Each row carries the number its workstation reported.
+    for (const auto& r : pelko.rows("SELECT Pacijent, Broj FROM ProtSkupRacuni"))
+        EXPECT_EQ(run.printed.value(r[0].toString()).toInt(), r[1].toInt()) << qPrintable(r[0].toString());
+}
+
+}  // namespace
