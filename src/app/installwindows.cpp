@@ -17,6 +17,7 @@
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
 #include "referrals/uputnica.h"
+#include "reports/install.h"
 #include "startup/install.h"
 
 namespace app {
@@ -24,6 +25,7 @@ namespace app {
 void installWindows()
 {
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    reports::installReports();
     startup::installStartupWindows();
     procedures::installNonStandardHooks();
     procedures::installRegisterWindows();

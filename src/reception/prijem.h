@@ -50,6 +50,11 @@ public:
     bool checkPatient();
     bool checkRegister();
 
+    // Writes the pending edits of the current visit into its row, after the check of
+    // the date or time box being typed; false when refused (the user was told).
+    // Reports run it first, so that a visit still being edited is counted.
+    bool storeVisit();
+
     // Opens a text file in the light word processor (prijem_service.cpp).
     void writ(const QString& nazfa);
     // Downloads a file of the maker's server into the program folder (prijem_admin.cpp).
