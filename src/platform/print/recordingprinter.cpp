@@ -66,6 +66,13 @@ QString RecordingPrinter::finishDocument()
     return failure;
 }
 
+void RecordingPrinter::discardDocument()
+{
+    record(RecordedOp::Kind::Abandon);
+    page_ = 1;
+    ++abandoned_;
+}
+
 std::vector<TextOp> RecordingPrinter::texts() const
 {
     std::vector<TextOp> out;
@@ -103,6 +110,8 @@ QString RecordingPrinter::format(const RecordedOp& op)
         return QStringLiteral("page");
     case RecordedOp::Kind::EndDoc:
         return QStringLiteral("end");
+    case RecordedOp::Kind::Abandon:
+        return QStringLiteral("abandon");
     }
     return {};
 }
@@ -120,6 +129,7 @@ void RecordingPrinter::clear()
     ops_.clear();
     page_ = 1;
     ended_ = 0;
+    abandoned_ = 0;
     names_.clear();
 }
 

@@ -9,6 +9,7 @@
 //   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
 //   page
 //   end
+//   abandon        (a document dropped: nothing of it was printed)
 #include "platform/print/printer.h"
 
 #include <QSet>
@@ -17,7 +18,7 @@
 namespace print {
 
 struct RecordedOp {
-    enum class Kind { Text, Line, Rect, NewPage, EndDoc };
+    enum class Kind { Text, Line, Rect, NewPage, EndDoc, Abandon };
     Kind kind = Kind::Text;
     TextOp text;
     LineOp line;
@@ -39,6 +40,8 @@ public:
     QStringList lines() const;
     // The number of documents ended.
     int documentsEnded() const { return ended_; }
+    // The number of documents dropped.
+    int documentsAbandoned() const { return abandoned_; }
     // The titles the ended documents had, in order.
     const QStringList& documentNames() const { return names_; }
     // The next document that ends fails with this message, shown to the user as
@@ -55,6 +58,7 @@ protected:
     void drawRect(const RectOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;
+    void discardDocument() override;
 
 private:
     RecordedOp& record(RecordedOp::Kind kind);  // a new operation on the current page
@@ -63,6 +67,7 @@ private:
     QSet<int> refused_;
     int page_ = 1;
     int ended_ = 0;
+    int abandoned_ = 0;
     QStringList names_;
     QString nextFailure_;
 };
