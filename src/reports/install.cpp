@@ -2,6 +2,7 @@
 
 #include "reception/menutree.h"
 #include "reports/dailyreports.h"
+#include "reports/monthlyreports.h"
 
 namespace reports {
 
@@ -9,6 +10,8 @@ void installReports()
 {
     auto& actions = reception::menuActions();
     actions[QStringLiteral("dnevizv")] = [] { dailyReport(); };
+    actions[QStringLiteral("mjesizv")] = [] { printMonthlyPaperReport(); };
+    actions[QStringLiteral("dodizvsib")] = [] { printPrescriptionReferralUse(); };
 }
 
 }  // namespace reports
