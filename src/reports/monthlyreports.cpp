@@ -164,17 +164,16 @@ int daysOfMonth(int month, int year)
 
 }  // namespace
 
-void CoPaymentsOfTen::read(db::Database& pelko, const QDate& from)
+void CoPaymentsOfTen::read(db::Database& pelko, const QDate& from, const QDate& until)
 {
     keys_.clear();
     if (!from.isValid()) return;
-    const auto rows = pelko.rows(
-        QStringLiteral("SELECT IDPac, Datum FROM SudjelovanjePacijenata WHERE Datum >= ? AND Iznos = 10"),
-        {fmt::isoDate(from)});
-    for (const Row& r : rows) {
-        const QDate day = r[1].toDate();
-        if (!r[0].isNull() && day.isValid()) keys_.insert(coPaymentKey(qint64(numberOf(r[0])), day));
-    }
+    // Dates are stored as ISO text: the day is its first ten characters.
+    const auto rows = pelko.rows(QStringLiteral("SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE "
+                                                "Datum >= ? AND Datum < ? AND Iznos = 10"),
+                                 {fmt::isoDate(from), until.isValid() ? fmt::isoDate(until) : QStringLiteral("9")});
+    for (const Row& r : rows)
+        if (!r[0].isNull()) keys_.insert(QString::number(qint64(numberOf(r[0]))) + u'|' + textOf(r[1]));
 }
 
 bool CoPaymentsOfTen::paid(const QString& patientId, const QString& visitDay) const
@@ -245,8 +244,9 @@ void printMonthlyPaperReport()
             ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
             return;
         }
-        const int month = int(oldtext::val(typed->left(2)));
-        coPayments.read(pelko, QDate(2000 + int(oldtext::val(typed->right(2))), month, 1));
+        const QDate first(2000 + int(oldtext::val(typed->right(2))), int(oldtext::val(typed->left(2))), 1);
+        // The visits of the month look only at co-payments of its days.
+        coPayments.read(pelko, first, first.addMonths(1));
     }
     for (const Row& v : visits) {
         const QString fault = monthlyVisitFault(v, 7, coPayments);
@@ -278,8 +278,9 @@ void printMonthlyPaperReport()
     // drops the job.
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const int month = int(oldtext::val(typed->left(2)));
-        coPayments.read(pelko, QDate(2000 + int(oldtext::val(typed->right(2))), month, 1));
+        const QDate first(2000 + int(oldtext::val(typed->right(2))), int(oldtext::val(typed->left(2))), 1);
+        // The visits of the month look only at co-payments of its days.
+        coPayments.read(pelko, first, first.addMonths(1));
     }
     print::Printer& p = print::currentPrinter();
     p.setFontSize(7);

@@ -15,7 +15,8 @@ namespace reports {
 // The co-payments of 10 kn recorded from a day on, by patient and day.
 class CoPaymentsOfTen {
 public:
-    void read(db::Database& pelko, const QDate& from);
+    // The co-payments of 10 kn from `from` on, before `until` when it is valid.
+    void read(db::Database& pelko, const QDate& from, const QDate& until = {});
     // True when the patient (the visit's ID read as a number) paid 10 kn on the
     // visit's day (its Datum "dd.mm.yy").
     bool paid(const QString& patientId, const QString& visitDay) const;
