@@ -21,6 +21,7 @@
 #include "referrals/booking.h"
 #include "referrals/skzuputn.h"
 #include "referrals/uputnica.h"
+#include "reports/install.h"
 #include "startup/install.h"
 
 namespace app {
@@ -28,6 +29,7 @@ namespace app {
 void installWindows()
 {
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
+    reports::installReports();
     startup::installStartupWindows();
     procedures::installNonStandardHooks();
     procedures::installRegisterWindows();

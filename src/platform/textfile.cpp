@@ -132,6 +132,22 @@ TabbedText& TabbedText::add(QStringView item)
     return *this;
 }
 
+TabbedText& TabbedText::zone()
+{
+    // The first zone start after the last character written; never column 1.
+    const qsizetype written = line_.size();
+    const qsizetype zones = written == 0 ? 1 : (written - 1) / zoneWidth + 1;
+    line_ += QString(zones * zoneWidth - written, u' ');
+    return *this;
+}
+
+TabbedText& TabbedText::number(qint64 n)
+{
+    // The blank stands where a minus sign would.
+    line_ += (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n);
+    return *this;
+}
+
 TabbedText& TabbedText::endLine()
 {
     done_ << line_;

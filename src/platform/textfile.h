@@ -36,10 +36,16 @@ QStringList splitLines(QStringView text);
 // Lines laid out with column stops as the old Print statement did with Tab(n): an
 // item placed at column n (counted from 1) starts at character n, after blanks;
 // when the line already reaches column n it starts at column n of a new line.
+// A print-zone separator (zone()) moves to the next 14-character zone (columns 1,
+// 15, 29 ...) after the last character written, column 15 on an empty line; a
+// number printed on its own carries one blank in front of it.
 class TabbedText {
 public:
+    static constexpr int zoneWidth = 14;
     TabbedText& at(int column, QStringView item);
     TabbedText& add(QStringView item);
+    TabbedText& zone();
+    TabbedText& number(qint64 n);
     TabbedText& endLine();
     // The finished lines, and the current one when it holds anything.
     QStringList lines() const;

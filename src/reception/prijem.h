@@ -53,6 +53,11 @@ public:
     // hold the DTP slots' diagnoses and teeth, not old-model procedures.
     bool hasDtpProcedures() const;
 
+    // Writes the pending edits of the current visit into its row, after the check of
+    // the date or time box being typed; false when refused (the user was told).
+    // Reports run it first, so that a visit still being edited is counted.
+    bool storeVisit();
+
     // Opens a text file in the light word processor (prijem_service.cpp).
     void writ(const QString& nazfa);
     // Downloads a file of the maker's server into the program folder (prijem_admin.cpp).

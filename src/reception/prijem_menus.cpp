@@ -282,6 +282,8 @@ void prijem::showAvailableItems()
         }
 }
 
+bool prijem::storeVisit() { return focusedVisitBoxRight() && Data1->updateRecord(); }
+
 void prijem::runOpener(const MenuOpener& o)
 {
     VisitValues v{Label2[3]->text(), Label2[0]->text(), Label2[1]->text(), Label2[2]->text(), Text6->text()};
@@ -299,7 +301,7 @@ void prijem::runOpener(const MenuOpener& o)
             ucitpodpac();
             break;
         case 'W':
-            if (!focusedVisitBoxRight() || !Data1->updateRecord()) return;
+            if (!storeVisit()) return;
             break;
         case 'S':
             if (!found()) return;

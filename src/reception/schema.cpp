@@ -67,6 +67,8 @@ void declareSchema()
               "CREATE INDEX PelkoBr ON Pelko (Br)",
               // Free rows and the surname finder are looked up by surname.
               "CREATE INDEX PelkoPrezime ON Pelko (Prezime)",
+              // The daily reports read one day's visits.
+              "CREATE INDEX PelkoDatum ON Pelko (Datum)",
               // The visits of a patient are looked up by the patient's id.
               "CREATE INDEX PelkoID ON Pelko (ID)"},
              // A new installation starts with a stock of empty visit rows.

@@ -68,6 +68,16 @@ PrintStatus endDocumentAndReturn()
     return status;
 }
 
+void abandonDocumentAndReturn()
+{
+    currentPrinter().abandonDoc();
+    if (returnPending) {
+        const QString saved = handOver().savedPrinterName;
+        selectFirstPrinter(saved, saved, saved);
+        returnPending = false;
+    }
+}
+
 void refreshPrinters()
 {
     PrinterHub::instance().refresh();

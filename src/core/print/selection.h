@@ -37,6 +37,10 @@ bool returnToSavedPrinterPending();
 // nothing as printed.
 PrintStatus endDocumentAndReturn();
 
+// Drops the document on the current printer (nothing of it is printed or written)
+// and takes the same way back to savedPrinterName as endDocumentAndReturn.
+void abandonDocumentAndReturn();
+
 // Reads the system's list of printers again; the printer dialog calls it when it
 // opens.
 void refreshPrinters();

@@ -142,4 +142,14 @@ QString PaintingPrinter::finishDocument()
     return closeDevice(ok);
 }
 
+void PaintingPrinter::discardDocument()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    painter_.reset();
+    device_ = nullptr;
+    failed_ = false;
+    discardDevice();
+}
+
 }  // namespace print

@@ -26,6 +26,9 @@ protected:
     // when the device could not be opened or written. Returns why the pages did
     // not reach the printer (empty when they did), after telling the user.
     virtual QString closeDevice(bool ok) = 0;
+    // Called when the document is dropped, after the painter has ended: nothing of
+    // it may reach the printer or stay in a file.
+    virtual void discardDevice() = 0;
     // The page layout of the current paper and orientation, with margins.
     virtual QPageLayout pageLayout() const;
 
@@ -36,6 +39,7 @@ protected:
     void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;
+    void discardDocument() override;
 
 private:
     QPainter* painter();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QUrl>
@@ -105,6 +106,14 @@ QString PdfPrinter::closeDevice(bool ok)
     if (showWhenDone_ && viewer())
         viewer()(lastFile_);
     return {};
+}
+
+void PdfPrinter::discardDevice()
+{
+    writer_.reset();
+    if (!currentFile_.isEmpty())
+        QFile::remove(currentFile_);
+    currentFile_.clear();
 }
 
 }  // namespace print

@@ -48,6 +48,7 @@ public:
 protected:
     QPagedPaintDevice* openDevice() override;
     QString closeDevice(bool ok) override;
+    void discardDevice() override;
 
 private:
     QString outputFile_;

@@ -121,6 +121,18 @@ void Printer::newPage()
     pageY_ = 0;
 }
 
+void Printer::abandonDoc()
+{
+    const bool wasInDocument = inDocument_;
+    inDocument_ = false;
+    pageX_ = 0;
+    pageY_ = 0;
+    if (wasInDocument)
+        discardDocument();
+    failure_.clear();
+    documentName_.clear();
+}
+
 void Printer::begin()
 {
     if (!inDocument_)

@@ -153,6 +153,9 @@ public:
     // get there (the printer refused the job, it is gone, a file could not be
     // written); the printer has then told the user, in failure()'s words.
     bool endDoc();
+    // Drops the document being drawn: none of its pages reach the printer or a
+    // file. Nothing happens outside a document.
+    void abandonDoc();
     // True while a document has been drawn on and not ended.
     bool inDocument() const { return inDocument_; }
     // Why the last document that ended did not reach the printer; empty when it did.
@@ -170,6 +173,8 @@ protected:
     // Sends the document's pages on; returns why they did not get there (empty
     // when they did).
     virtual QString finishDocument() = 0;
+    // Throws the document's pages away.
+    virtual void discardDocument() = 0;
 
 private:
     void begin();

@@ -70,6 +70,13 @@ QString RecordingPrinter::finishDocument()
     return failure;
 }
 
+void RecordingPrinter::discardDocument()
+{
+    record(RecordedOp::Kind::Abandon);
+    page_ = 1;
+    ++abandoned_;
+}
+
 std::vector<TextOp> RecordingPrinter::texts() const
 {
     std::vector<TextOp> out;
@@ -118,6 +125,8 @@ QString RecordingPrinter::format(const RecordedOp& op)
         return QStringLiteral("page");
     case RecordedOp::Kind::EndDoc:
         return QStringLiteral("end");
+    case RecordedOp::Kind::Abandon:
+        return QStringLiteral("abandon");
     }
     return {};
 }
@@ -135,6 +144,7 @@ void RecordingPrinter::clear()
     ops_.clear();
     page_ = 1;
     ended_ = 0;
+    abandoned_ = 0;
     names_.clear();
 }
 

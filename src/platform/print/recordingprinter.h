@@ -11,6 +11,7 @@
 //   picture 100.00 10.00 38.75 15.00 240x48
 //   page
 //   end
+//   abandon        (a document dropped: nothing of it was printed)
 #include "platform/print/printer.h"
 
 #include <QSet>
@@ -19,7 +20,7 @@
 namespace print {
 
 struct RecordedOp {
-    enum class Kind { Text, Line, Rect, NewPage, EndDoc, Circle, Picture };
+    enum class Kind { Text, Line, Rect, NewPage, EndDoc, Circle, Picture, Abandon };
     Kind kind = Kind::Text;
     TextOp text;
     LineOp line;
@@ -43,6 +44,8 @@ public:
     QStringList lines() const;
     // The number of documents ended.
     int documentsEnded() const { return ended_; }
+    // The number of documents dropped.
+    int documentsAbandoned() const { return abandoned_; }
     // The titles the ended documents had, in order.
     const QStringList& documentNames() const { return names_; }
     // The next document that ends fails with this message, shown to the user as
@@ -61,6 +64,7 @@ protected:
     void drawPicture(const PictureOp& op) override;
     void startNewPage() override;
     QString finishDocument() override;
+    void discardDocument() override;
 
 private:
     RecordedOp& record(RecordedOp::Kind kind);  // a new operation on the current page
@@ -69,6 +73,7 @@ private:
     QSet<int> refused_;
     int page_ = 1;
     int ended_ = 0;
+    int abandoned_ = 0;
     QStringList names_;
     QString nextFailure_;
 };

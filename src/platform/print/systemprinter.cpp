@@ -168,6 +168,14 @@ QString SystemPrinter::closeDevice(bool ok)
     return failure;
 }
 
+void SystemPrinter::discardDevice()
+{
+    printer_.reset();
+    const QString pdf = std::exchange(spoolFile_, QString());
+    if (!pdf.isEmpty())
+        QFile::remove(pdf);
+}
+
 QString SystemPrinter::submit(const QString& pdf)
 {
     // The page was drawn for the printer's printable area at its real size:

@@ -43,6 +43,7 @@ protected:
     QPageLayout pageLayout() const override;
     QPagedPaintDevice* openDevice() override;
     QString closeDevice(bool ok) override;
+    void discardDevice() override;
 
 private:
     // The queue's unprintable margins on a portrait sheet of the paper, in mm.

@@ -1,0 +1,17 @@
+#include "reports/install.h"
+
+#include "reception/menutree.h"
+#include "reports/dailyreports.h"
+#include "reports/monthlyreports.h"
+
+namespace reports {
+
+void installReports()
+{
+    auto& actions = reception::menuActions();
+    actions[QStringLiteral("dnevizv")] = [] { dailyReport(); };
+    actions[QStringLiteral("mjesizv")] = [] { printMonthlyPaperReport(); };
+    actions[QStringLiteral("dodizvsib")] = [] { printPrescriptionReferralUse(); };
+}
+
+}  // namespace reports

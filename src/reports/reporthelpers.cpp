@@ -1,0 +1,133 @@
+#include "reports/reporthelpers.h"
+
+#include "platform/clock.h"
+#include "platform/db/database.h"
+#include "platform/format.h"
+#include "platform/print/printer.h"
+#include "platform/text/oldtext.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+#include "reception/prijem.h"
+
+namespace reports {
+
+namespace {
+
+bool allDigits(const QString& s, qsizetype n)
+{
+    if (s.size() != n) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QString monthAndYear(const QDate& d) { return fmt::formatDate(d, u"MMyyyy"); }
+
+}  // namespace
+
+bool saveVisitFirst()
+{
+    auto* main = ui::loadedWindow<reception::prijem>();
+    return !main || main->storeVisit();
+}
+
+std::optional<QString> readReportDay(const QString& answer)
+{
+    QString day = answer;
+    if (day.size() == 9) day.truncate(8);
+    if (allDigits(day, 6)) day = day.left(2) + u'.' + day.mid(2, 2) + u'.' + day.right(2);
+    if (!oldtext::like(day, u"##.##.##")) return std::nullopt;
+    return day;
+}
+
+std::optional<QString> readLooseMonth(const QString& answer)
+{
+    if (oldtext::val(answer.left(2)) > 12 || answer.right(4).left(2) != QLatin1String("20")) return std::nullopt;
+    return monthKey(answer);
+}
+
+QString offeredLooseMonth(const QDate& today) { return monthAndYear(today.addDays(-5)); }
+
+bool isStrictMonth(const QString& answer) { return allDigits(answer, 6); }
+
+QString offeredStrictMonth(const QDate& today) { return monthAndYear(today.addDays(-20)); }
+
+std::optional<QString> readSlashMonth(const QString& answer)
+{
+    QString month = answer;
+    if (allDigits(month, 6)) month = month.left(2) + QStringLiteral("/20") + month.right(2);
+    if (!oldtext::like(month, u"##/####")) return std::nullopt;
+    return month;
+}
+
+QString offeredSlashMonth(const QDate& today)
+{
+    return fmt::formatDate(today, u"MM") + QStringLiteral("/20") + fmt::formatDate(today, u"yy");
+}
+
+std::optional<QString> readOverviewDay(const QString& answer)
+{
+    QString day = answer;
+    if (allDigits(day, 6) || allDigits(day, 8))
+        day = day.left(2) + u'.' + day.mid(2, 2) + u'.' + day.right(2);
+    if (!oldtext::like(day, u"##.##.##") && !oldtext::like(day, u"##.##.####")) return std::nullopt;
+    return day;
+}
+
+QString monthKey(const QString& typedMonth) { return typedMonth.left(2) + u'.' + typedMonth.right(2); }
+
+std::optional<QString> askReportDay()
+{
+    const QString answer = ui::inputBox(QStringLiteral("Za koji datum želite dnevno izvješće?"),
+                                        QStringLiteral("Upišite datum!"), fmt::visitDate(pclock::today()));
+    if (answer.isEmpty()) return std::nullopt;
+    std::optional<QString> day = readReportDay(answer);
+    if (!day) ui::msg(QStringLiteral("Neispravno upisan datum!"));
+    return day;
+}
+
+std::optional<QString> askLooseMonth(const QString& prompt)
+{
+    const QString answer =
+        ui::inputBox(prompt, QStringLiteral("Mjesec i godina"), offeredLooseMonth(pclock::today()));
+    if (answer.isEmpty()) return std::nullopt;
+    if (!readLooseMonth(answer)) {
+        ui::msg(QStringLiteral("Neispravno upisan mjesec i godina!"));
+        return std::nullopt;
+    }
+    return answer;
+}
+
+bool isDtpCode(const QString& code) { return code.startsWith(QLatin1String("DM")) && oldtext::like(code, u"DM###"); }
+
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, bool withRegisterMbo)
+{
+    const QString where = QStringLiteral(" WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' AND "
+                                         "substr(v.Datum, -5) = ? ORDER BY v.Br");
+    if (!withRegisterMbo) return pelko.rows(QStringLiteral("SELECT v.* FROM Pelko v") + where, {key});
+    return pelko.rows(
+        QStringLiteral("SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)") + where,
+        {key});
+}
+
+QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : oldtext::val(v.toString()); }
+
+void printAt(print::Printer& p, double x, const QString& text, bool lineEnd)
+{
+    p.setCurrentX(x);
+    p.print(text, lineEnd);
+}
+
+void printCentred(print::Printer& p, double c, const QString& text, bool lineEnd)
+{
+    printAt(p, c - p.textWidth(text) / 2, text, lineEnd);
+}
+
+void printRight(print::Printer& p, double x, const QString& text, bool lineEnd)
+{
+    printAt(p, x - p.textWidth(text), text, lineEnd);
+}
+
+}  // namespace reports

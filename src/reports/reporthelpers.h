@@ -1,0 +1,106 @@
+#pragma once
+// What every report shares: the visit being edited saved first, the days and
+// months typed into the reports' input boxes, the month's insured visits, and
+// texts placed on a drawn page by their centre or their right end.
+#include "platform/db/value.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+namespace print {
+class Printer;
+}
+
+namespace reports {
+
+using Row = std::vector<db::Value>;
+
+// ---- saving first ----------------------------------------------------------------
+
+// The main window writes the pending edits of its current visit into the visit
+// table, so that a report counts a visit still being edited. False when the main
+// window refused them (the user was told): the report then stops. True when the
+// main window is not open.
+bool saveVisitFirst();
+
+// ---- days and months typed -------------------------------------------------------
+
+// The day of the daily reports: nine characters lose the last one ("05.03.17."),
+// six digits get their points ("050317" is "05.03.17"); the result must be
+// "##.##.##". Day and month are not range-checked. Nothing for any other form.
+std::optional<QString> readReportDay(const QString& answer);
+
+// The month of the monthly reports on paper, typed MMGGGG or MM.GGGG: refused when
+// the numeric value of the first two characters is above 12 or when the last four
+// characters do not begin with "20"; nothing else is checked. Gives monthKey.
+std::optional<QString> readLooseMonth(const QString& answer);
+// The month offered: the month of the day five days back, MMGGGG.
+QString offeredLooseMonth(const QDate& today);
+
+// The month of the portal file: exactly six digits MMGGGG.
+bool isStrictMonth(const QString& answer);
+// The month offered: the month of the day 20 days back, MMGGGG.
+QString offeredStrictMonth(const QDate& today);
+
+// The month of the DTP overviews, "mm/gggg": six digits become their first two,
+// "/20" and their last two (the century typed is not kept). Nothing for any other
+// form.
+std::optional<QString> readSlashMonth(const QString& answer);
+// The month offered: this month as "mm/20yy".
+QString offeredSlashMonth(const QDate& today);
+// The day of the DTP amount overview: six or eight digits become dd.mm.gg; the
+// result must be "##.##.##" or "##.##.####". Nothing for any other form.
+std::optional<QString> readOverviewDay(const QString& answer);
+
+// The five characters "mm.yy" that select a month's visits (the end of each
+// visit's Datum): the first two characters of the typed month, ".", and its last
+// two ("052017", "05.2017" and "05/2017" all give "05.17").
+QString monthKey(const QString& typedMonth);
+
+// The input boxes of the daily reports' day and the monthly reports' month, with
+// their messages: the accepted day ("dd.mm.yy") or month as typed, or nothing when
+// the report ends (an empty answer or Cancel ends it silently, a refused one after
+// its message).
+std::optional<QString> askReportDay();
+std::optional<QString> askLooseMonth(const QString& prompt);
+
+// Positions of the visit table's columns that the reports read.
+namespace visitcol {
+inline constexpr int br = 0, datum = 1, time = 2, patient = 3, surname = 4, firstName = 5, birth = 6, dg = 7,
+                     rp = 8, rpc = 9, upSkz = 10, upBol = 11, exemption = 72, supplementary = 93,
+                     firstSlot = 96, slotCount = 16, quantityOffset = 16;
+}  // namespace visitcol
+
+// A code of the sixteen procedure slots as the reports take it: "DM" and three
+// digits, in capitals ("dm010" and "DM01" are not).
+bool isDtpCode(const QString& code);
+
+// ---- the visits ------------------------------------------------------------------
+
+// A month's insured visits (not private, with a patient), every column by position,
+// in the order of their number Br. With the register's MBO, the patient's MB
+// follows as the last column (Null when the patient is not in the register).
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, bool withRegisterMbo = false);
+
+// A field as text: Null gives the empty text.
+QString textOf(const db::Value& v);
+// A field's numeric value as the old Val reads its text: Null and text without a
+// leading number give 0.
+double numberOf(const db::Value& v);
+
+// ---- drawn pages -----------------------------------------------------------------
+
+// Prints a text at x on the current line (the print position's y), continuing the
+// line or ending it.
+void printAt(print::Printer& p, double x, const QString& text, bool lineEnd = false);
+// The same with the text centred on c (it starts half its width before c).
+void printCentred(print::Printer& p, double c, const QString& text, bool lineEnd = false);
+// The same with the text ending at x.
+void printRight(print::Printer& p, double x, const QString& text, bool lineEnd = false);
+
+}  // namespace reports
