@@ -4,9 +4,20 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "prescriptions/schema_prescriptions.h"
+#include "platform/paths.h"
+#include "reception/startduties.h"
 #include "synthpractice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace app {
+
+namespace {
+const QString demoPracticeCode = QStringLiteral("123456789");
+constexpr int demoMonths = 4;
+}  // namespace
 
 void fillDemoPractice(db::Database& pelko, db::Database& lista)
 {
@@ -15,7 +26,7 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     o.visits = 1500;
     o.seed = 2017;
     o.last = pclock::today().addDays(-1);
-    o.first = o.last.addMonths(-4);
+    o.first = o.last.addMonths(-demoMonths);
     o.fullVisitEvery = 50;
     synth::fillPractice(pelko, lista, o);
     // Invoices to the insurer of the last three years.
@@ -25,7 +36,7 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     pelko.exec(QStringLiteral(
                    "UPDATE OpciUstanova SET NazivUstanove = ?, AdresaOrdinacije = ?, Mjesto = ?, SifraPU = ?, "
                    "SifraUstanove = ?, OIB = ?, Telefon = ?, VrijednostBoda = ?, Ulica = ?, Kbr = ?, PostanskiBroj = ?"),
-               {"DEMO Ordinacija dentalne medicine", "Ilica 1", "Zagreb", "041", "123456789", "12345678903",
+               {"DEMO Ordinacija dentalne medicine", "Ilica 1", "Zagreb", "041", demoPracticeCode, "12345678903",
                 "01 1234 567", 6.5, "Ilica", "1", "10000"});
     pelko.exec(QStringLiteral("UPDATE OpciDrSr SET ImeDoktora = ?, PrezimeDoktora = ?, SifraDoktora = ?, "
                               "ImeSestre = ?, PrezimeSestre = ?, SifraSestre = ?, MBODr = ?"),
@@ -33,6 +44,22 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     prescriptions::fillDemoDrugs(pelko);
     injuryinvoices::fillDemoCatalogues(pelko);
     tx.commit();
+}
+
+void markDemoMonthsSent(const QDate& today)
+{
+    const QDate last = reception::reportedMonth(today);
+    for (QDate month = today.addDays(-1).addMonths(-demoMonths); month.year() * 12 + month.month() <=
+                                                                  last.year() * 12 + last.month();
+         month = month.addMonths(1))
+        for (const QString& name : {reception::monthlyReportName(demoPracticeCode, month),
+                                    reception::coPaymentFileName(demoPracticeCode, month)}) {
+            const std::optional<QString> path = paths::map(QStringLiteral("Arhiva\\HZZO\\") + name);
+            if (!path) continue;
+            QDir().mkpath(QFileInfo(*path).absolutePath());
+            QFile f(*path);
+            if (!f.exists()) f.open(QIODevice::WriteOnly);
+        }
 }
 
 }  // namespace app

@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+
 namespace db {
 class Database;
 }
@@ -8,4 +10,8 @@ namespace app {
 // hundred invented patients and some months of visits up to yesterday, with
 // procedures in their slots. The procedures come from the DTP list of `lista`.
 void fillDemoPractice(db::Database& pelko, db::Database& lista);
+// The demo practice has sent its monthly portal report and co-payment file for
+// every month of its visits before this one, as a working practice has: the files
+// (without records) lie in Arhiva/HZZO, so that its first start shows no reminder.
+void markDemoMonthsSent(const QDate& today);
 }  // namespace app

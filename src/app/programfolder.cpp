@@ -2,6 +2,7 @@
 
 #include "app/allschemas.h"
 #include "app/demopractice.h"
+#include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "platform/ui/dialogs.h"
@@ -249,6 +250,7 @@ bool createPractice(const QStringList& databases)
         return false;
     }
     ensureLinkTemplate();
+    markDemoMonthsSent(pclock::today());
     return true;
 }
 
@@ -326,6 +328,7 @@ bool openProgramFolder()
         return false;
     }
     ensureLinkTemplate();
+    markDemoMonthsSent(pclock::today());
     return true;
 }
 

@@ -168,20 +168,21 @@ status::status() : ui::Window(QStringLiteral("status"))
     client->setGeometry(0, menuBar()->sizeHint().height(), tw(15240), tw(10710));
     menuBar()->setGeometry(0, 0, tw(15240), menuBar()->sizeHint().height());
 
-    // The left band with the captions and the two dates.
-    QWidget* band = panel(client, bandBlue, twRect(0, 0, 1305, 10710));
-    whiteLabel(band, "Label1(82)", QString::fromUtf8("POČETNI STATUS "), twRect(60, 1200, 1185, 700), 10);
-    whiteLabel(band, "Label1(85)", {}, twRect(60, 1950, 1185, 300), 9);
-    whiteLabel(band, "Label1(83)", QStringLiteral("TRENUTNI STATUS "), twRect(60, 6400, 1185, 700), 10);
-    whiteLabel(band, "Label1(86)", {}, twRect(60, 7150, 1185, 300), 9);
-    whiteLabel(band, "Label1(84)", QString::fromUtf8("BILJEŠKE"), twRect(60, 9400, 1185, 300), 10);
+    // The left band with the captions and the two dates, above and below the tool bar.
+    QWidget* bandTop = panel(client, bandBlue, twRect(0, 0, 1305, 3870));
+    QWidget* bandBottom = panel(client, bandBlue, twRect(0, 5265, 1305, 5445));
+    whiteLabel(bandTop, "Label1(82)", QString::fromUtf8("POČETNI STATUS "), twRect(60, 1200, 1185, 700), 10);
+    whiteLabel(bandTop, "Label1(85)", {}, twRect(60, 1950, 1185, 300), 9);
+    whiteLabel(bandBottom, "Label1(83)", QStringLiteral("TRENUTNI STATUS "), twRect(60, 6400 - 5265, 1185, 700), 10);
+    whiteLabel(bandBottom, "Label1(86)", {}, twRect(60, 7150 - 5265, 1185, 300), 9);
+    whiteLabel(bandBottom, "Label1(84)", QString::fromUtf8("BILJEŠKE"), twRect(60, 9400 - 5265, 1185, 300), 10);
 
-    // The two charts; the current one on light blue.
-    panel(client, Qt::white, twRect(1305, 0, 13935, 3870));
-    panel(client, currentBackground, twRect(1305, 5265, 13935, 3825));
-    const QRect chartPlaces[2] = {twRect(1320, 40, 13905, 3800), twRect(1320, 5280, 13905, 3800)};
+    // The two charts, each on its background; the current one on light blue.
+    QWidget* backgrounds[2] = {panel(client, Qt::white, twRect(1305, 0, 13935, 3870)),
+                               panel(client, currentBackground, twRect(1305, 5265, 13935, 3825))};
+    const QRect chartPlaces[2] = {twRect(15, 40, 13905, 3800), twRect(15, 15, 13905, 3800)};
     for (int c = 0; c < 2; ++c) {
-        auto* v = new ChartView(client, model_, c);
+        auto* v = new ChartView(backgrounds[c], model_, c);
         v->setObjectName(ui::indexedName(QStringLiteral("Chart"), c));
         v->setGeometry(chartPlaces[c]);
         views_[size_t(c)] = v;
@@ -218,6 +219,8 @@ status::status() : ui::Window(QStringLiteral("status"))
         auto* frame = ui::make<QFrame>(bar, ui::indexedName(QStringLiteral("Shape1"), k));
         frame->setGeometry(twRect(x - 60, 120 - 60, 825, 795));
         frame->setStyleSheet(QStringLiteral("QFrame { border: 3px solid rgb(255,214,0); border-radius: 3px; }"));
+        // Only a drawn outline around the chosen tool: the mouse reaches the button through it.
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         frame->hide();
         Shape1[size_t(k)] = frame;
         auto* button = ui::make<QToolButton>(bar, ui::indexedName(QStringLiteral("Command1"), k));
@@ -237,7 +240,7 @@ status::status() : ui::Window(QStringLiteral("status"))
     }
 
     Text1 = ui::make<QPlainTextEdit>(client, QStringLiteral("Text1"));
-    Text1->setGeometry(twRect(1290, 9150, 13100, 1095));
+    Text1->setGeometry(twRect(1305, 9150, 13085, 1095));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label2 = ui::make<QLabel>(client, QStringLiteral("Label2"));
     Label2->setGeometry(twRect(14440, 10020, 780, 300));

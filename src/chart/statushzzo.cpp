@@ -255,12 +255,9 @@ void statushzzo::newStatus()
 
 void statushzzo::fitDateColumn()
 {
-    // The date is shown whole: the column is 800 twips wide, or wider when the
-    // screen's font needs more room than the form was drawn for.
-    DBGrid1->resizeColumnToContents(datumField);
-    const int fitted = DBGrid1->columnWidth(datumField);
-    const int twips = std::max(800, int(fitted * 1440.0 / (ui::twipsToPixels(1440))) + 1);
-    DBGrid1->setColumnWidthTwips(datumField, twips);
+    // 800 twips, or wider where the screen's font needs it (the grid widens a column
+    // to its values).
+    DBGrid1->setColumnWidthTwips(datumField, 800);
 }
 
 void statushzzo::toothButton(int tooth)

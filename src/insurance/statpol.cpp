@@ -112,13 +112,16 @@ void statpol::buildForm()
     }
 
     Label3 = ui::ControlArray<QLabel>(body, QStringLiteral("Label3"), 0, 31);
-    // The seconds stand in the blank of the countdown text, whatever the font.
+    // The seconds stand in the blank of the countdown text, whatever the font: a part
+    // of that line.
     const int blank = Label1[6]->fontMetrics().horizontalAdvance(QStringLiteral("Automatski povratak za "));
-    Label3[31]->setGeometry(tw(60) + blank, tw(960), tw(400), tw(255));
+    Label3[31]->setParent(Label1[6]);
+    Label3[31]->setGeometry(blank, 0, tw(400), tw(255));
     place(Label3[0], 30, 2610, 2800, 255);
+    // The lines of each policy one under the other, none over the next.
     for (int p = 0; p < 3; ++p) {
         place(Label3[1 + 2 * p], 30, 3090 + 630 * p - (p == 2 ? 60 : 0), 2800, 240);
-        place(Label3[2 + 2 * p], 30, 3330 + 630 * p - (p == 2 ? 90 : 0), 2800, 240);
+        place(Label3[2 + 2 * p], 30, 3330 + 630 * p - (p == 2 ? 60 : 0), 2800, 240);
     }
     const char* rowCaptions[] = {"Tip police",         "Broj police",        "Status police",
                                  "Polica vrijedi od:", "Polica vrijedi do:", "Osiguravatelj"};
@@ -138,7 +141,7 @@ void statpol::buildForm()
     }
 
     Check1 = ui::make<QCheckBox>(body, QStringLiteral("Check1"), QStringLiteral("Isključi automatski povratak "));
-    place(Check1, 30, 1170, 2900, 315);
+    place(Check1, 30, 1215, 2900, 315);  // under the countdown line
     Command1 = ui::make<QPushButton>(body, QStringLiteral("Command1"), QStringLiteral("Informacije o pacijentu"));
     place(Command1, 30, 1740, 2800, 495);
     Command2 = ui::make<QPushButton>(body, QStringLiteral("Command2"), QStringLiteral("Status police"));

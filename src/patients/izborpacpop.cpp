@@ -75,9 +75,18 @@ void izborpacpop::onActivate()
 
 bool izborpacpop::onKeyPreview(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_Escape) return false;
-    back();
-    return true;
+    if (e->key() == Qt::Key_Escape) {
+        back();
+        return true;
+    }
+    // From the search box the arrows go on into the found lines, the first one
+    // current; there the arrows move and Enter chooses, as a click does.
+    if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && focusWidget() == Text1 && List1->count() > 0) {
+        List1->setFocus(Qt::OtherFocusReason);
+        List1->setCurrentRow(0);
+        return true;
+    }
+    return false;
 }
 
 void izborpacpop::back()

@@ -46,17 +46,6 @@ posjetepac::posjetepac() : ui::Window(QStringLiteral("posjetepac"))
     resize(1100, 600);
 }
 
-namespace {
-// The columns whose width the layout sets: the date and time, the diagnosis and
-// counters, and the thirty procedure pairs.
-std::vector<int> laidOutColumns()
-{
-    std::vector<int> out{4, 5};
-    for (int c = 10; c <= 74; ++c) out.push_back(c);
-    return out;
-}
-}  // namespace
-
 void posjetepac::sir1()
 {
     for (int c : {6, 7, 8, 9, 0, 1, 2, 3, 75}) DBGrid1->setColumnVisible(c, false);
@@ -72,31 +61,7 @@ void posjetepac::sir1()
                                                                                : QStringLiteral("Prev"));
         DBGrid1->setColumnHeading(p + 1, QStringLiteral("×"));
     }
-    widenToContents();
     if (Data1->isOpen() && Data1->rowCount() > 0) Data1->moveLast();
-}
-
-void posjetepac::widenToContents()
-{
-    // The widths above suit a small old font: with the screen's font a date, a time,
-    // a diagnosis code or a heading such as "UpSKZ" would be cut. A laid-out column
-    // is never narrower than its heading or its longest value.
-    // The values are measured from the rows read, since the grid of a window not
-    // shown yet has not taken them in.
-    const int dpi = std::max(1, ui::twipsToPixels(1440));
-    const QFontMetrics fm(DBGrid1->font());
-    // The cell's own margins and grid line, and a character's width to spare: a value
-    // measured to the pixel was still cut short in the drawn grid.
-    const int cellMargin = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 1 +
-                           fm.averageCharWidth();
-    const int rows = Data1->isOpen() ? Data1->rowCount() : 0;
-    for (int c : laidOutColumns()) {
-        if (c >= Data1->fieldCount() || !DBGrid1->columnVisible(c)) continue;
-        int needed = DBGrid1->horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < rows; ++r)
-            needed = std::max(needed, fm.horizontalAdvance(DBGrid1->text(r, c)) + cellMargin);
-        if (needed > DBGrid1->columnWidth(c)) DBGrid1->setColumnWidthTwips(c, (needed * 1440 + dpi - 1) / dpi);
-    }
 }
 
 void posjetepac::loadVisits(const QString& patientId, const QString& caption)

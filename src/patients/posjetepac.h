@@ -44,7 +44,6 @@ protected:
     bool onKeyPreview(QKeyEvent* e) override;
 
 private:
-    void widenToContents();
 
     ui::DataControl* Data1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;

@@ -107,6 +107,9 @@ void lista::layoutDrugGrid()
                                           {6, 700},  {7, 700},  {8, 1200}, {9, 500}, {10, 800}};
     for (const auto& [c, w] : widths)
         if (c < DBGrid1->columnCount()) DBGrid1->setColumnWidthTwips(c, w);
+    // The prices and the co-payment are money, shown as every grid of the program shows it.
+    for (int c : {6, 7, 14})
+        if (c < DBGrid1->columnCount()) DBGrid1->setColumnFormat(c, QStringLiteral("#,##0.00"));
 }
 
 bool lista::prescriptionOnly() const { return Option1[0]->isChecked(); }

@@ -70,10 +70,6 @@ void prijem::openDiagnosisList()
     const std::pair<int, int> widths[] = {{0, 600}, {1, 2800}, {2, 1500}, {3, 1500}};
     for (const auto& [c, w] : widths)
         if (c < DBGrid2->columnCount()) DBGrid2->setColumnWidthTwips(c, w);
-    // The codes stay readable where the screen's font is wider than the width allows.
-    const int codeWidth = DBGrid2->columnWidth(0);
-    DBGrid2->resizeColumnToContents(0);
-    if (DBGrid2->columnWidth(0) < codeWidth) DBGrid2->setColumnWidth(0, codeWidth);
 }
 
 void prijem::takeDiagnosisFromList()

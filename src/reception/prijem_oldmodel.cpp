@@ -147,7 +147,18 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
     QWidget* slotPanel = w_.Lb1Bound[0]->parentWidget();
     auto* newMark = ui::make<ui::LinkLabel>(slotPanel, QStringLiteral("al3(0)"), QStringLiteral("DTP (novi)"));
     newMark->setToolTip(QStringLiteral("Od 01.04.13"));
-    if (auto* g = qobject_cast<QGridLayout*>(slotPanel->layout())) g->addWidget(newMark, 0, 5, Qt::AlignRight);
+    if (auto* g = qobject_cast<QGridLayout*>(slotPanel->layout())) {
+        // The heading and the mark share the top line, the mark at its right end.
+        auto* line = new QHBoxLayout;
+        if (QLayoutItem* top = g->itemAtPosition(0, 0); top && top->widget()) {
+            QWidget* heading = top->widget();
+            g->removeWidget(heading);
+            line->addWidget(heading);
+        }
+        line->addStretch();
+        line->addWidget(newMark);
+        g->addLayout(line, 0, 0, 1, 6);
+    }
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

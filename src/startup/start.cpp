@@ -93,7 +93,6 @@ void setEndProgram(std::function<void()> f) { endProgramHook() = std::move(f); }
 
 start::start() : ui::Window(QStringLiteral("start"))
 {
-    setWindowTitle(QStringLiteral(" "));
     setEscRunsBack(false);
     buildForm();
     // The first window of the program stands in the middle of the screen.

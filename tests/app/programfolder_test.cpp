@@ -3,6 +3,8 @@
 // fault of an existing folder told in Croatian with nothing written; a lost list
 // database made again, empty, and said so.
 #include "app/programfolder.h"
+#include "platform/clock.h"
+#include "reception/startduties.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "startup/upgrades.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -188,6 +191,20 @@ TEST_F(NewProgramFolder, AnEmptyFolderGetsTheDemoPracticeWithVisitsToBrowse)
     const QByteArray bytes = readFile("Pelko.mdb");
     EXPECT_TRUE(app::openProgramFolder());
     EXPECT_EQ(readFile("Pelko.mdb"), bytes);
+}
+
+// The demo practice has sent the reports of its past months, as a working practice
+// has: its first start reminds of nothing; the month after, the reminders come as
+// they come to every practice.
+TEST_F(NewProgramFolder, TheDemoPracticesFirstStartRemindsOfNothing)
+{
+    pclock::set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    const auto restore = qScopeGuard([] { pclock::reset(); });
+    ASSERT_TRUE(app::openProgramFolder());
+    db::Database pelko("Pelko.mdb");
+    const QString practice = pelko.scalar("SELECT SifraUstanove FROM OpciUstanova").toString();
+    EXPECT_EQ(reception::monthStartReminders(pclock::today(), practice, true), QStringList());
+    EXPECT_EQ(reception::monthStartReminders(QDate(2027, 1, 13), practice, true).size(), 2);
 }
 
 TEST_F(NewProgramFolder, ANewPracticeCutShortLeavesNoFileBehind)

@@ -124,6 +124,31 @@ TEST_F(ChooserTest, TheSearchFollowsEveryKeyAndKeepsTheListWhenEmptied)
     EXPECT_EQ(lines().size(), 5);
 }
 
+// The keyboard alone: Down from the search box goes into the found lines, the arrows
+// move through them, Enter chooses the current line as a click does.
+TEST_F(ChooserTest, APatientIsChosenWithTheArrowsAndEnter)
+{
+    addComplete("HORVAT", "ANA", "1980-05-12");
+    const qint64 ivo = addComplete("HORVAT", "IVO", "1975-03-12");
+    addComplete("HORVAT", "PETAR", "1961-02-01");
+    open();
+    typeKey("hor");
+    testsupport::pressKey(w(), Qt::Key_Down);
+    EXPECT_EQ(w()->focusWidget(), list());
+    EXPECT_EQ(list()->currentRow(), 0);
+    testsupport::pressKey(w(), Qt::Key_Down);
+    testsupport::pressKey(w(), Qt::Key_Down);
+    testsupport::pressKey(w(), Qt::Key_Up);
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_TRUE(w()->isVisible());
+    testsupport::pressKey(w(), Qt::Key_Return);
+    EXPECT_FALSE(w()->isVisible());
+    EXPECT_EQ(mainText("Label2(1)"), "IVO");
+    EXPECT_EQ(mainText("Label2(3)"), QString::number(ivo));
+    EXPECT_EQ(main->focusWidget(), main->ctl("Text6"));
+    EXPECT_EQ(dlg.messages(), QStringList{});
+}
+
 TEST_F(ChooserTest, AChosenPatientBecomesThePatientOfTheCurrentVisit)
 {
     const qint64 id = addComplete("HORVAT", "ANA", "1980-05-12", {{"MB", "123456789"}});

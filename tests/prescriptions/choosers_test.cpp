@@ -106,6 +106,24 @@ TEST_F(Icd, PickFromTheMainWindowFillsOnlyAnEmptyDiagnosis)
     EXPECT_EQ(dg->text(), "K08.1");
 }
 
+// The keyboard alone: in the grid the arrows move and Enter picks the current line,
+// as a double click does.
+TEST_F(Icd, TheArrowsAndEnterPickALine)
+{
+    auto* main = ui::window<MainWithDiagnosis>();
+    auto* dg = main->ctl<QLineEdit>("Text6");
+    openMkb(1);
+    ASSERT_TRUE(m->data()->findFirst("Sifra = 'K07.1'"));
+    testsupport::focus(m, "DBGrid1");
+    testsupport::pressKey(m, Qt::Key_Down);
+    EXPECT_EQ(currentCode(), "K08.1");
+    EXPECT_TRUE(m->isVisible());
+    testsupport::pressKey(m, Qt::Key_Return);
+    EXPECT_EQ(dg->text(), "K08.1");
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(main->isVisible());
+}
+
 TEST_F(Icd, BackAndPickGoWhereTheOpenerCodePoints)
 {
     add({.name = "LIJEK"});
@@ -265,6 +283,19 @@ TEST_F(DrugList, FilterSortFindAndBackground)
     EXPECT_EQ(l->data()->value(0).toString(), "NEOFEN");
     testsupport::typeKeys(l->ctl("Text1"), "[");
     EXPECT_EQ(l->data()->value(0).toString(), "NEOFEN");
+}
+
+// Prices show as money, with two decimals, whatever the number stored.
+TEST_F(DrugList, PricesShowWithTwoDecimals)
+{
+    openList(1);
+    at("BRUFEN");
+    auto* grid = l->ctl<ui::DataGrid>("DBGrid1");
+    const int r = l->data()->position();
+    auto shown = [&](int c) { return grid->model()->index(r, c).data(Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(6), "9,00");
+    EXPECT_EQ(shown(7), "10,50");
+    EXPECT_EQ(shown(14), "2,00");
 }
 
 TEST_F(DrugList, BackGoesByTheOpenerCode)

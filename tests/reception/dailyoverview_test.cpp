@@ -103,6 +103,7 @@ TEST_F(DailyOverview, TheAnswersOfTheDayInTheirSectionsAndColours)
     ui::Window* viewer = askFor("070317");
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), "Pelko");  // no caption of its own: the program's name
     EXPECT_EQ(paragraphs(viewer),
               QStringList({"0,0,128 Recepti",
                            "0,128,0 1. 07.03.2017 09:15:00 HORVAT ANA AMOKSIL caps. - Accepted",

@@ -27,7 +27,7 @@ TEST_F(StartTest, WithNothingDueTheWindowWaitsAtThePasswordBox)
 {
     EXPECT_EQ(run(), Step::GoOn);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), " ");
+    EXPECT_EQ(w->windowTitle(), "Pelko");  // the form has no caption of its own
     EXPECT_EQ(text("Label3"), QString(startup::versionCaption));
     EXPECT_EQ(w->versionNumber(), "7.8.1");
     EXPECT_EQ(text("Text1(0)"), "PROGRAM ZA OBRADU I ARHIVIRANJE");

@@ -8,6 +8,9 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -283,6 +286,15 @@ void DataGrid::setDataControl(DataControl* data)
         applyLayout();
         followDataControl();
     });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { widenToText(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int c = from.column(); c <= to.column(); ++c)
+            widenToText(c);
+    });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+        for (int c = first; c <= last; ++c)
+            widenToText(c);
+    });
     connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
     if (!isHidden())
         model_->setActive(true);
@@ -313,6 +325,51 @@ void DataGrid::applyLayout()
         setColumnHidden(it.key(), !it.value());
     for (auto it = widthTwips_.begin(); it != widthTwips_.end(); ++it)
         QTableView::setColumnWidth(it.key(), twipsToPixels(it.value()));
+    widenToText();
+}
+
+void DataGrid::widenToText(int column)
+{
+    if (!model_)
+        return;
+    const int rows = model_->rowCount();
+    std::set<int> measured;
+    for (int r = 0; r < std::min(rows, 40); ++r)
+        measured.insert(r);
+    if (rows > 0) {
+        const int first = std::max(0, rowAt(0));
+        int last = rowAt(viewport()->height() - 1);
+        if (last < 0)
+            last = std::min(rows - 1, first + 60);
+        for (int r = first; r <= last; ++r)
+            measured.insert(r);
+        if (currentIndex().isValid())
+            measured.insert(currentIndex().row());
+    }
+    const QFontMetrics fm(font());
+    // The cell's own margins and grid line, and a character's width to spare, so that
+    // a value measured to the pixel is not cut short in the drawn grid.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 +
+                       fm.averageCharWidth();
+    const int from = column < 0 ? 0 : column, to = column < 0 ? model_->columnCount() - 1 : column;
+    for (int c = from; c <= to && c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
+            continue;
+        int needed = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c);
+        for (int r : measured)
+            if (r < rows)
+                needed = std::max(needed, fm.horizontalAdvance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()) +
+                                              margin);
+        if (needed > columnWidth(c))
+            QTableView::setColumnWidth(c, needed);
+    }
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        widenToText();
 }
 
 void DataGrid::followDataControl()
@@ -372,12 +429,15 @@ void DataGrid::setColumnVisible(int column, bool visible)
 {
     visible_[column] = visible;
     setColumnHidden(column, !visible);
+    if (visible)
+        widenToText(column);
 }
 
 void DataGrid::setColumnWidthTwips(int column, int twips)
 {
     widthTwips_[column] = twips;
     QTableView::setColumnWidth(column, twipsToPixels(twips));
+    widenToText(column);
 }
 
 void DataGrid::setColumnAlignment(int column, Qt::Alignment a)

@@ -6,6 +6,10 @@
 // the grid allows updates and the column is not locked; the edit goes into the data
 // control's current row and is written when the row changes.
 //
+// A column is never narrower than its heading or the values it shows (the first rows,
+// the rows in view and the current one): a width set in twips is the least it gets.
+// A column hidden, or set to width 0, stays as it is.
+//
 // While the grid is hidden (hide(), not a window that is not shown) its model shows
 // no rows and follows nothing, so that it costs no work per move and holds nothing
 // per row.
@@ -121,11 +125,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool event(QEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void activate();
     void followDataControl();
     void applyLayout();
+    // Widens the column (every column: -1) to its heading and the values in view.
+    void widenToText(int column = -1);
 
     DataControl* data_ = nullptr;
     DataGridModel* model_ = nullptr;

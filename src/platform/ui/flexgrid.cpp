@@ -1,5 +1,8 @@
 #include "platform/ui/flexgrid.h"
 
+#include <QStyle>
+#include <algorithm>
+
 #include "platform/ui/controls.h"
 
 #include <QHeaderView>
@@ -144,6 +147,25 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
     model_->cell(r, c).text = text;
     model_->changed(r, c, r, c);
+    widenToText(c, text);
+}
+
+void FlexGrid::widenToText(int c, const QString& text)
+{
+    if (text.isEmpty() || zeroWidth_.contains(c) || isColumnHidden(c))
+        return;
+    const QFontMetrics fm(font());
+    const int needed = fm.horizontalAdvance(text) + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                       1 + fm.averageCharWidth();
+    if (needed > columnWidth(c))
+        setColumnWidth(c, needed);
+}
+
+void FlexGrid::widenToCells(int c)
+{
+    for (int r = 0; r < std::min(rows(), 500); ++r)
+        if (const auto* cell = model_->cellAt(r, c))
+            widenToText(c, cell->text);
 }
 
 void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
@@ -187,7 +209,15 @@ void FlexGrid::fillColors(int r0, int c0, int r1, int c1, const QColor& fore, co
     model_->changed(r0, c0, r1, c1);
 }
 
-void FlexGrid::setColWidthTwips(int c, int twips) { setColumnWidth(c, twipsToPixels(twips)); }
+void FlexGrid::setColWidthTwips(int c, int twips)
+{
+    if (twips == 0)
+        zeroWidth_.insert(c);
+    else
+        zeroWidth_.remove(c);
+    setColumnWidth(c, twipsToPixels(twips));
+    widenToCells(c);
+}
 
 void FlexGrid::setColAlignment(int c, Qt::Alignment a)
 {
@@ -284,6 +314,8 @@ void FlexGrid::reloadFromData()
     }
     model_->load(std::move(cells), fields + 1);
     model_->setFixed(1, 1);
+    for (int c = 0; c <= fields; ++c)
+        widenToCells(c);
     row_ = rowSel_ = n > 0 ? 1 : 0;
     col_ = colSel_ = fields > 0 ? 1 : 0;
     showSelection();

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QSet>
 #include <QTableView>
 
 namespace ui {
@@ -43,6 +44,8 @@ private:
     QHash<int, Qt::Alignment> alignments_;
 };
 
+// A column is never narrower than the texts of its cells (a width set in twips is the
+// least it gets); a column set to width 0 stays hidden.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -100,6 +103,9 @@ protected:
 private:
     void moveTo(int r, int c);
     void showSelection();
+    void widenToText(int col, const QString& text);
+    void widenToCells(int col);
+    QSet<int> zeroWidth_;
 
     FlexGridModel* model_;
     DataControl* data_ = nullptr;

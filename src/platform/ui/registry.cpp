@@ -73,6 +73,14 @@ bool windowKnown(const QString& name)
     return loadedWindow(name) || factories().count(name.toLower()) > 0;
 }
 
+QStringList registeredWindowNames()
+{
+    QStringList out;
+    for (const auto& [name, create] : factories())
+        out << name;
+    return out;
+}
+
 void forgetWindowName(const QString& name) { factories().erase(name.toLower()); }
 
 QList<Window*> loadedWindows()

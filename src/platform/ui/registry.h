@@ -5,6 +5,7 @@
 #include "platform/ui/window.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <typeindex>
 
@@ -45,6 +46,8 @@ Window* windowByName(const QString& name);
 Window* loadedWindow(const QString& name);
 // True when windowByName would give a window: loaded or registered; creates none.
 bool windowKnown(const QString& name);
+// The names of every registered window class (lower case), whether loaded or not.
+QStringList registeredWindowNames();
 // Tests: the name is registered no more (a stand-in of another test), so that a
 // test can see the program without that window. A loaded window stays loaded.
 void forgetWindowName(const QString& name);

@@ -1,10 +1,17 @@
 #include "platform/ui/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPersistentModelIndex>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -47,12 +54,47 @@ protected:
     }
 };
 
+// What a desktop takes from the screen's height around a window: its title bar, and
+// the panel on a screen that does not report one.
+constexpr int titleBarHeight = 28;
+constexpr int frameBorders = 8;
+constexpr int panelHeight = 40;
+
+// Enter on the current line of a list or grid: what the mouse does on that line, a
+// click and then a double click, the double click only while the window is still
+// shown and the line still there.
+bool chooseCurrentLine(Window* w, QAbstractItemView* view)
+{
+    const QPersistentModelIndex line = view->currentIndex();
+    if (!line.isValid())
+        return false;
+    emit view->clicked(line);
+    if (line.isValid() && w->isVisible() && view->isVisible())
+        emit view->doubleClicked(line);
+    return true;
+}
+
 }  // namespace
+
+QRect windowRoom(const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1366, 768 - panelHeight);
+    QRect free = screen->availableGeometry();
+    if (free.height() == screen->geometry().height())
+        free.setBottom(free.bottom() - panelHeight);
+    return free;
+}
+
+QSize contentRoom(const QScreen* screen) { return windowRoom(screen).size() - QSize(frameBorders, titleBarHeight); }
 
 Window::Window(const QString& name) : QWidget(nullptr)
 {
     setObjectName(name);
-    setWindowTitle(name);
+    // A window whose form gives no caption of its own carries the program's name.
+    setWindowTitle(QStringLiteral("Pelko"));
     KeyHub::install();
 }
 
@@ -119,6 +161,8 @@ void Window::setVisible(bool visible)
         runLoad();
     if (visible && menuBar_ && layout() && layout()->menuBar() != menuBar_)
         layout()->setMenuBar(menuBar_);
+    if (visible && !isVisible())
+        fitToScreen();
     const bool wasVisible = isVisible();
     QWidget::setVisible(visible);
     if (visible && !wasVisible && isVisible())
@@ -130,6 +174,113 @@ void Window::fireActivate()
     lastActive = this;
     onActivate();
     emit activated();
+}
+
+void Window::fitToScreen()
+{
+    const QScreen* s = opener_ && opener_->isVisible() ? opener_->screen() : screen();
+    const QRect free = windowRoom(s);
+    // The frame's title bar and borders as the desktop drew them last, at least a
+    // title bar and thin borders while the window was never shown.
+    QSize frame = frameGeometry().size() - size();
+    frame = frame.expandedTo(QSize(frameBorders, titleBarHeight));
+    const QSize room = free.size() - frame;
+
+    ensurePolished();
+    if (!fitScroll_) {
+        QSize least = minimumSize();
+        if (QLayout* l = layout()) {
+            l->activate();
+            least = least.expandedTo(l->totalMinimumSize());
+        }
+        // Controls placed by hand, outside any layout, need the room up to their far edges.
+        for (QWidget* c : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c != menuBar_ && !(c->isHidden() && c->testAttribute(Qt::WA_WState_ExplicitShowHide)) &&
+                (!layout() || layout()->indexOf(c) < 0))
+                least = least.expandedTo(QSize(c->geometry().right() + 1, c->geometry().bottom() + 1));
+        if (least.width() > room.width() || least.height() > room.height()) {
+            const bool fixedSize = minimumSize() == maximumSize();
+            const QSize wanted = size();
+            scrollForm(least);
+            // A window of a fixed size keeps one: the largest the screen allows.
+            if (fixedSize)
+                setFixedSize(wanted.boundedTo(room));
+        }
+    }
+    const QSize fitted = size().boundedTo(room);
+    if (fitted != size())
+        resize(fitted);
+
+    // A window that nothing has placed opens centred on the program's window it was
+    // opened from, or on the screen.
+    const QSize outer = size() + frame;
+    QPoint at = pos();
+    if (!testAttribute(Qt::WA_Moved)) {
+        const Window* over = lastActive;
+        const QPoint centre = over && over != this && over->isVisible() ? over->frameGeometry().center() : free.center();
+        at = centre - QPoint(outer.width() / 2, outer.height() / 2);
+    }
+    // Within the screen: the frame's far edges no further than the free area's.
+    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - outer.width())));
+    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - outer.height())));
+    if (at != pos())
+        move(at);
+}
+
+void Window::scrollForm(QSize least)
+{
+    // The form's controls, with their layout, move into a page of their own that an
+    // area scrolls; the page stays in this window, so the order of the controls for
+    // the Tab key is unchanged. The menu bar stays at the top of the window.
+    QWidget* bar = layout() && layout()->menuBar() ? layout()->menuBar() : menuBar_;
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("qt_pelko_formpage"));
+    QList<QWidget*> controls;
+    for (QWidget* c : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c != page && !c->isWindow() && c != bar)
+            controls << c;
+    QList<bool> hidden;
+    for (QWidget* c : controls)
+        hidden << (c->isHidden() && c->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    if (QLayout* form = layout()) {
+        form->setMenuBar(nullptr);
+        page->setLayout(form);  // takes the layout and the controls in it
+    } else {
+        page->setMinimumSize(least);
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget* c = controls[i];
+        if (c->parentWidget() != page) {
+            const QRect at = c->geometry();
+            c->setParent(page);
+            c->setGeometry(at);
+        }
+        if (hidden[i])
+            c->hide();
+    }
+    page->resize(least);
+
+    fitScroll_ = new QScrollArea(this);
+    fitScroll_->setObjectName(QStringLiteral("qt_pelko_formscroll"));
+    fitScroll_->setFrameShape(QFrame::NoFrame);
+    fitScroll_->setFocusPolicy(Qt::NoFocus);
+    fitScroll_->setWidgetResizable(true);
+    fitScroll_->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (bar)
+        outer->setMenuBar(bar);
+    outer->addWidget(fitScroll_);
+    // The window can now be as small as the screen needs; the page keeps its size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    // The control that takes the focus, by the keyboard or by the program, comes into view.
+    connect(qApp, &QApplication::focusChanged, fitScroll_, [this, page](QWidget*, QWidget* now) {
+        if (now && fitScroll_ && page->isAncestorOf(now))
+            fitScroll_->ensureWidgetVisible(now, 8, 8);
+    });
 }
 
 bool Window::event(QEvent* e)
@@ -160,6 +311,13 @@ void Window::keyPressEvent(QKeyEvent* e)
         e->accept();
         back();
         return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plain) {
+        auto* view = qobject_cast<QAbstractItemView*>(focusWidget());
+        if (view && chooseCurrentLine(this, view)) {
+            e->accept();
+            return;
+        }
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plain && enterMovesFocus_) {
         e->accept();

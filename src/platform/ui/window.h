@@ -13,14 +13,25 @@
 //   swallow it;
 // - close request: by default cancelled and handled as the back action;
 // - unload.
-// Keys left over by the focused control: Esc runs the back action; in entry windows
-// (setEnterMovesFocus) Enter moves to the next field, or presses a focused button.
+// Keys left over by the focused control: Esc runs the back action; Enter on a line of
+// a list or grid chooses it as the mouse does (the click, then the double click, as
+// far as the window is still shown); in entry windows (setEnterMovesFocus) Enter
+// moves to the next field, or presses a focused button.
+//
+// Every window fits the screen it is shown on: before it shows, a window larger than
+// the room left by a title bar and the desktop's panel is made smaller; a form whose
+// controls need more room than that keeps its layout and control order in an area
+// that scrolls (the focused control is scrolled into view). A window that its code
+// does not place opens centred on the window it was opened from. A shown window lies
+// within the screen.
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <stdexcept>
 
 class QKeyEvent;
+class QScreen;
+class QScrollArea;
 
 namespace ui {
 
@@ -55,6 +66,10 @@ public:
 
     // The window's menu bar, made on first use.
     QMenuBar* menuBar();
+
+    // The area that scrolls the form of a window larger than its screen (nullptr
+    // while the form fits).
+    QScrollArea* fitScrollArea() const { return fitScroll_; }
 
     // The control of that name ("Text1(0)"); throws when there is none, because a
     // missing control is a fault of the program.
@@ -94,6 +109,8 @@ protected:
 
 private:
     void fireActivate();
+    void fitToScreen();
+    void scrollForm(QSize least);
 
     bool loaded_ = false;
     bool enterMovesFocus_ = false;
@@ -101,7 +118,15 @@ private:
     QPointer<Window> opener_;
     int openerCode_ = 0;
     QMenuBar* menuBar_ = nullptr;
+    QScrollArea* fitScroll_ = nullptr;
 };
+
+// The room a window's frame may take on the screen: the free area left by the
+// desktop's panel (a screen that reports no panel keeps room for one).
+QRect windowRoom(const QScreen* screen = nullptr);
+// The size a window's content may have within that room, under its title bar
+// (1366 x 700 on a 1366 x 768 screen).
+QSize contentRoom(const QScreen* screen = nullptr);
 
 // The program's window that was last activated (nullptr when none).
 Window* activeProgramWindow();
