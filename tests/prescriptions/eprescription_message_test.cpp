@@ -179,8 +179,11 @@ TEST_F(Message, CategoryAndSupplementaryInsuranceRules)
 
 TEST_F(Message, EveryReportKindReachesTheRequestWithItsCode)
 {
-    const std::vector<std::pair<QString, QString>> kinds = {{"OR", "EV_BR_OR"},
-                                                            {"PB", "EV_BR_PB"},
+    // Work injuries and occupational diseases get no e-prescription; the other kinds
+    // go with their network code.
+    const QString refused = "E-recept se ne šalje kod ozljeda na radu ili prof. bolesti";
+    const std::vector<std::pair<QString, QString>> kinds = {{"OR", ""},
+                                                            {"PB", ""},
                                                             {"Evid. prij.", "LI_BR_EV_PRIJAVE"},
                                                             {"Prometna", "PN"},
                                                             {"Tučnjava", "TJO"}};
@@ -190,6 +193,13 @@ TEST_F(Message, EveryReportKindReachesTheRequestWithItsCode)
         combo("Combo1(3)", kind);
         ASSERT_EQ(w->ctl<QComboBox>("Combo1(3)")->currentText(), kind);
         type("Text10", "12/26");
+        if (code.isEmpty()) {
+            dialogs.message(A::Ok, refused);
+            send();
+            EXPECT_EQ(dialogs.pending(), 0);
+            EXPECT_EQ(countOf("kovradb.mdb", "ReceptHRV"), 0);
+            continue;
+        }
         sendWith();
         const Row r = request();
         EXPECT_EQ(r[14].toString(), "12/26");

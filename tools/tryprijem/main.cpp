@@ -5,9 +5,10 @@
 // sudjelpac or osrac on the last visit);
 // --keys presses the keys once the window is up; an entry 'TEXT types the text where
 // the focus is, click:WINDOW.CONTROL clicks the middle of a control and menu:ITEM
-// chooses a menu item of the window that came up last; --menu then
+// chooses a menu item of the window that came up last, answer:TEXT answers the next
+// input box; --menu then
 // chooses the named menu items of the active window; --shot then saves an image of
-// the screen and ends.
+// the screen and ends, after --wait SECONDS when given (answers that arrive by polls).
 #include "trying/trying.h"
 #include "chart/statushzzo.h"
 #include "core/state/sharedstate.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
@@ -39,7 +41,7 @@ Qt::Key keyOf(const QString& name)
                                                  {"F8", Qt::Key_F8},         {"Escape", Qt::Key_Escape},
                                                  {"F2", Qt::Key_F2},         {"F9", Qt::Key_F9},
                                                  {"Return", Qt::Key_Return}, {"F1", Qt::Key_F1},
-                                                 {"F12", Qt::Key_F12}};
+                                                 {"F12", Qt::Key_F12},       {"Tab", Qt::Key_Tab}};
     return keys.value(name, Qt::Key_unknown);
 }
 }  // namespace
@@ -50,12 +52,14 @@ int main(int argc, char** argv)
     QString folder, shot;
     QStringList keys, menus;
     QString open;
+    int waitSeconds = 0;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--shot" && i + 1 < args.size()) shot = args[++i];
         else if (args[i] == "--keys" && i + 1 < args.size()) keys = args[++i].split(',', Qt::SkipEmptyParts);
         else if (args[i] == "--menu" && i + 1 < args.size()) menus = args[++i].split(',', Qt::SkipEmptyParts);
         else if (args[i] == "--open" && i + 1 < args.size()) open = args[++i];
+        else if (args[i] == "--wait" && i + 1 < args.size()) waitSeconds = args[++i].toInt();
         else folder = args[i];
     }
     if (!shot.isEmpty()) shot = QFileInfo(shot).absoluteFilePath();
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
         return chartPatient.isEmpty() ? w->ctl("Label2(3)")->property("text").toString() : chartPatient;
     });
     if (open == "slucaj" || open == "statusslucajeva") ui::openFrom(w, ui::windowByName(open));
-    QTimer::singleShot(800, w, [w, keys, menus, shot, open] {
+    QTimer::singleShot(800, w, [w, keys, menus, shot, open, waitSeconds] {
         for (const QString& k : keys) {
             QCoreApplication::processEvents();
             // The focused control of the window that came up last, whether or not the
@@ -121,6 +125,19 @@ int main(int argc, char** argv)
                 ui::Window* owner = ui::loadedWindow(k.mid(4).section('.', 0, 0));
                 if (auto* t = owner ? owner->findChild<QTabWidget*>(k.section('.', 1).section('=', 0, 0)) : nullptr)
                     t->setCurrentIndex(k.section('=', 1).toInt());
+                continue;
+            }
+            if (k.startsWith("answer:")) {  // the next input box that comes up gets this answer
+                const QString answer = k.mid(7);
+                auto* poll = new QTimer(w);
+                QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+                    if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                        box->setTextValue(answer);
+                        box->accept();
+                        poll->deleteLater();
+                    }
+                });
+                poll->start(200);
                 continue;
             }
             if (k.startsWith("menu:")) {  // a menu item of the window that came up last
@@ -156,7 +173,7 @@ int main(int argc, char** argv)
             if (auto* item = active->findChild<QAction*>(m)) item->trigger();
         }
         if (shot.isEmpty()) return;
-        trying::saveScreenAndQuit(w, shot);
+        QTimer::singleShot(waitSeconds * 1000, w, [w, shot] { trying::saveScreenAndQuit(w, shot); });
     });
     const int rc = app.exec();
     ui::destroyAllWindows();
