@@ -15,6 +15,7 @@
 #include "platform/ui/registry.h"
 #include "reports/annualreport.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -53,9 +54,11 @@ godstatizv::godstatizv() : ui::Window(QStringLiteral("godstatizv"))
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xEC));  // &H00ECE0E0&
     setPalette(pal);
+    // The form's sizes are those of its small system font.
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 
     const QColor grey(0x80, 0x80, 0x80);
-    label(this, 0, QStringLiteral("Godina za koju želite izvješće:"), twips(90, 180, 2250, 285), Qt::black);
+    label(this, 0, QStringLiteral("Godina za koju želite izvješće:"), twips(90, 60, 2250, 520), Qt::black);
     Text1 = ui::make<QLineEdit>(this, QStringLiteral("Text1"));
     Text1->setGeometry(twips(2370, 150, 675, 285));
 
@@ -88,9 +91,10 @@ godstatizv::godstatizv() : ui::Window(QStringLiteral("godstatizv"))
     label(this, 5, QStringLiteral("Izvješće isprintajte u dva primjerka i oba predajte u ZZJZ (statistiku.)"),
           twips(120, 3930, 5535, 855), Qt::red, true);
     label(this, 2, QStringLiteral("U izvješće će biti uključeni samo oni pacijenti koji imaju ispravno upisan spol"),
-          twips(120, 4890, 5535, 255), grey);
+          twips(120, 4890, 5535, 270), grey)
+        ->setFont(QFont(QStringLiteral("Liberation Sans"), 7));
     label(this, 3, QStringLiteral("Molim prije kreiranja izvješća uskladite podatke s HZZO portala"),
-          twips(120, 5160, 5535, 255), grey);
+          twips(120, 5160, 5535, 270), grey);
 
     Command1 = ui::ControlArray<QPushButton>(this, QStringLiteral("Command1"), 0, 3);
     const char* const captions[] = {"Ispis prednje strane god. izvj.", "Ispis stražnje strane god. izvj.",
@@ -100,6 +104,7 @@ godstatizv::godstatizv() : ui::Window(QStringLiteral("godstatizv"))
     for (int i = 0; i < 4; ++i) {
         Command1[i]->setText(QString::fromUtf8(captions[i]));
         Command1[i]->setGeometry(places[i]);
+        if (i >= 2) Command1[i]->setFont(QFont(QStringLiteral("Liberation Sans"), 7));
         Command1[i]->setAutoDefault(true);
     }
     Command1.connectAll(&QPushButton::clicked, this, [this](int index, bool) { Command1_Click(index); });
