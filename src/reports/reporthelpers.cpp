@@ -112,6 +112,17 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, boo
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
+QDate dateOf(const db::Value& v)
+{
+    if (v.isNull()) return {};
+    const QString t = v.toString();
+    auto digit = [&t](int i) { return t[i].isDigit(); };
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) &&
+        digit(6) && digit(8) && digit(9) && (t.size() == 10 || t[10] == u' ' || t[10] == u'T'))
+        return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+    return v.toDate();
+}
+
 double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : oldtext::val(v.toString()); }
 
 void printAt(print::Printer& p, double x, const QString& text, bool lineEnd)

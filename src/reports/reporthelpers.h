@@ -89,6 +89,9 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey
 
 // A field as text: Null gives the empty text.
 QString textOf(const db::Value& v);
+// A date field: the ISO text the tables store is read directly (reports read
+// thousands of them); any other form as the database layer reads it.
+QDate dateOf(const db::Value& v);
 // A field's numeric value as the old Val reads its text: Null and text without a
 // leading number give 0.
 double numberOf(const db::Value& v);

@@ -266,6 +266,16 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
             patients.push_back(
                 {surname, name, birth.toString("dd.MM.yyyy"), QString::number(d.lastInsertRowId()), mb, personal});
         }
+        // Most patients are on the insurer's list of the practice; drawn from a
+        // stream of their own, so that every other figure stays as it was.
+        Random listed(o.seed ^ 0x6C697374ULL);
+        db::Statement mark(d, "UPDATE Popis SET Neprijeporan = -1 WHERE ID = ?");
+        for (const Patient& p : patients)
+            if (listed.chance(85)) {
+                mark.reset();
+                mark.bind(1, p.id.toLongLong());
+                mark.step();
+            }
     }
 
     // The visits, in the order of their dates: working days only, spread evenly.
