@@ -487,6 +487,8 @@ bool protskuprac::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == Text6 && e->type() == QEvent::KeyPress && filterElementKey(static_cast<QKeyEvent*>(e)))
         return true;
+    if (watched == DBGrid2 && e->type() == QEvent::KeyPress && priceListKey(static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == Frame4 && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
         prostheticEditor->setVisible(e->type() == QEvent::HideToParent);
     return ui::Window::eventFilter(watched, e);

@@ -74,6 +74,10 @@ public:
     void addProstheticItem();        // Command2, a double click on the price list
     void deleteProstheticItem();     // al3(1) "Izbriši označenu stavku"
     void openPriceListForEditing();  // ActiveLink1
+    // Deletes the current price row once the list is open for editing (the key does
+    // so: Ctrl+Delete, or Delete with the whole row selected).
+    bool deletePriceRow();
+    bool priceRowsDeletable() const { return priceRowsDeletable_; }
     void insuranceBoxClicked(int index);  // Check1(0..2), after the click changed the box
     void newTechnicianPointValue();  // al1 "Obračunaj po novoj vr. boda"
     // Computes the six amounts of the current prosthetic invoice from its items and
@@ -162,10 +166,12 @@ private:
     // that have an element count; true when the key is swallowed.
     bool filterElementKey(QKeyEvent* e);
     void elementCountChanged();
+    bool priceListKey(QKeyEvent* e);
 
     bool popisosrac_ = false;
     bool rebinding_ = false;
-    bool loadingItems_ = false;  // the item list is read again: its box changes by itself
+    bool loadingItems_ = false;
+    bool priceRowsDeletable_ = false;  // after ActiveLink1, until the window ends  // the item list is read again: its box changes by itself
 };
 
 // Makes the window known under its name; the main window's invoice items appear.

@@ -18,6 +18,7 @@
 #include "platform/ui/registry.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,7 @@ void protskuprac::wireProstheticEditor()
                       [this](int index, bool) { guarded([this, index] { insuranceBoxClicked(index); }); });
     Data3->bind(Text6, QStringLiteral("BrElem"));
     Text6->installEventFilter(this);
+    DBGrid2->installEventFilter(this);
     connect(Text6, &QLineEdit::textChanged, this, [this] { guarded([this] { elementCountChanged(); }); });
 }
 
@@ -272,8 +274,29 @@ void protskuprac::deleteProstheticItem()
 void protskuprac::openPriceListForEditing()
 {
     DBGrid2->setAllowAddNew(true);
-    DBGrid2->setAllowDelete(true);
+    priceRowsDeletable_ = true;
     DBGrid2->setAllowUpdate(true);
+}
+
+bool protskuprac::deletePriceRow()
+{
+    if (!priceRowsDeletable_ || !Data2->isOpen() || !Data2->hasRow() || Data2->addingNew())
+        return false;
+    return Data2->deleteCurrent();
+}
+
+bool protskuprac::priceListKey(QKeyEvent* e)
+{
+    // Ctrl+Delete, or Delete with the whole row selected, deletes the price row.
+    if (!priceRowsDeletable_ || e->key() != Qt::Key_Delete)
+        return false;
+    const QModelIndex current = DBGrid2->currentIndex();
+    const bool wholeRow = current.isValid() && DBGrid2->selectionModel() &&
+                          DBGrid2->selectionModel()->isRowSelected(current.row(), QModelIndex());
+    if (!(e->modifiers() & Qt::ControlModifier) && !wholeRow)
+        return false;
+    guarded([this] { deletePriceRow(); });
+    return true;
 }
 
 void protskuprac::insuranceBoxClicked(int index)

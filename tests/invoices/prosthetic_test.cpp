@@ -5,6 +5,7 @@
 #include "invoices/invoicecolumns.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace invoicestest {
 namespace {
@@ -334,12 +335,21 @@ TEST_F(ProstheticTest, ThePriceListIsEditedOnlyAfterItsLink)
     EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable);
     press(w, "ActiveLink1");
     EXPECT_TRUE(model->flags(cell) & Qt::ItemIsEditable);
-    EXPECT_TRUE(w->DBGrid2->allowDelete());
+    EXPECT_TRUE(w->priceRowsDeletable());
     w->DBGrid2->clickCell(row, invoices::price::CijenaDr);
     ASSERT_TRUE(model->setData(cell, "300", Qt::EditRole));
     add("DM609");  // the typed price is stored and counted
     EXPECT_EQ(pelko.scalar("SELECT CijenaDr FROM ProtRadDTPN WHERE DTP = 'DM609'").toDouble(), 300);
     EXPECT_EQ(stored(id, "IznosUkupno"), 950);
+
+    // Ctrl+Delete deletes the current price row.
+    const qint64 rows = count("SELECT count(*) FROM ProtRadDTPN");
+    w->DBGrid2->clickCell(row, invoices::price::DTP);
+    w->DBGrid2->setFocus();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w->DBGrid2, &del);
+    EXPECT_EQ(count("SELECT count(*) FROM ProtRadDTPN"), rows - 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ProtRadDTPN WHERE DTP = 'DM609'"), 0);
 }
 
 TEST_F(ProstheticTest, TheInsuranceBoxesExcludeEachOtherOnlyOnAnInvoiceWithItems)

@@ -1,7 +1,5 @@
 #include "platform/ui/datagrid.h"
 
-#include <QKeyEvent>
-
 #include "platform/ui/controls.h"
 #include "platform/format.h"
 
@@ -476,27 +474,6 @@ void DataGrid::setAllowUpdate(bool on)
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
-}
-
-bool DataGrid::deleteCurrentRow()
-{
-    if (!allowDelete_ || !data_ || !data_->hasRow() || data_->addingNew())
-        return false;
-    return data_->deleteCurrent();
-}
-
-void DataGrid::keyPressEvent(QKeyEvent* e)
-{
-    if (allowDelete_ && e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
-        const bool wholeRow = selectionModel() && currentIndex().isValid() &&
-                              selectionModel()->isRowSelected(currentIndex().row(), QModelIndex());
-        if ((e->modifiers() & Qt::ControlModifier) || wholeRow) {
-            deleteCurrentRow();
-            e->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(e);
 }
 
 void DataGrid::setAllowAddNew(bool on)

@@ -94,13 +94,6 @@ public:
     void setAllowUpdate(bool on);
     // A new row can be typed on a line under the last one (written when the line is left).
     void setAllowAddNew(bool on);
-    // The current row can be deleted: Ctrl+Delete, or Delete while the whole row is
-    // selected (its row heading clicked).
-    void setAllowDelete(bool on) { allowDelete_ = on; }
-    bool allowDelete() const { return allowDelete_; }
-    // Deletes the current row as the key does; false when deleting is not allowed
-    // or there is no current row.
-    bool deleteCurrentRow();
     int columnCount() const;
 
     // The current cell (row as the data control's position; -1 with none).
@@ -122,7 +115,6 @@ signals:
     void gridDoubleClicked();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool event(QEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -145,7 +137,6 @@ private:
     QHash<int, QString> formats_;
     bool allowUpdate_ = false;
     bool allowAddNew_ = false;
-    bool allowDelete_ = false;
 };
 
 }  // namespace ui
