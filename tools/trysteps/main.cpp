@@ -5,12 +5,15 @@
 //   trysteps FOLDER --steps "menu:novrazpod,wait:2000,click:razmjenaportal.Command9,
 //                            type:name.pdf,key:Return,wait:3000,shot:/tmp/a.png"
 // menu:ITEM triggers a menu item of the active window; click:WINDOW.CONTROL clicks a
-// control; type:TEXT types where the focus is (in a dialog too); key:NAME presses
-// Return, Escape, Tab or F1-F12; wait:MS waits before the next step; shot:FILE saves
+// control; focus:WINDOW.CONTROL gives a control the focus; type:TEXT types where the
+// focus is (in a dialog too); show:NAME opens a window by name; tab:WINDOW.TABS=N and row:WINDOW.GRID=N click a tab or
+// a grid's row; key:NAME presses Return, Escape, Tab, the arrows
+// (Up, Down, Left, Right) or F1-F12; wait:MS waits before the next step; shot:FILE saves
 // an image of the screen; the program ends after the last step.
 #include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
 #include "insurance/sudjelpac.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/registry.h"
 #include "insurance/infoglav.h"
 #include "portal/handover.h"
@@ -23,6 +26,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -36,6 +40,10 @@ Qt::Key keyOf(const QString& name)
     if (name == "Return") return Qt::Key_Return;
     if (name == "Escape") return Qt::Key_Escape;
     if (name == "Tab") return Qt::Key_Tab;
+    if (name == "Up") return Qt::Key_Up;
+    if (name == "Down") return Qt::Key_Down;
+    if (name == "Left") return Qt::Key_Left;
+    if (name == "Right") return Qt::Key_Right;
     if (name.startsWith('F')) return Qt::Key(Qt::Key_F1 + name.mid(1).toInt() - 1);
     return Qt::Key_unknown;
 }
@@ -44,7 +52,10 @@ QWidget* focusTarget()
 {
     if (QWidget* f = QApplication::focusWidget()) return f;
     if (QWidget* m = QApplication::activeModalWidget()) return m;
-    return ui::activeProgramWindow();
+    // The window's own focused control, as the keyboard would reach it once the
+    // window is active.
+    ui::Window* w = ui::activeProgramWindow();
+    return w && w->focusWidget() ? w->focusWidget() : w;
 }
 
 void sendKey(QWidget* target, Qt::Key key, const QString& text)
@@ -76,6 +87,23 @@ void runStep(int i)
         QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
         if (auto* b = qobject_cast<QAbstractButton*>(c)) b->click();
         else if (!c) std::printf("no control %s\n", qPrintable(arg));
+    } else if (kind == "show") {
+        // show:NAME opens a window that no menu opens, over the active one.
+        if (ui::Window* target = ui::windowByName(arg)) ui::openFrom(ui::activeProgramWindow(), target);
+    } else if (kind == "tab" || kind == "row") {
+        // tab:WINDOW.TABS=N clicks tab N; row:WINDOW.GRID=N clicks row N of a grid.
+        const QString target = arg.section('=', 0, 0);
+        const int n = arg.section('=', 1).toInt();
+        ui::Window* owner = ui::loadedWindow(target.section('.', 0, 0));
+        QWidget* c = owner ? owner->findChild<QWidget*>(target.section('.', 1)) : nullptr;
+        if (auto* tabs = qobject_cast<QTabWidget*>(c)) tabs->setCurrentIndex(n);
+        else if (auto* grid = qobject_cast<ui::DataGrid*>(c)) grid->clickCell(n, 1);
+        else std::printf("no control %s\n", qPrintable(target));
+    } else if (kind == "focus") {
+        ui::Window* owner = ui::loadedWindow(arg.section('.', 0, 0));
+        QWidget* c = owner ? owner->findChild<QWidget*>(arg.section('.', 1)) : nullptr;
+        if (c) c->setFocus();
+        else std::printf("no control %s\n", qPrintable(arg));
     } else if (kind == "type") {
         for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
     } else if (kind == "key") {
