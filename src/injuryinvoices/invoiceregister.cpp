@@ -480,6 +480,7 @@ bool InvoiceRegister::currentIsPrinted() const
 
 void InvoiceRegister::createInvoice()
 {
+    if (!pelko_) return;  // the window's sources could not be opened (the user was told)
     const QString date = text1_->text();
     if (!date.isEmpty() && !matches(date, "##.##.##")) {
         ui::msg(badDateText);
