@@ -6,6 +6,7 @@
 #include "insurance/schema_insurance.h"
 #include "insurance/schema_insurerinfo.h"
 #include "invoices/schema_invoices.h"
+#include "oldprosthetic/schema_oldprosthetic.h"
 #include "patients/schema.h"
 #include "prescriptions/schema_prescriptions.h"
 #include "portal/schema_takenaids.h"
@@ -34,5 +35,6 @@ void declareAllTables()
     invoices::declareInvoiceTables();
     prosthetics::declareProstheticTables();
     injuryinvoices::declareInjuryInvoiceTables();
+    oldprosthetic::declareOldProstheticTables();
 }
 }  // namespace app

@@ -96,6 +96,14 @@ bool matches(const QString& text, const char* pattern)
 
 double pointValue() { return core::state().practiceData[core::PracticeData::PointValue].toDouble(); }
 
+// A column at its width, widened where the screen's font needs more room for the
+// longest text the column shows (the widths were measured for a smaller font).
+void fitColumn(ui::DataGrid* grid, int column, int twips, const QString& longest)
+{
+    const int pixels = grid->fontMetrics().horizontalAdvance(longest) + 14;
+    grid->setColumnWidthTwips(column, std::max(twips, pixels * 1440 / std::max(1, grid->logicalDpiX())));
+}
+
 // The add picture of Command2: an arrow pointing at the items grid.
 QIcon addPicture()
 {
@@ -147,7 +155,7 @@ void InvoiceRegister::buildForm()
 
     // Left: the invoice list with its links.
     auto* left = new QVBoxLayout;
-    root->addLayout(left, 5);
+    root->addLayout(left, 4);
     DBGrid2 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid2"));
     left->addWidget(DBGrid2, 1);
     auto* listLinks = new QHBoxLayout;
@@ -162,7 +170,7 @@ void InvoiceRegister::buildForm()
 
     // Middle: creation, the date box, printing, the items and the injury frame.
     auto* middle = new QVBoxLayout;
-    root->addLayout(middle, 3);
+    root->addLayout(middle, 4);
     Command3 = ui::make<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("Kreiraj novi račun (F1)"));
     middle->addWidget(Command3);
     Label2 = ui::ControlArray<QLabel>(this, QStringLiteral("Label2"), 0, kind_.evidenceBox ? 4 : 3);
@@ -368,11 +376,11 @@ void InvoiceRegister::layoutInvoiceList()
     if (!data2_->isOpen()) return;
     const int n = DBGrid2->columnCount();
     for (int c = 0; c < n; ++c) DBGrid2->setColumnVisible(c, !(c == 0 || c == 2 || c == 3 || c == 6 || c >= 9));
-    DBGrid2->setColumnWidthTwips(1, 500);
-    DBGrid2->setColumnWidthTwips(4, 750);
-    DBGrid2->setColumnWidthTwips(5, 2580);
-    DBGrid2->setColumnWidthTwips(7, 500);
-    DBGrid2->setColumnWidthTwips(8, 800);
+    fitColumn(DBGrid2, 1, 500, QStringLiteral("0000"));
+    fitColumn(DBGrid2, 4, 750, QStringLiteral("00.00.00"));
+    fitColumn(DBGrid2, 5, 2580, QString());
+    fitColumn(DBGrid2, 7, 500, QStringLiteral("S00.0"));
+    fitColumn(DBGrid2, 8, 800, QStringLiteral("00.000,00"));
     DBGrid2->setColumnFormat(8, QStringLiteral("#,##0.00"));
     DBGrid2->setColumnAlignment(1, Qt::AlignCenter);
 }
@@ -381,10 +389,10 @@ void InvoiceRegister::layoutItemGrid()
 {
     const int n = DBGrid5->columnCount();
     for (int c = 0; c < n; ++c) DBGrid5->setColumnVisible(c, !(c <= 1 || c >= 6));
-    DBGrid5->setColumnWidthTwips(2, 800);
-    DBGrid5->setColumnWidthTwips(3, 1100);
-    DBGrid5->setColumnWidthTwips(4, 600);
-    DBGrid5->setColumnWidthTwips(5, 300);
+    fitColumn(DBGrid5, 2, 800, QStringLiteral("00.00.0000"));
+    fitColumn(DBGrid5, 3, 1100, QStringLiteral("000000"));
+    fitColumn(DBGrid5, 4, 600, QStringLiteral("0.000,00"));
+    fitColumn(DBGrid5, 5, 300, QStringLiteral("000"));
     DBGrid5->setColumnFormat(4, QStringLiteral("#,##0.00"));
     DBGrid5->setColumnAlignment(5, Qt::AlignCenter);
 }
@@ -393,9 +401,9 @@ void InvoiceRegister::layoutCatalogueGrid(ui::DataGrid* grid)
 {
     const int n = grid->columnCount();
     for (int c = 0; c < n; ++c) grid->setColumnVisible(c, c != 0 && c != 3);
-    grid->setColumnWidthTwips(1, 700);
-    grid->setColumnWidthTwips(2, 650);
-    grid->setColumnWidthTwips(4, 4000);
+    fitColumn(grid, 1, 700, QStringLiteral("000000"));
+    fitColumn(grid, 2, 650, QStringLiteral("000,00"));
+    fitColumn(grid, 4, 4000, QString());
     grid->setColumnFormat(2, QStringLiteral("#,##0.00"));
 }
 
@@ -404,7 +412,8 @@ void InvoiceRegister::sir4()
     const int n = DBGrid4->columnCount();
     for (int c = 0; c < n; ++c) DBGrid4->setColumnVisible(c, c != 0);
     const int widths[] = {0, 1600, 1100, 800, 900, 600, 350};
-    for (int c = 1; c <= 6 && c < n; ++c) DBGrid4->setColumnWidthTwips(c, widths[c]);
+    const char* longest[] = {"", "", "0000000000", "", "", "0.000,00", "M"};
+    for (int c = 1; c <= 6 && c < n; ++c) fitColumn(DBGrid4, c, widths[c], QString::fromLatin1(longest[c]));
     DBGrid4->setColumnFormat(5, QStringLiteral("#,##0.00"));
 }
 
@@ -471,6 +480,7 @@ bool InvoiceRegister::currentIsPrinted() const
 
 void InvoiceRegister::createInvoice()
 {
+    if (!pelko_) return;  // the window's sources could not be opened (the user was told)
     const QString date = text1_->text();
     if (!date.isEmpty() && !matches(date, "##.##.##")) {
         ui::msg(badDateText);

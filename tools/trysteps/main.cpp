@@ -8,7 +8,8 @@
 // button or a link; type:TEXT types where the focus is (in a dialog too); key:NAME presses
 // Return, Escape, Tab or F1-F12; focus:WINDOW.CONTROL gives a control the focus;
 // tab:WINDOW.CONTROL=N shows page N of a tab control; pick:WINDOW.LIST=N double-clicks
-// row N of a list; cell:WINDOW.GRID.ROW.COLUMN clicks a cell of a data grid;
+// row N of a list; cell:WINDOW.GRID.ROW.COLUMN clicks a cell of a data grid; row:WINDOW.GRID=N
+// clicks row N of a grid; show:NAME opens a window by name; key:NAME also takes the arrows;
 // wait:MS waits before the next step; shot:FILE saves an image of the screen; the program ends after the last step.
 #include "trying/trying.h"
 #include "insurance/hzzoinfopac.h"
@@ -42,6 +43,10 @@ Qt::Key keyOf(const QString& name)
     if (name == "Return") return Qt::Key_Return;
     if (name == "Escape") return Qt::Key_Escape;
     if (name == "Tab") return Qt::Key_Tab;
+    if (name == "Up") return Qt::Key_Up;
+    if (name == "Down") return Qt::Key_Down;
+    if (name == "Left") return Qt::Key_Left;
+    if (name == "Right") return Qt::Key_Right;
     if (name.startsWith('F')) return Qt::Key(Qt::Key_F1 + name.mid(1).toInt() - 1);
     return Qt::Key_unknown;
 }
@@ -112,6 +117,16 @@ void runStep(int i)
         auto* grid = owner ? owner->findChild<ui::DataGrid*>(p[1]) : nullptr;
         if (grid) grid->clickCell(p[2].toInt(), p[3].toInt());
         else std::printf("no grid %s\n", qPrintable(arg));
+    } else if (kind == "show") {
+        // show:NAME opens a window that no menu opens, over the active one.
+        if (ui::Window* target = ui::windowByName(arg)) ui::openFrom(ui::activeProgramWindow(), target);
+    } else if (kind == "row") {
+        // row:WINDOW.GRID=N clicks row N of a grid.
+        const QString target = arg.section('=', 0, 0);
+        ui::Window* owner = ui::loadedWindow(target.section('.', 0, 0));
+        auto* grid = owner ? owner->findChild<ui::DataGrid*>(target.section('.', 1)) : nullptr;
+        if (grid) grid->clickCell(arg.section('=', 1).toInt(), 1);
+        else std::printf("no grid %s\n", qPrintable(target));
     } else if (kind == "type") {
         for (QChar ch : arg) sendKey(focusTarget(), Qt::Key_unknown, QString(ch));
     } else if (kind == "key") {
