@@ -127,6 +127,9 @@ QWidget* potvoprotpom::buildNewPage()
         code->setToolTip(QStringLiteral("Dvoklik mišem za poništenje"));
         quantity->setMinimumWidth(24);
         quantity->setToolTip(QStringLiteral("Dvoklik mišem za poništenje"));
+        // From the keyboard: Tab to the line's code and Delete empties the line.
+        code->setFocusPolicy(Qt::TabFocus);
+        code->setStyleSheet(QStringLiteral("QLabel:focus { background-color: #cce8ff; }"));
         left->addWidget(code, row, 1);
         left->addWidget(new QLabel(QStringLiteral("×"), page), row, 2);
         left->addWidget(quantity, row, 3);
@@ -526,6 +529,12 @@ bool potvoprotpom::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusOut && watched == Text1[0]) lookUpDiagnosis();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete)
+            for (int i = 0; i < 12; i += 2)
+                if (watched == Label4[i]) {
+                    emptyAidLine(i);
+                    return true;
+                }
         for (QLineEdit* jaw : Text2)
             if (watched == jaw) return jawKey(jaw, k);
         if (watched == Text3) return elementsKey(k);

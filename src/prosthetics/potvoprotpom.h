@@ -83,7 +83,7 @@ private:
     CertificatePatient currentPatient() const;
     std::vector<CatalogueRow> catalogue() const;
     CertificateOnScreen onScreen() const;
-    void printFrontPage(const CertificateOnScreen& c, const PatientRow& patient);
+    void printFrontPage(const CertificateOnScreen& c);
     void printBackPage(const CertificateOnScreen& c, const db::Value& birth);
 
     QTabWidget* SSTab1 = nullptr;

@@ -137,7 +137,7 @@ void potvoprotpom::printCertificate()
     const OpenVisit visit = openVisit();
     const bool ownVisit = visit.number > 0 && visit.patientId > 0 && visit.patientId == patientId;
     if (ui::confirm(QStringLiteral("Želite li ispisati prvu stranicu ubacite prazan list u pisač!")))
-        printFrontPage(c, *patient);
+        printFrontPage(c);
     printBackPage(c, (*patient)[3]);
 
     if (ownVisit) {
@@ -157,7 +157,7 @@ void potvoprotpom::printCertificate()
     ui::msg(reminderText);
 }
 
-void potvoprotpom::printFrontPage(const CertificateOnScreen& c, const PatientRow&)
+void potvoprotpom::printFrontPage(const CertificateOnScreen& c)
 {
     print::HandOver& h = print::handOver();
     h.printDocumentName = QStringLiteral("Stopom21");

@@ -135,6 +135,11 @@ TEST_F(CertificateWindow, PickedAidsFillTheLinesAndTheTotals)
     EXPECT_EQ(text("Text3"), "");
     EXPECT_EQ(text("Label4(12)"), "0,00");
 
+    pickAid("93081");  // from the keyboard: the line's code focused, Delete
+    w()->ctl("Label4(10)")->setFocus();
+    testsupport::pressKey(w(), Qt::Key_Delete);
+    EXPECT_EQ(text("Label4(10)"), "");
+
     pickAid(" 93080");
     EXPECT_EQ(text("Label4(10)"), " 93080");
     EXPECT_EQ(text("Label4(12)"), "180,00");  // 100,44 and the surcharge
