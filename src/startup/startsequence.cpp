@@ -118,7 +118,14 @@ Step extraordinaryArchive(start& w)
     ui::msg(QStringLiteral("Iz Pelkoa je stigla preporuka o izvanrednom arhiviranju podataka!\n"
                            "Program će napraviti izvanrednu arhivu na disku (nije potreban cd) "
                            "(može potrajati 50-60 sekundi!)"));
-    startArchive(archive);
+    // The archive is made here, before the program ends: no outside program sees
+    // the password, and a failure is told.
+    w.showWaitLabel(true, QStringLiteral("Izrada izvanredne arhive u tijeku, molim pričekajte..."));
+    QString error;
+    const bool made = makeLocalArchive(archive, &error);
+    w.showWaitLabel(false);
+    if (!made)
+        ui::msg(QStringLiteral("Izvanredna arhiva nije napravljena:\n%1").arg(error), {}, ui::Icon::Warning);
     return Step::EndProgram;
 }
 
@@ -193,8 +200,10 @@ Step compaction(start& w)
     const QDate today = pclock::today();
     const QString companion = QStringLiteral("kovradb.mdb");
     if (QFile::exists(markers::compactCompanionDb) && !databaseInUse(companion)) {
-        removeMarker(markers::compactCompanionDb);
-        compactWithWaitLabel(w, companion);
+        // The request stays until the compaction has succeeded: a compaction cut short
+        // runs again at the next start.
+        if (compactWithWaitLabel(w, companion))
+            removeMarker(markers::compactCompanionDb);
     } else if (companionCompactionDue(today, fileSize(companion)) && !databaseInUse(companion)) {
         compactWithWaitLabel(w, companion);
     }

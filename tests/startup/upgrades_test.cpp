@@ -634,7 +634,7 @@ TEST_F(UpgradeTest, EveryReplacementPositionLeavesItsOwnMarkerAndTheListIsReplac
     EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti270717").toString(), "Stari");
 
     // The next start goes on from the step that failed; the replacement of step 38
-    // meets the backups of the earlier ones.
+    // finds this very list in place and leaves the practice's backup as it is.
     script("upg040717.mdb", "CREATE TABLE DTP (Sifra TEXT);");
     script("upg060717.mdb", "CREATE TABLE DTP (Sifra TEXT); CREATE TABLE ProtRad2N (ID INTEGER);"
                             "CREATE TABLE ProtRadDTPN (ID INTEGER);");
@@ -645,7 +645,8 @@ TEST_F(UpgradeTest, EveryReplacementPositionLeavesItsOwnMarkerAndTheListIsReplac
     startup::runDatedUpgrades();
     for (const char* d : {"040717", "060717", "210717", "260717", "270717"})
         EXPECT_TRUE(marked(d)) << d;
-    EXPECT_TRUE(p.hasTable("Recepti270717_3"));
+    EXPECT_FALSE(p.hasTable("Recepti270717_3"));
+    EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti270717").toString(), "Stari");
     EXPECT_TRUE(Database("Lista.mdb").hasTable("DTP040717"));
 }
 

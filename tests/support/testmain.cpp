@@ -1,5 +1,6 @@
 // The main function of every test program: a Qt application on the offscreen
 // platform, so that windows can be created and driven without a display.
+#include "platform/paths.h"
 #include "platform/ui/registry.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: new files 0660, new folders 0770.
+    paths::restrictNewFiles();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     ui::destroyAllWindows();
