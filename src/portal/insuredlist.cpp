@@ -299,9 +299,6 @@ const FieldRule aidsRules[] = {
     {12, "polje 13", 100, FieldKind::Text},   {13, "polje 14", 100, FieldKind::Text},
 };
 
-// A record longer than any the insurer writes is refused before it is split.
-constexpr int longestRecord = 1000;
-
 bool hasControl(QStringView s)
 {
     for (QChar c : s)
@@ -413,7 +410,7 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
     for (int i = 0; i < lines.size(); ++i) {
         Record r;
         r.offset = offset;
-        if (lines[i].size() > longestRecord || lines[i].count(QLatin1Char(':')) != fields) {
+        if (lines[i].count(QLatin1Char(':')) != fields) {
             result.malformed << QStringLiteral("redak %1").arg(i + 1);
             records.push_back(r);
             continue;
@@ -539,7 +536,7 @@ TakenAidsResult loadTakenAids(const QString& text)
         const QString& line = lines[i];
         // Each line's own number of fields tells whether it carries the code pair.
         const int n = int(line.count(QLatin1Char(':')));
-        if (line.size() > longestRecord || n < 14 || n > 15) {
+        if (n < 14 || n > 15) {
             result.refused << QStringLiteral("redak %1: broj polja nije propisan").arg(i + 1);
             continue;
         }

@@ -3,6 +3,11 @@
 // symbolic links (a Unix link entry whose content is its target), and cut or
 // damaged files.
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <functional>
+#include <map>
 #include <QFile>
 #include <QString>
 #include <sys/stat.h>
@@ -68,6 +73,22 @@ inline void damageZip(const QString& path)
     QByteArray b = fileBytes(path);
     for (qsizetype i = 40; i < b.size() / 2; ++i) b[i] = char(b[i] ^ 0x5a);
     writeBytesTo(path, b);
+}
+
+// Every file below the folder with its content (a link as "link"), but for those
+// that `skip` names (paths relative to the folder).
+inline std::map<QString, QByteArray> folderContents(const QString& folder,
+                                                    const std::function<bool(const QString&)>& skip)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (skip(name)) continue;
+        out[name] = QFileInfo(path).isSymLink() ? QByteArray("link") : fileBytes(path);
+    }
+    return out;
 }
 
 }  // namespace testsupport
