@@ -199,14 +199,16 @@ Step compaction(start& w)
 {
     const QDate today = pclock::today();
     const QString companion = QStringLiteral("kovradb.mdb");
-    if (QFile::exists(markers::compactCompanionDb) && !databaseInUse(companion)) {
-        // The request stays until the compaction has succeeded: a compaction cut short
-        // runs again at the next start.
-        if (compactWithWaitLabel(w, companion))
-            removeMarker(markers::compactCompanionDb);
-    } else if (companionCompactionDue(today, fileSize(companion)) && !databaseInUse(companion)) {
+    // A requested compaction keeps its request until it has succeeded: one cut short
+    // runs again at the next start.
+    const auto requested = runRequestedCompaction(pclock::now(), [&w](bool on) { w.showWaitLabel(on); });
+    if (requested == CompactionResult::Failed)
+        ui::msg(QStringLiteral("Kompaktiranje baze %1 nije uspjelo. Baza je ostala kakva je bila i program "
+                               "nastavlja s radom.")
+                    .arg(companion),
+                {}, ui::Icon::Warning);
+    if (!requested && companionCompactionDue(today, fileSize(companion)) && !databaseInUse(companion))
         compactWithWaitLabel(w, companion);
-    }
     const QString main = QStringLiteral("Pelko.mdb");
     if (mainCompactionDue(today, fileSize(main)) && !databaseInUse(main))
         compactWithWaitLabel(w, main);

@@ -115,7 +115,7 @@ TEST(LocalArchive, TheArchiveIsProtectedWithThePasswordKeepsRelativePathsAndSkip
     }
 }
 
-// A folder the archive cannot be written into leaves the older archive whole.
+// An archive that cannot be finished leaves the older archive whole.
 TEST(LocalArchive, AFailedArchiveKeepsTheOlderOne)
 {
     testsupport::ProgramFolder folder(false);
@@ -123,12 +123,10 @@ TEST(LocalArchive, AFailedArchiveKeepsTheOlderOne)
     QTemporaryDir target;
     const QString archive = target.filePath("Arhisorv1pelko.dll");
     writeFile(archive, "the old archive");
-    QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner);
+    // A folder under the temporary name stands in the new archive's way.
+    QDir().mkpath(zipfile::partialArchiveName(archive) + "/x");
     QString error;
-    const bool made = startup::makeLocalArchive(archive, &error);
-    QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    EXPECT_FALSE(made);
+    EXPECT_FALSE(startup::makeLocalArchive(archive, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(testsupport::fileBytes(archive), "the old archive");
 }
