@@ -55,7 +55,7 @@ bool acceptableDownloadName(const QString& downloaded)
 
 QString companionDownloadFolder()
 {
-    const QString set = startup::localSetting(QStringLiteral("Kovra/MapaPreuzimanja")).trimmed();
+    const QString set = startup::localSetting(QString::fromLatin1(startup::settingkey::companionDownloads)).trimmed();
     const QString folder = set.isEmpty() ? QStringLiteral("release") : paths::map(set).value_or(set);
     return QDir::current().absoluteFilePath(folder);
 }
