@@ -96,15 +96,15 @@ void BM_ImportTwentyThousand(benchmark::State& state)
 }
 BENCHMARK(BM_ImportTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// unzip runs; no editor is opened for the report.
+// No editor is opened for the report.
 class UnzipOnly : public ui::DesktopLauncher {
 public:
     QString findProgram(const QStringList&) override { return {}; }
     bool openDocument(const QString&) override { return true; }
 };
 
-// From the companion's reply to the end of the import: the zip moved into the
-// program folder, extracted, kept under its stamped name, the list imported and the
+// From the companion's reply to the end of the import: the zip copied into the
+// program folder, its lists unpacked, kept under its stamped name, the list imported and the
 // taken aids loaded, through the portal window.
 void BM_DownloadFromReplyToImport(benchmark::State& state)
 {
@@ -112,6 +112,12 @@ void BM_DownloadFromReplyToImport(benchmark::State& state)
     QDir::setCurrent(dir.path());
     const QString text = makePracticeAndList();
     QDir().mkdir("preuzeto");
+    {
+        // The companion's download folder.
+        QFile settings("Postavke.ini");
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[Kovra]\nMapaPreuzimanja=preuzeto\n");
+    }
     {
         QFile list("pac112026.unl"), aids("karPom112026.unl");
         list.open(QIODevice::WriteOnly);
@@ -140,6 +146,7 @@ void BM_DownloadFromReplyToImport(benchmark::State& state)
         state.PauseTiming();
         QFile::remove("Pelko.mdb");
         QFile::copy("Pelko.mdb.orig", "Pelko.mdb");
+        QFile::remove(downloaded);
         QFile::copy("lista202611.zip", downloaded);
         for (const QString& f : QDir().entryList({"Dowpac*.zix"})) QFile::remove(f);
         w->portalRequestId = 1;

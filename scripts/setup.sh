@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation zip unzip xdg-utils
   zbar-tools poppler-utils xvfb xauth

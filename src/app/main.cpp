@@ -15,6 +15,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelko");
+    // Health data: the practice's files are the owner's and the workstations' group's.
+    paths::restrictNewFiles();
     // Whether this is the doctor's computer is decided once, from where the program folder lies.
     paths::decideMainComputer();
     // This run is the practice's working day: the main window does the day's duties.

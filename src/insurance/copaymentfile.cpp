@@ -141,22 +141,13 @@ bool writeCoPaymentFile(const QString& name, const QStringList& records, QString
     if (!paths::ensureFolder(folder)) return fail(QStringLiteral("Mapa %1 se ne može stvoriti.").arg(folder));
     QString text;
     for (const QString& r : records) text += r + QStringLiteral("\r\n");
-    const QByteArray bytes = codec::toWin1250(text);
-
+    // The insurer's name always holds a whole file: the older one is kept under its
+    // stamped name beside it, and the new one takes the name in one step.
     const QString path = QDir(folder).filePath(name);
-    QString kept;
-    if (QFileInfo::exists(path)) {
-        kept = QDir(folder).filePath(keptFileName(folder, name, pclock::now()));
-        if (!QFile::rename(path, kept))
-            return fail(QStringLiteral("Postojeći fajl %1 se ne može preimenovati (možda je otvoren u drugom "
-                                       "programu).")
-                            .arg(name));
-    }
+    const QString kept = QFileInfo::exists(path) ? keptFileName(folder, name, pclock::now()) : QString();
     QString why;
-    if (!textfile::writeBytes(path, bytes, &why)) {
-        if (!kept.isEmpty()) QFile::rename(kept, path);
+    if (!textfile::writeInsurerFile(path, text, kept, &why))
         return fail(QStringLiteral("Fajl %1 se ne može zapisati u mapu %2: %3").arg(name, folder, why));
-    }
     return true;
 }
 

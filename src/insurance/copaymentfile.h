@@ -68,10 +68,10 @@ QString insurerFileFolder();
 QString keptFileName(const QString& folder, const QString& name, const QDateTime& now);
 
 // Writes the records, each followed by CR LF, into the folder of the insurer's
-// files (created when missing). An older file of the name is kept under its
-// stamped name first; the new file is written under a temporary name and takes
-// the insurer's name only when complete. On failure the older file is back under
-// its name, nothing half written is left, and error says why (for the user).
+// files (created when missing), by textfile::writeInsurerFile: an older file of the
+// name stays under its stamped name as well, and the new file takes the insurer's
+// name in one step, so that the name always holds one of the two whole. On failure
+// the older file is under its name, and error says why (for the user).
 bool writeCoPaymentFile(const QString& name, const QStringList& records, QString* error);
 
 }  // namespace insurance

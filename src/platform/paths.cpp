@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 namespace {
@@ -121,6 +122,21 @@ std::optional<QString> mapForWriting(QStringView windowsPath)
 }
 
 bool ensureFolder(const QString& folder) { return folder.isEmpty() || QDir().mkpath(folder); }
+
+bool isPlainFileName(QStringView name)
+{
+    if (name.isEmpty() || name == u"." || name == u".." || name.toUtf8().size() > 255) return false;
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'/' || c == u'\\' || c == u':') return false;
+    return true;
+}
+
+void restrictNewFiles() { ::umask(S_IRWXO); }
+
+bool setPracticeFileMode(const QString& file)
+{
+    return ::chmod(QFile::encodeName(file).constData(), practiceFileMode) == 0;
+}
 
 std::optional<QString> removableMedium()
 {

@@ -29,6 +29,20 @@ std::optional<QString> mapForWriting(QStringView windowsPath);
 // Creates the folder when missing; false when it cannot be created.
 bool ensureFolder(const QString& folder);
 
+// A bare file name as another system or the user may hand one over: no folder, no
+// drive, not "." or "..", no NUL or other control character, at most 255 bytes.
+bool isPlainFileName(QStringView name);
+
+// The practice's files are shared by the workstations' group and read by nobody
+// else: files the program creates are 0660, folders 0770. Called once at start (it
+// sets the process's file-creation mask); the modes themselves for those who set
+// them on a file outright.
+void restrictNewFiles();
+inline constexpr unsigned practiceFileMode = 0660;
+inline constexpr unsigned practiceFolderMode = 0770;
+// Gives an existing file the practice's mode; false when that fails.
+bool setPracticeFileMode(const QString& file);
+
 // The mount folder of the first removable medium, or nothing.
 std::optional<QString> removableMedium();
 

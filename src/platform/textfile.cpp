@@ -1,11 +1,16 @@
 #include "platform/textfile.h"
 
 #include "platform/codec.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,17 +62,75 @@ bool write(const QString& path, QStringView text, Encoding enc, QString* error)
 
 bool writeBytes(const QString& path, QByteArrayView bytes, QString* error)
 {
+    return replaceFile(path, bytes, {}, error);
+}
+
+bool replaceFile(const QString& path, QByteArrayView bytes, const QString& keepOldAs, QString* error)
+{
     if (!makeFolderFor(path, error)) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return fail(error, f.errorString());
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
+    // One fixed temporary name per file: what a killed run left is cleared by the next.
+    const QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".novi"));
+    auto systemError = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+
+    ::unlink(temp.constData());
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, paths::practiceFileMode);
+    if (fd < 0) return fail(error, systemError(errno));
+    auto abandon = [&](const QString& why) {
+        ::unlink(temp.constData());
+        return fail(error, why);
+    };
+    ::fchmod(fd, paths::practiceFileMode);
     // A full disk can take part of the bytes without an error: the file on disk
     // must hold them all before it takes the old one's place.
-    if (f.write(bytes.data(), bytes.size()) != bytes.size() || !f.flush() || f.size() != bytes.size()) {
-        f.cancelWriting();
-        return fail(error, QStringLiteral("podaci nisu zapisani do kraja (disk je možda pun)"));
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return abandon(QStringLiteral("podaci nisu zapisani do kraja (disk je možda pun)"));
+        }
+        p += n;
+        left -= n;
     }
-    if (!f.commit()) return fail(error, f.errorString());
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return abandon(systemError(e));
+    }
+    if (::close(fd) != 0) return abandon(systemError(errno));
+
+    QByteArray kept;
+    if (!keepOldAs.isEmpty() && target.exists()) {
+        kept = QFile::encodeName(QDir(folder).absoluteFilePath(keepOldAs));
+        if (::link(finalName.constData(), kept.constData()) != 0) {
+            if (errno == EEXIST) return abandon(QStringLiteral("fajl %1 već postoji").arg(keepOldAs));
+            // A file system without hard links: a copy, the older file staying in place.
+            if (!QFile::copy(target.absoluteFilePath(), QString::fromLocal8Bit(kept)))
+                return abandon(QStringLiteral("stari fajl nije moguće sačuvati kao %1").arg(keepOldAs));
+        }
+    }
+    if (::rename(temp.constData(), finalName.constData()) != 0) {
+        const int e = errno;
+        if (!kept.isEmpty()) ::unlink(kept.constData());
+        return abandon(systemError(e));
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
+}
+
+bool writeInsurerFile(const QString& path, QStringView text, const QString& keepOldAs, QString* error)
+{
+    return replaceFile(path, encode(text, Encoding::Win1250), keepOldAs, error);
 }
 
 bool writeLines(const QString& path, const QStringList& lines, Encoding enc, QString* error)

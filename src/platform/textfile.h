@@ -21,6 +21,19 @@ enum class Encoding {
 bool write(const QString& path, QStringView text, Encoding enc, QString* error = nullptr);
 // The same for bytes already encoded (an RTF document).
 bool writeBytes(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+// Replaces a file in one step, the one way every file for the insurer is written:
+// the bytes go to a temporary name beside the file and are forced to disk; the
+// older file, when keepOldAs (a name in the same folder) is given, is kept under
+// that name as well (a hard link, or a copy where the file system has none); then
+// the new file takes the name by one rename. A kill at any moment leaves under the
+// name either the older file or the new one, whole. The file gets the practice's
+// mode (0660). On failure the name holds what it held and error says why.
+bool replaceFile(const QString& path, QByteArrayView bytes, const QString& keepOldAs = {},
+                 QString* error = nullptr);
+// Text for the insurer: Windows-1250 with CR LF line ends, written by replaceFile.
+bool writeInsurerFile(const QString& path, QStringView text, const QString& keepOldAs = {},
+                      QString* error = nullptr);
 // Each line followed by the encoding's line end.
 bool writeLines(const QString& path, const QStringList& lines, Encoding enc, QString* error = nullptr);
 // Adds lines at the end of a file (logs), creating it when missing.

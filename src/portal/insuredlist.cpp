@@ -10,6 +10,8 @@
 #include "platform/text/oldtext.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <memory>
 #include <unordered_map>
 
@@ -249,7 +251,121 @@ QString checkLine(int n, const Record& r, const QString& number)
     return line + QStringLiteral("  OIB:") + r.at(21);
 }
 
+// What a field of a list may hold.
+enum class FieldKind { Text, Digits, Date };
+struct FieldRule {
+    int position;       // without the code pair
+    const char* name;   // as the user knows it
+    int size;           // at most this many characters
+    FieldKind kind;
+};
+
+// The insured list's fields: the register's own sizes where a field is stored, a
+// generous bound where it is only read or cut before it is stored.
+const FieldRule insuredRules[] = {
+    {0, "šifra", 20, FieldKind::Text},
+    {1, "ime", 50, FieldKind::Text},
+    {2, "prezime", 50, FieldKind::Text},
+    {3, "datum rođenja", 10, FieldKind::Date},
+    {4, "MBO", 9, FieldKind::Digits},
+    {5, "spol", 1, FieldKind::Text},
+    {6, "nositelj/član", 1, FieldKind::Text},
+    {7, "šifra ispostave", 3, FieldKind::Digits},
+    {8, "kategorija osiguranja", 10, FieldKind::Text},
+    {9, "osnova osiguranja", 5, FieldKind::Text},
+    {10, "ulica", 50, FieldKind::Text},
+    {11, "kućni broj", 20, FieldKind::Text},
+    {12, "poštanski broj", 5, FieldKind::Digits},
+    {13, "mjesto", 50, FieldKind::Text},
+    {14, "polje 15", 50, FieldKind::Text},
+    {15, "broj osigurane osobe", 8, FieldKind::Digits},
+    {16, "ispostava broja osigurane osobe", 3, FieldKind::Digits},
+    {17, "polje 18", 50, FieldKind::Text},
+    {18, "polje 19", 50, FieldKind::Text},
+    {19, "broj iskaznice dopunskog", 8, FieldKind::Digits},
+    {20, "dopunsko vrijedi do", 10, FieldKind::Date},
+    {21, "OIB", 13, FieldKind::Text},
+    {22, "oznaka", 1, FieldKind::Text},
+};
+
+// The taken-aids file's fields (positions 0 to 13).
+const FieldRule aidsRules[] = {
+    {0, "polje 1", 50, FieldKind::Text},      {1, "polje 2", 50, FieldKind::Text},
+    {2, "polje 3", 50, FieldKind::Text},      {3, "polje 4", 50, FieldKind::Text},
+    {4, "polje 5", 50, FieldKind::Text},      {5, "prezime", 50, FieldKind::Text},
+    {6, "ime", 50, FieldKind::Text},          {7, "ispostava", 3, FieldKind::Digits},
+    {8, "broj osigurane osobe", 8, FieldKind::Digits}, {9, "datum", 20, FieldKind::Text},
+    {10, "polje 11", 100, FieldKind::Text},   {11, "polje 12", 100, FieldKind::Text},
+    {12, "polje 13", 100, FieldKind::Text},   {13, "polje 14", 100, FieldKind::Text},
+};
+
+bool hasControl(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
+
+QString fieldFault(const FieldRule& rule, QStringView value)
+{
+    const QString name = QString::fromUtf8(rule.name);
+    if (value.size() > rule.size)
+        return QStringLiteral("%1 ima %2 znakova, a smije najviše %3").arg(name).arg(value.size()).arg(rule.size);
+    if (hasControl(value)) return QStringLiteral("%1 sadrži nedopušteni znak").arg(name);
+    if (value.isEmpty()) return {};
+    if (rule.kind == FieldKind::Digits && !digitsOnly(value))
+        return QStringLiteral("%1 smije sadržavati samo znamenke").arg(name);
+    if (rule.kind == FieldKind::Date && !listDate(value).isValid())
+        return QStringLiteral("%1 nije datum oblika dd.mm.gggg").arg(name);
+    return {};
+}
+
+template <size_t N>
+QString recordFault(const FieldRule (&rules)[N], const QStringList& fields, int offset)
+{
+    for (const FieldRule& rule : rules) {
+        const int i = rule.position == 0 ? 0 : rule.position + offset;
+        if (i >= fields.size()) continue;
+        if (QString why = fieldFault(rule, fields[i]); !why.isEmpty()) return why;
+    }
+    // The code pair's own code: seven digits.
+    if (offset == 1 && fields.size() > 1 && !(fields[1].isEmpty() || isDigits(fields[1], 7)))
+        return QStringLiteral("šifra u polju 2 nije sedam znamenki");
+    return {};
+}
+
 }  // namespace
+
+QString insuredRecordFault(const QStringList& fields, int offset) { return recordFault(insuredRules, fields, offset); }
+
+bool isListFileName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z0-9_-]*pac[A-Za-z0-9_-]*|karPom[A-Za-z0-9_-]*)\\.unl$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return name.size() <= 100 && re.match(name).hasMatch();
+}
+
+QString notWin1250Text(const QByteArray& bytes)
+{
+    bool high = false;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b < 0x20 && b != '\r' && b != '\n' && b != '\t') || b == 0x7f)
+            return QStringLiteral("fajl nije tekst (sadrži kontrolne znakove)");
+        // The five bytes that the code page leaves without a letter.
+        if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98)
+            return QStringLiteral("fajl nije zapisan u kodnoj stranici Windows-1250");
+        high = high || b >= 0x80;
+    }
+    // Letters beyond ASCII that all form UTF-8 sequences: a text in UTF-8, whose
+    // "Ž" would be read as "Ĺ˝".
+    if (high) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError()) return QStringLiteral("fajl je zapisan u UTF-8, a ne u kodnoj stranici Windows-1250");
+    }
+    return {};
+}
 
 QString insurerListText(const QByteArray& bytes)
 {
@@ -300,6 +416,13 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
             continue;
         }
         r.f = lines[i].split(QLatin1Char(':'));
+        // A field beyond its size or of the wrong kind refuses the whole line.
+        if (const QString why = insuredRecordFault(r.f, offset); !why.isEmpty()) {
+            result.malformed << QStringLiteral("redak %1: %2").arg(i + 1).arg(why);
+            r.f.clear();
+            records.push_back(r);
+            continue;
+        }
         const QString& code = r.f[0];
         if (code.size() >= 9 && digitsOnly(QStringView(code).right(9))) ++valid;
         records.push_back(std::move(r));
@@ -393,25 +516,41 @@ QStringList insuredListReport(const InsuredListResult& r)
     lines += r.checkList;
     if (!r.malformed.isEmpty()) {
         lines << QString()
-              << QStringLiteral("Zapisi koji nemaju propisani broj polja nisu učitani (%1):").arg(r.malformed.size());
+              << QStringLiteral("Zapisi koji nemaju propisani broj polja ili ispravne podatke nisu učitani (%1):").arg(r.malformed.size());
         lines += r.malformed;
     }
     return lines;
 }
 
-int loadTakenAids(const QString& text)
+TakenAidsResult loadTakenAids(const QString& text)
 {
     struct Aid {
         QStringList f;
         int offset;
         QString at(int p) const { return p + offset < f.size() ? f[p + offset] : QString(); }
     };
+    TakenAidsResult result;
     std::vector<Aid> aids;
-    for (const QString& line : listLines(text)) {
+    const QStringList lines = listLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         // Each line's own number of fields tells whether it carries the code pair.
         const int n = int(line.count(QLatin1Char(':')));
-        aids.push_back({line.split(QLatin1Char(':')), n >= 15 ? 1 : 0});
+        if (n < 14 || n > 15) {
+            result.refused << QStringLiteral("redak %1: broj polja nije propisan").arg(i + 1);
+            continue;
+        }
+        Aid aid{line.split(QLatin1Char(':')), n == 15 ? 1 : 0};
+        QStringList shifted = aid.f.mid(aid.offset);
+        if (const QString why = recordFault(aidsRules, shifted, 0); !why.isEmpty()) {
+            result.refused << QStringLiteral("redak %1: %2").arg(i + 1).arg(why);
+            continue;
+        }
+        aids.push_back(std::move(aid));
     }
+    // A file without one good line would only empty the table.
+    if (aids.empty())
+        throw db::Error(0, QStringLiteral("U fajlu nema nijednog ispravnog zapisa o preuzetim pomagalima."));
     db::Database d(QStringLiteral("HZZOProtetika.mdb"));
     db::Transaction tx(d);
     d.exec(QStringLiteral("DELETE FROM HZZOProtetika"));
@@ -424,7 +563,8 @@ int loadTakenAids(const QString& text)
         st.step();
     }
     tx.commit();
-    return int(aids.size());
+    result.rows = int(aids.size());
+    return result;
 }
 
 }  // namespace portal

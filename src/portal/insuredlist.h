@@ -14,6 +14,20 @@ namespace portal {
 // read as "®" and "©" stand for "Ž" and "Š", and a comma is a blank.
 QString insurerListText(const QByteArray& bytes);
 
+// Empty when the bytes can be the insurer's Windows-1250 text; otherwise why not,
+// in Croatian: a NUL or another control character (not text), a byte the code page
+// does not have, or a text that is UTF-8 (its letters would turn into others).
+QString notWin1250Text(const QByteArray& bytes);
+
+// The names that a zip of the insurer's lists may bring into the program folder:
+// an insured list ("...pac....unl", "..._timPac....unl") and a taken-aids file
+// ("karPom....unl"), as bare names of letters, digits, "_" and "-".
+bool isListFileName(const QString& name);
+
+// Why a record of the insured list (its fields split at ":") is refused, or empty
+// when every field keeps within its size and kind. `offset` is 1 with the code pair.
+QString insuredRecordFault(const QStringList& fields, int offset);
+
 // The lines of a list text (CR LF or LF), empty lines left out.
 QStringList listLines(const QString& text);
 
@@ -26,7 +40,7 @@ struct InsuredListResult {
     int updated = 0;
     int added = 0;
     QStringList checkList;    // persons found by name only, numbered from 1
-    QStringList malformed;    // lines with the wrong number of fields, as "line n"
+    QStringList malformed;    // lines refused, as "redak n" and, for a field, what is wrong
 };
 
 // Brings Popis of Pelko.mdb into line with the list text. Everything happens in one
@@ -38,9 +52,15 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
 // The report of a run (Temp.rtx), line by line.
 QStringList insuredListReport(const InsuredListResult& r);
 
-// Replaces HZZOProtetika with the records of the taken-aids text; returns the rows
-// written. One transaction.
-int loadTakenAids(const QString& text);
+struct TakenAidsResult {
+    int rows = 0;          // rows written
+    QStringList refused;   // lines refused, as "redak n: why"
+};
+// Replaces HZZOProtetika with the records of the taken-aids text, in one
+// transaction. A line whose fields are not the file's (their number, sizes and
+// kinds) is refused and named; a text without one valid line is refused whole with
+// db::Error, and the table keeps its rows.
+TakenAidsResult loadTakenAids(const QString& text);
 
 // The portal's way: the list named by the doctor's code and "_timPac", or "pac",
 // followed by `tail` (month, year, ".unl"), in the program folder.

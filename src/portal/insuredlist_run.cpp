@@ -11,7 +11,7 @@
 #include "portal/insuredlist.h"
 #include "portal/pregdownload.h"
 #include "reception/prijem_insurerinfo.h"
-#include "startup/localarchive.h"
+#include "platform/zipfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +57,9 @@ private:
     QLabel* label_ = nullptr;
 };
 
+// The insurer's lists are small: a file larger than this is not one of them.
+constexpr qint64 largestListFile = 64LL * 1024 * 1024;
+
 bool readText(const QString& path, QString& text)
 {
     QFile f(path);
@@ -65,7 +68,18 @@ bool readText(const QString& path, QString& text)
                 {}, ui::Icon::Warning);
         return false;
     }
-    text = insurerListText(f.readAll());
+    if (f.size() > largestListFile) {
+        ui::msg(QStringLiteral("Datoteka %1 je prevelika za popis HZZO-a i nije učitana.").arg(QDir::toNativeSeparators(path)),
+                {}, ui::Icon::Warning);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (const QString why = notWin1250Text(bytes); !why.isEmpty()) {
+        ui::msg(QStringLiteral("Datoteka %1 nije učitana: %2.").arg(QDir::toNativeSeparators(path), why), {},
+                ui::Icon::Warning);
+        return false;
+    }
+    text = insurerListText(bytes);
     return true;
 }
 
@@ -98,10 +112,16 @@ bool loadAidsFile(const QString& name)
     QString text;
     if (!readText(name, text)) return true;
     try {
-        loadTakenAids(text);
+        const TakenAidsResult r = loadTakenAids(text);
+        if (!r.refused.isEmpty())
+            ui::msg(QStringLiteral("Zapisi o preuzetim protetskim pomagalima koji nisu učitani (%1):\r\n").arg(r.refused.size()) +
+                        r.refused.mid(0, 20).join(QStringLiteral("\r\n")),
+                    {}, ui::Icon::Warning);
     } catch (const db::Error& e) {
-        ui::msg(QStringLiteral("Podaci o preuzetim protetskim pomagalima nisu učitani: %1").arg(e.message()), {},
-                ui::Icon::Warning);
+        ui::msg(QStringLiteral("Podaci o preuzetim protetskim pomagalima nisu učitani: %1\r\n"
+                               "Ranije učitani podaci su zadržani.")
+                    .arg(e.message()),
+                {}, ui::Icon::Warning);
     }
     return true;
 }
@@ -184,24 +204,23 @@ void loadInsuredListFromPortalFile()
     if (chosen.isEmpty()) return;
     const QString zip = QFileInfo(chosen).absoluteFilePath();
 
-    // The list is imported only once unzip has finished.
+    // Only the lists come out of the zip, into the program folder; nothing else of
+    // the practice can be replaced by what a zip holds.
     Progress progress(QStringLiteral("prijem"), QStringLiteral("Label1(2)"));
     progress.show(QStringLiteral("Raskopiravanje fajla..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const startup::Command c = startup::extractCommand(zip);
-    int code = -1;
-    const bool ran = ui::launcher().start(c.program, c.args, true, &code);
+    const zipfile::Unpacked unpacked = zipfile::unpackExpected(zip, QDir::currentPath(), &isListFileName);
     QApplication::restoreOverrideCursor();
     progress.clear(true);
-    if (!ran || code != 0) {
-        ui::msg(QStringLiteral("Fajl %1 nije raskopiran (%2). Pacijenti nisu učitani.")
-                    .arg(QDir::toNativeSeparators(zip),
-                         ran ? QStringLiteral("unzip je javio grešku %1").arg(code)
-                             : QStringLiteral("program unzip nije moguće pokrenuti")),
+    if (!unpacked.error.isEmpty()) {
+        ui::msg(QStringLiteral("Fajl %1 nije raskopiran: %2\r\nPacijenti nisu učitani.")
+                    .arg(QDir::toNativeSeparators(zip), unpacked.error),
                 {}, ui::Icon::Warning);
         return;
     }
-    ui::msg(QStringLiteral("Fajl je uspješno raskopiran!"));
+    QString done = QStringLiteral("Fajl je uspješno raskopiran!");
+    if (!unpacked.leftOut.isEmpty()) done += QStringLiteral("\r\n\r\n") + zipfile::leftOutText(unpacked.leftOut);
+    ui::msg(done);
     if (!renameAside(zip, QStringLiteral(".zix"))) return;
     importInsuredListFromFile();
 }

@@ -1,7 +1,9 @@
 #include "portal/listdownload.h"
 
-#include "platform/ui/launcher.h"
-#include "startup/localarchive.h"
+#include "platform/paths.h"
+#include "platform/zipfile.h"
+#include "portal/insuredlist.h"
+#include "startup/localsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,13 +14,26 @@ namespace portal {
 
 namespace {
 const QString dowpac = QStringLiteral("Dowpac.zip");
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
 }
+
+// True when `file` lies inside `folder` (or below it), both taken as they really are.
+bool inside(const QString& file, const QString& folder)
+{
+    const QString f = QFileInfo(file).canonicalFilePath();
+    const QString d = QFileInfo(folder).canonicalFilePath();
+    return !f.isEmpty() && !d.isEmpty() && f.startsWith(d + u'/');
+}
+}  // namespace
 
 DownloadNames downloadNames(const QString& downloaded, const QDateTime& now)
 {
     // Only the file name: a dot in a folder's name says nothing.
-    const qsizetype slash = std::max(downloaded.lastIndexOf(QLatin1Char('/')), downloaded.lastIndexOf(QLatin1Char('\\')));
-    const QString name = downloaded.mid(slash + 1);
+    const QString name = fileNameOf(downloaded);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     QString s;
     if (dot >= 0) {
@@ -31,31 +46,66 @@ DownloadNames downloadNames(const QString& downloaded, const QDateTime& now)
             s.mid(4, 2) + s.left(4) + QStringLiteral(".unl")};
 }
 
-QString receiveListZip(const QString& downloaded, const DownloadNames& names)
+bool acceptableDownloadName(const QString& downloaded)
 {
-    if (!QFileInfo(downloaded).isFile())
-        return QStringLiteral("Preuzeti fajl %1 ne postoji.").arg(QDir::toNativeSeparators(downloaded));
-    if (QFile::exists(dowpac) && !QFile::remove(dowpac))
-        return QStringLiteral("Fajl %1 nije moguće zamijeniti.").arg(dowpac);
-    // The companion's folder may lie on another file system: copied, then removed.
-    if (!QFile::rename(downloaded, dowpac)) {
-        if (!QFile::copy(downloaded, dowpac))
-            return QStringLiteral("Preuzeti fajl %1 nije moguće premjestiti u mapu programa.")
-                .arg(QDir::toNativeSeparators(downloaded));
-        QFile::remove(downloaded);
+    for (QChar c : downloaded)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return paths::isPlainFileName(fileNameOf(downloaded));
+}
+
+QString companionDownloadFolder()
+{
+    const QString set = startup::localSetting(QString::fromLatin1(startup::settingkey::companionDownloads)).trimmed();
+    const QString folder = set.isEmpty() ? QStringLiteral("release") : paths::map(set).value_or(set);
+    return QDir::current().absoluteFilePath(folder);
+}
+
+ReceivedZip receiveListZip(const QString& answered, const QString& downloaded, const DownloadNames& names)
+{
+    ReceivedZip r;
+    const QString shown = QDir::toNativeSeparators(downloaded);
+    if (!acceptableDownloadName(answered) || !acceptableDownloadName(downloaded)) {
+        r.failure = QStringLiteral("Ime preuzetog fajla nije ispravno (sadrži nedopušteni znak); fajl nije preuzet.");
+        return r;
     }
-    // The import reads what unzip writes: it starts only once unzip has ended.
-    const startup::Command c = startup::extractCommand(dowpac);
+    const QFileInfo file(downloaded);
+    if (!file.exists() && !file.isSymLink()) {
+        r.failure = QStringLiteral("Preuzeti fajl %1 ne postoji.").arg(shown);
+        return r;
+    }
+    // The companion may hand over only what it downloaded itself: a plain file of its
+    // download folder. Any other file of the user stays untouched.
+    if (file.isSymLink() || !file.isFile() || !inside(downloaded, companionDownloadFolder())) {
+        r.failure = QStringLiteral("Preuzeti fajl %1 nije u mapi preuzimanja programa Kovra (%2); fajl nije preuzet.")
+                        .arg(shown, QDir::toNativeSeparators(companionDownloadFolder()));
+        return r;
+    }
+    // Copied, never moved: the companion's file is the companion's.
+    const QString partial = dowpac + QStringLiteral(".novi");
+    QFile::remove(partial);
+    if (!QFile::copy(downloaded, partial)) {
+        QFile::remove(partial);
+        r.failure = QStringLiteral("Preuzeti fajl %1 nije moguće kopirati u mapu programa.").arg(shown);
+        return r;
+    }
+    paths::setPracticeFileMode(partial);
+    QFile::remove(dowpac);
+    if (!QFile::rename(partial, dowpac)) {
+        QFile::remove(partial);
+        r.failure = QStringLiteral("Fajl %1 nije moguće zamijeniti.").arg(dowpac);
+        return r;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int code = -1;
-    const bool ran = ui::launcher().start(c.program, c.args, true, &code);
+    const zipfile::Unpacked unpacked = zipfile::unpackExpected(dowpac, QDir::currentPath(), &isListFileName);
     QApplication::restoreOverrideCursor();
-    if (!ran || code != 0)
-        return ran ? QStringLiteral("Preuzeti fajl nije raskopiran (unzip je javio grešku %1).").arg(code)
-                   : QStringLiteral("Preuzeti fajl nije raskopiran (program unzip nije moguće pokrenuti).");
+    if (!unpacked.error.isEmpty()) {
+        r.failure = QStringLiteral("Preuzeti fajl nije raskopiran: ") + unpacked.error;
+        return r;
+    }
+    r.leftOut = zipfile::leftOutText(unpacked.leftOut);
     if (!QFile::rename(dowpac, names.kept))
-        return QStringLiteral("Fajl %1 nije moguće preimenovati u %2.").arg(dowpac, names.kept);
-    return {};
+        r.failure = QStringLiteral("Fajl %1 nije moguće preimenovati u %2.").arg(dowpac, names.kept);
+    return r;
 }
 
 }  // namespace portal

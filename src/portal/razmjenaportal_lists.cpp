@@ -61,14 +61,17 @@ void razmjenaportal::provporlz()
     }
 
     // The companion names the file as its own computer sees it.
-    const QString local = paths::map(downloaded).value_or(downloaded);
+    const QString local = acceptableDownloadName(downloaded) ? paths::map(downloaded).value_or(downloaded) : downloaded;
     const DownloadNames names = downloadNames(downloaded, pclock::now());
-    const QString failure = receiveListZip(local, names);
-    if (!failure.isEmpty()) {
-        setStatus(Label2[3], failure);
+    const ReceivedZip received = receiveListZip(downloaded, local, names);
+    if (!received.failure.isEmpty()) {
+        setStatus(Label2[3], received.failure);
         return;
     }
-    ui::msg(QStringLiteral("Fajl je uspješno preuzet s portala! Molim kliknite na OK za nastavak učitavanja podataka!"));
+    QString done =
+        QStringLiteral("Fajl je uspješno preuzet s portala! Molim kliknite na OK za nastavak učitavanja podataka!");
+    if (!received.leftOut.isEmpty()) done += QStringLiteral("\r\n\r\n") + received.leftOut;
+    ui::msg(done);
     importInsuredList(names.tail);
 }
 

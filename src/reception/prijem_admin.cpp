@@ -12,7 +12,7 @@
 #include "platform/ui/timer.h"
 #include "reception/prijem.h"
 #include "startup/computersettings.h"
-#include "startup/localarchive.h"
+#include "platform/zipfile.h"
 #include "startup/start.h"
 
 #include <QDir>
@@ -42,12 +42,8 @@ QString serverAddress(QString server)
     return server;
 }
 
-// A plain file name: no folder, no drive, no way out of the program folder.
-bool plainFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
-           name != QStringLiteral(".") && name != QStringLiteral("..");
-}
+// A plain file name: no folder, no drive, no way out of the program folder, no NUL.
+bool plainFileName(const QString& name) { return paths::isPlainFileName(name); }
 
 // A file inside the program folder that may be opened: it exists and is no program.
 bool openableInProgramFolder(const QString& name)
@@ -88,7 +84,11 @@ void downloadMakerFile(const QString& webfajl, const QString& kompfajl)
     const QString url = serverAddress(s.versionServer) + QStringLiteral("/www/") + webfajl;
     const net::DownloadOptions options{s.versionUser, s.versionPassword, transferTimeoutMs};
     const bool ok = downloader() ? downloader()(url, kompfajl, options) : net::download(url, kompfajl, options);
-    if (ok && kompfajl == QStringLiteral("Defektura.zip")) startup::startExtract(kompfajl);
+    // Only the shortage list comes out of the zip; nothing else of the folder can be
+    // replaced by what it holds.
+    if (ok && kompfajl == QStringLiteral("Defektura.zip"))
+        zipfile::unpackExpected(kompfajl, QDir::currentPath(),
+                                [](const QString& name) { return name == QLatin1String("Defektura.txt"); });
 }
 
 void offerUpgrade(prijem& w)

@@ -8,7 +8,6 @@
 #include "platform/ui/launcher.h"
 #include "reception/prijem.h"
 #include "startup/localarchive.h"
-#include "startup/ziptemporaries.h"
 #include "startup/start.h"
 
 #include <QApplication>
@@ -21,15 +20,6 @@ namespace reception {
 
 namespace {
 constexpr int archiveAgeDays = 29;
-
-// The archive being made lies beside the old one, under a name the archive's own
-// exclusion covers ("Arhisorv*pelko.dll"), until zip has finished well.
-QString temporaryArchive(const QString& archivePath)
-{
-    const QString tail = QStringLiteral("pelko.dll");
-    const QString base = archivePath.endsWith(tail) ? archivePath.chopped(tail.size()) : archivePath + u'.';
-    return base + QStringLiteral("novi") + tail;
-}
 }  // namespace
 
 static void runExit(prijem& w);
@@ -65,11 +55,6 @@ bool archiveDue(const QString& archivePath, const QDate& today)
 
 bool makeLocalArchive(const QString& archivePath)
 {
-    if (archivePath.isEmpty() || !paths::ensureFolder(QFileInfo(archivePath).absolutePath())) return false;
-    const QString partial = temporaryArchive(archivePath);
-    QFile::remove(partial);
-    for (const QString& folder : {QFileInfo(archivePath).absolutePath(), QDir::currentPath()})
-        startup::removeLeftZipTemporaries(folder);
     QProgressDialog progress(QStringLiteral("Izrada arhive podataka na lokalnom disku - molim pričekajte..."), QString(),
                              0, 0);
     progress.setWindowTitle(QStringLiteral("Pelko"));
@@ -77,19 +62,9 @@ bool makeLocalArchive(const QString& archivePath)
     progress.setValue(0);
     progress.show();
     QApplication::processEvents();
-    const startup::Command c = startup::archiveCommand(partial);
-    int code = -1;
-    const bool ran = ui::launcher().start(c.program, c.args, true, &code);
+    const bool made = startup::makeLocalArchive(archivePath);
     progress.close();
-    if (!ran || code != 0 || !QFileInfo(partial).isFile()) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (QFile::exists(archivePath) && !QFile::remove(archivePath)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return QFile::rename(partial, archivePath);
+    return made;
 }
 
 void exitProgram(prijem& w)

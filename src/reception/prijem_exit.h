@@ -27,8 +27,9 @@ void trimBlankSurnames(db::Database& pelko);
 // is made anew.
 bool archiveDue(const QString& archivePath, const QDate& today);
 
-// Makes the archive under a temporary name and puts it in place of the old one only
-// when zip succeeded; the old one stays otherwise. False on failure.
+// Makes the archive (startup::makeLocalArchive) behind a progress window: under a
+// temporary name, put in place of the old one only when complete; the old one stays
+// otherwise. False on failure.
 bool makeLocalArchive(const QString& archivePath);
 
 // The whole exit; returns only when the user chose to stay (or the visit could not

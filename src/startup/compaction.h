@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace startup {
 
@@ -23,6 +25,15 @@ enum class CompactionResult { Done, InUse, Failed };
 // compacted database under its own name. On failure the database stays as it was
 // and usable under its name, and no kept copy is left behind.
 CompactionResult compactDatabase(const QString& fileName, const QDateTime& at);
+
+// The compaction of kovradb.mdb that the maker asked for with the marker
+// Kompkovradb: run when the marker is there and the database is free, and the marker
+// removed only once the compaction has succeeded, so that a compaction cut short
+// (a kill, a failure) runs again at the next start. `working` is told when the
+// compaction begins (true) and ends (false). Nothing when there is no request or
+// the database is in use.
+std::optional<CompactionResult> runRequestedCompaction(const QDateTime& at,
+                                                       const std::function<void(bool)>& working = {});
 
 // The hosts file with the loopback lines: the empty lines of the file are dropped,
 // every other line kept in order, then "127.0.0.1 " + each entry. Done once per

@@ -1,24 +1,15 @@
 #pragma once
 // The local archive: a password-protected zip of the program folder with its
-// sub-folders, made by Info-ZIP's zip, and the extraction of downloaded zips by
-// unzip. Both are started through the launcher with an argument list (no shell, no
-// batch file) from the program folder, without waiting.
-//
-// zip writes a new archive under a temporary name beside the old one and puts it in
-// place only when it has finished well, so a failed run never leaves the practice
-// without its archive. Archives never go into an archive: the program folder may be
-// the archive folder itself.
+// sub-folders, written by the program itself (the password never stands on a
+// command line). The new archive is written beside the old one under a temporary
+// name and takes its place only when complete, so a failed run never leaves the
+// practice without its archive. Archives never go into an archive: the program
+// folder may be the archive folder itself.
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace startup {
-
-struct Command {
-    QString program;
-    QStringList args;
-};
 
 // "C:\Pelko\Arhisorv" + folder mark + "pelko.dll" (at exit), or with the day as
 // YYYYMMDD before "pelko.dll" (the extraordinary archive): the Windows name, and
@@ -26,17 +17,18 @@ struct Command {
 QString localArchiveWindowsName(std::optional<QDate> day);
 QString localArchivePath(std::optional<QDate> day);
 
-// The zip of the program folder into archivePath: recursive, relative paths, the
-// password, the exact name; entries no longer in the folder leave the archive;
-// archives left out.
-Command archiveCommand(const QString& archivePath);
-// Starts it without waiting; false when it could not be started (the folder of the
-// archive cannot be made, or zip is missing).
-bool startArchive(const QString& archivePath);
+// True for a path (relative to the program folder) that stays out of the archive:
+// archives and archives being made ("Arhisorv*pelko.dll*"), the temporary files an
+// earlier archiving tool left ("zi" and six letters or digits), the files being
+// replaced right now and the folders of zips being unpacked.
+bool leftOutOfArchive(const QString& relativePath);
 
-// unzip of a zip file (relative to the program folder or a full path) into the
-// program folder, replacing files of the same name.
-Command extractCommand(const QString& zipFile);
-bool startExtract(const QString& zipFile);
+// Makes the archive of the program folder under archivePath, waiting for it. The
+// temporary files of an archive that was killed are removed first. False with a
+// Croatian error when it could not be made; the older archive is then as it was.
+bool makeLocalArchive(const QString& archivePath, QString* error = nullptr);
+
+// The archive's password, for reading an archive back.
+QString localArchivePassword();
 
 }  // namespace startup

@@ -20,6 +20,8 @@
 //   ENarucivanje=host
 //   ENarucivanjeTest=host
 //   AgencijaZaLijekove=https://... (the medicines agency, its drug search)
+//   [Kovra]
+//   MapaPreuzimanja=... (the companion's download folder; by default "release")
 //   [Pelko]
 //   Naziv=...
 //   Telefon=...
@@ -49,6 +51,9 @@ inline constexpr const char* insurerPortalSite = "Poveznice/HZZOPortal";
 // server for it (scheme, port and path are the program's).
 inline constexpr const char* eBookingHost = "Poveznice/ENarucivanje";
 inline constexpr const char* eBookingTestHost = "Poveznice/ENarucivanjeTest";
+// The folder into which the companion downloads the insurer's lists; only a file in
+// it is taken over. Relative to the program folder unless absolute.
+inline constexpr const char* companionDownloads = "Kovra/MapaPreuzimanja";
 inline constexpr const char* makerName = "Pelko/Naziv";
 inline constexpr const char* makerTelephone = "Pelko/Telefon";
 inline constexpr const char* makerWeb = "Pelko/Web";

@@ -241,8 +241,9 @@ bool start::eventFilter(QObject* watched, QEvent* e)
 QString start::versionNumber() const { return Label3->text().mid(6, 5); }
 QString start::versionLabel() const { return Label3->text(); }
 
-void start::showWaitLabel(bool on)
+void start::showWaitLabel(bool on, const QString& text)
 {
+    if (!text.isEmpty()) Label5[3]->setText(text);
     Label5[3]->setVisible(on);
     if (on) {
         // The compaction holds the only thread: paint now, or the label never shows.

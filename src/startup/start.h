@@ -53,7 +53,7 @@ public:
     // The whole version caption of Label3 ("Ver.  7.8.1   30.08.17").
     QString versionLabel() const;
     // Shows the wait label of the compaction and paints it at once; hides it again.
-    void showWaitLabel(bool on);
+    void showWaitLabel(bool on, const QString& text = {});
 
     // Queues the doctor's request for permission to work on the national network
     // for the companion program, and sets the companion's exit flag to 0, in one

@@ -118,7 +118,14 @@ Step extraordinaryArchive(start& w)
     ui::msg(QStringLiteral("Iz Pelkoa je stigla preporuka o izvanrednom arhiviranju podataka!\n"
                            "Program će napraviti izvanrednu arhivu na disku (nije potreban cd) "
                            "(može potrajati 50-60 sekundi!)"));
-    startArchive(archive);
+    // The archive is made here, before the program ends: no outside program sees
+    // the password, and a failure is told.
+    w.showWaitLabel(true, QStringLiteral("Izrada izvanredne arhive u tijeku, molim pričekajte..."));
+    QString error;
+    const bool made = makeLocalArchive(archive, &error);
+    w.showWaitLabel(false);
+    if (!made)
+        ui::msg(QStringLiteral("Izvanredna arhiva nije napravljena:\n%1").arg(error), {}, ui::Icon::Warning);
     return Step::EndProgram;
 }
 
@@ -192,12 +199,16 @@ Step compaction(start& w)
 {
     const QDate today = pclock::today();
     const QString companion = QStringLiteral("kovradb.mdb");
-    if (QFile::exists(markers::compactCompanionDb) && !databaseInUse(companion)) {
-        removeMarker(markers::compactCompanionDb);
+    // A requested compaction keeps its request until it has succeeded: one cut short
+    // runs again at the next start.
+    const auto requested = runRequestedCompaction(pclock::now(), [&w](bool on) { w.showWaitLabel(on); });
+    if (requested == CompactionResult::Failed)
+        ui::msg(QStringLiteral("Kompaktiranje baze %1 nije uspjelo. Baza je ostala kakva je bila i program "
+                               "nastavlja s radom.")
+                    .arg(companion),
+                {}, ui::Icon::Warning);
+    if (!requested && companionCompactionDue(today, fileSize(companion)) && !databaseInUse(companion))
         compactWithWaitLabel(w, companion);
-    } else if (companionCompactionDue(today, fileSize(companion)) && !databaseInUse(companion)) {
-        compactWithWaitLabel(w, companion);
-    }
     const QString main = QStringLiteral("Pelko.mdb");
     if (mainCompactionDue(today, fileSize(main)) && !databaseInUse(main))
         compactWithWaitLabel(w, main);

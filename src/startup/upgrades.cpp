@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QProgressDialog>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -217,35 +218,22 @@ void dropTable(const QString& file, const QString& table)
     exec(file, "DROP TABLE IF EXISTS " + q(table));
 }
 
-// True when the table holds nothing but the rows that its declaration gives a new
-// table.
-bool onlyDeclaredRows(db::Database& d, const QString& file, const QString& table)
-{
-    const auto have = d.rows("SELECT * FROM " + q(table) + " ORDER BY rowid");
-    if (have.empty())
-        return true;
-    const schema::Table* declared = schema::find(file, table);
-    if (!declared || !declared->seed)
-        return false;
-    db::Database fresh = db::Database::memory();
-    fresh.exec(schema::createSql(*declared));
-    declared->seed(fresh);
-    return fresh.rows("SELECT * FROM " + q(table) + " ORDER BY rowid") == have;
-}
-
-// A step's copy of a shipped table. The start-up makes the tables that the program
-// declares before the upgrades run, so a table that holds nothing but what a new
-// table gets is one it just made: the shipped table takes its place. A table with
-// other rows stays, and the step fails.
+// A step's copy of a shipped table. The table it ships takes the place of one of the
+// same name, in one transaction: the start-up makes the declared tables before the
+// upgrades run, and a step cut short after its copy finds its own table again.
 void copyIn(const QString& source, const QString& table, const QString& target)
 {
     requireFile(source);
+    db::Database d(target);
+    d.attach(source, QStringLiteral("upg"));
     {
-        db::Database d(target);
-        if (d.hasTable(table) && onlyDeclaredRows(d, target, table))
-            d.exec("DROP TABLE " + q(table));
+        db::Transaction tx(d);
+        if (hasTableIn(d, QStringLiteral("main"), table))
+            d.exec("DROP TABLE " + qualified(QStringLiteral("main"), table));
+        copyTable(d, QStringLiteral("upg"), table, QStringLiteral("main"));
+        tx.commit();
     }
-    copyUpgradeTable(source, table, target);
+    d.detach(QStringLiteral("upg"));
 }
 
 void setIzlaz(int value) { exec(kovraDb, QStringLiteral("UPDATE Prilagodba SET izlaz = ?"), {value}); }
@@ -388,6 +376,39 @@ void mergeBackup(db::Database& d, const QString& backup)
     d.exec("DROP INDEX " + q(searchIndex));
 }
 
+// True when `lista` holds exactly the table of `upg` of that name.
+bool sameTable(db::Database& d, const QString& table)
+{
+    if (!hasTableIn(d, QStringLiteral("lista"), table) || !hasTableIn(d, QStringLiteral("upg"), table))
+        return false;
+    try {
+        const QString a = qualified(QStringLiteral("upg"), table), b = qualified(QStringLiteral("lista"), table);
+        return d.scalar("SELECT COUNT(*) FROM " + a).toInt() == d.scalar("SELECT COUNT(*) FROM " + b).toInt() &&
+               d.scalar("SELECT COUNT(*) FROM (SELECT * FROM " + a + " EXCEPT SELECT * FROM " + b + ")").toInt() == 0 &&
+               d.scalar("SELECT COUNT(*) FROM (SELECT * FROM " + b + " EXCEPT SELECT * FROM " + a + ")").toInt() == 0;
+    } catch (const db::Error&) {
+        return false;  // other columns: not the shipped table
+    }
+}
+
+// The replacement with this very file is already done: the shipped lists stand in
+// Lista.mdb, the backup of the practice's drugs exists, and every shipped drug is in
+// the practice's table.
+bool drugListInPlace(db::Database& d)
+{
+    if (!hasTableIn(d, QStringLiteral("main"), QStringLiteral("Recepti270717")) ||
+        !hasTableIn(d, QStringLiteral("main"), QStringLiteral("Recepti")) || !sameTable(d, QStringLiteral("Lista")) ||
+        !sameTable(d, QStringLiteral("Indikacije")))
+        return false;
+    try {
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM upg.Recepti WHERE Sifra IS NOT NULL AND Sifra NOT IN "
+                                       "(SELECT Sifra FROM main.Recepti WHERE Sifra IS NOT NULL)"))
+                   .toInt() == 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
 // The replacement's database work, all in one transaction over the three files, so
 // that a failure leaves the old lists whole.
 // The files the replacement needs and the shipped file's tables, checked before
@@ -408,6 +429,13 @@ void swapDrugLists()
     db::Database d(pelkoDb);
     d.attach(listaDb, QStringLiteral("lista"));
     d.attach(drugListFile, QStringLiteral("upg"));
+    if (drugListInPlace(d)) {
+        // Done by a run that ended before its marker: doing it again would only put
+        // the merged table in place of the practice's backup.
+        d.detach(QStringLiteral("upg"));
+        d.detach(QStringLiteral("lista"));
+        return;
+    }
     {
         db::Transaction tx(d);
         d.exec(QStringLiteral("DROP TABLE IF EXISTS lista.Lista"));
@@ -674,9 +702,15 @@ const std::vector<UpgradeStep>& stepList()
                          addColumn(pelkoDb, "SudjelovanjePacijenata", textColumn("OIB", 13));
                          addColumn(pelkoDb, "SudjelovanjePacijenata", textColumn("Autorizacija", 20));
                          const QString host = localSetting(settingkey::infoOthersHost).trimmed();
-                         if (!host.isEmpty())
-                             exec(kovraDb, "INSERT INTO Svojstva (NazivSvojstva, Vrijednost) VALUES (?, ?)",
-                                  {"InfoOthersServiceUrl", "https://" + host + "/InfoOthers/InfoOthers.svc"});
+                         if (!host.isEmpty()) {
+                             // One row of the setting, also when the step runs again.
+                             db::Database k(kovraDb);
+                             db::Transaction tx(k);
+                             k.exec("DELETE FROM Svojstva WHERE NazivSvojstva = 'InfoOthersServiceUrl'");
+                             k.exec("INSERT INTO Svojstva (NazivSvojstva, Vrijednost) VALUES (?, ?)",
+                                    {"InfoOthersServiceUrl", "https://" + host + "/InfoOthers/InfoOthers.svc"});
+                             tx.commit();
+                         }
                          setIzlaz(-1);
                          askForCompanionExit();
                          for (const char* t : {"IO_Autorizacija", "IO_DohvatiOthers", "IO_O_Autorizacija",
@@ -801,6 +835,57 @@ void reportFailure(const QString& date, const QString& cause)
             {}, ui::Icon::Warning);
 }
 
+// Who holds the lock and since when, in the user's words.
+QString lockHolder(const QLockFile& lock, QDateTime* since)
+{
+    qint64 pid = 0;
+    QString host, application;
+    lock.getLockInfo(&pid, &host, &application);
+    *since = QFileInfo(QString::fromLatin1(upgradeLockFile)).lastModified();
+    const qint64 minutes = std::max<qint64>(0, since->secsTo(QDateTime::currentDateTime()) / 60);
+    return QStringLiteral("računalo %1 (proces %2), prije %3 min")
+        .arg(host.isEmpty() ? QStringLiteral("nepoznato") : host)
+        .arg(pid)
+        .arg(minutes);
+}
+
+bool takeUpgradeLock(QLockFile& lock)
+{
+    const qint64 longestMs = qint64(longestUpgradeMinutes) * 60 * 1000;
+    lock.setStaleLockTime(int(longestMs));
+    QDateTime since;
+    const bool held = QFileInfo::exists(QString::fromLatin1(upgradeLockFile));
+    const QString holder = held ? lockHolder(lock, &since) : QString();
+    if (lock.tryLock(0)) {
+        // A lock of a workstation that died while upgrading: the run starts again.
+        if (held && since.isValid() && since.msecsTo(QDateTime::currentDateTime()) > longestMs)
+            ui::msg(QStringLiteral("Nadogradnja baza koju je započelo %1 nije završena.\n"
+                                   "Ovo računalo nastavlja nadogradnju.")
+                        .arg(holder),
+                    {}, ui::Icon::Information);
+        return true;
+    }
+    // A workstation upgrades right now: wait for it, saying who it is, until it ends or
+    // its lock is older than the longest upgrade; the user may go on without waiting.
+    QProgressDialog wait(QString(), QStringLiteral("Nastavi bez čekanja"), 0, 0);
+    wait.setWindowTitle(QStringLiteral("Nadogradnja baza"));
+    wait.setMinimumDuration(0);
+    for (;;) {
+        wait.setLabelText(QStringLiteral("Nadogradnja baza je u tijeku na drugom računalu:\n%1.\nMolim pričekajte...")
+                              .arg(lockHolder(lock, &since)));
+        QApplication::processEvents();
+        if (wait.wasCanceled()) {
+            ui::msg(QStringLiteral("Nadogradnja baza je u tijeku na drugom računalu (%1).\n"
+                                   "Program nastavlja s radom, a nadogradnja će se ponoviti pri sljedećem pokretanju.")
+                        .arg(lockHolder(lock, &since)),
+                    {}, ui::Icon::Warning);
+            return false;
+        }
+        if (lock.tryLock(250))
+            return true;
+    }
+}
+
 }  // namespace
 
 QStringList upgradeStepDates()
@@ -813,8 +898,21 @@ QStringList upgradeStepDates()
 
 QString upgradeMarkerFile(const QString& ddmmyy) { return QStringLiteral("upg%1.pel").arg(ddmmyy); }
 
+namespace {
+std::function<void(const QString&)>& beforeMarker()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+}  // namespace
+
+namespace testing {
+void setBeforeMarker(std::function<void(const QString&)> hook) { beforeMarker() = std::move(hook); }
+}  // namespace testing
+
 void writeUpgradeMarker(const QString& ddmmyy, const QString& text)
 {
+    if (beforeMarker()) beforeMarker()(ddmmyy);
     const QString line = pclock::now().toString(QStringLiteral("ddMMyyHHmmss")) + text;
     QString error;
     if (!textfile::writeBytes(upgradeMarkerFile(ddmmyy), codec::toWin1250(line) + "\r\n", &error))
@@ -849,16 +947,10 @@ void runDatedUpgrades()
     if (firstStepToRun() >= list.size())
         return;
     // Another workstation of the folder may be upgrading: wait for it, then see what
-    // is left.
+    // is left. A lock older than the longest upgrade is taken over.
     QLockFile lock(QString::fromLatin1(upgradeLockFile));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(10 * 60 * 1000)) {
-        ui::msg(QStringLiteral("Nadogradnja baza je u tijeku na drugom računalu (datoteka %1).\n"
-                               "Program nastavlja s radom, a nadogradnja će se ponoviti pri sljedećem pokretanju.")
-                    .arg(QString::fromLatin1(upgradeLockFile)),
-                {}, ui::Icon::Warning);
+    if (!takeUpgradeLock(lock))
         return;
-    }
     Run run;
     for (size_t i = firstStepToRun(); i < list.size(); ++i) {
         const UpgradeStep& step = list[i];

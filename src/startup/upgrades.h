@@ -8,6 +8,7 @@
 // the program's own databases; the steps only read them.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace startup {
 
@@ -48,7 +49,16 @@ inline constexpr const char* completedTransactionsHost = "Mreza/NMW";   // https
 inline constexpr const char* infoOthersHost = "Mreza/InfoOthers";       // https://HOST/InfoOthers/...
 }  // namespace settingkey
 
-// The lock file that keeps two workstations from upgrading together.
+// The lock file that keeps two workstations from upgrading together. A lock older
+// than the longest upgrade was left by a workstation that died while upgrading:
+// the next start takes it over.
 inline constexpr const char* upgradeLockFile = "nadogradnja.lck";
+inline constexpr int longestUpgradeMinutes = 30;
+
+namespace testing {
+// Called with a step's date right before its marker is written; a test stands a
+// kill in there by throwing what no step catches.
+void setBeforeMarker(std::function<void(const QString&)> hook);
+}  // namespace testing
 
 }  // namespace startup

@@ -8,6 +8,8 @@
 #include "support/programfolder.h"
 #include "support/recordinglauncher.h"
 #include "support/scripteddialogs.h"
+#include "support/zipmaker.h"
+#include "hostilezips.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -168,7 +170,7 @@ TEST_F(InsuredList, TheRegisterIsBroughtIntoLineWithTheList)
               "1. PERIĆ LUKA 09.09.1999  MB: 444444444 Šif+kat.: 001AO Br. osig. osobe: 00000000000 Osnova osig.: 100 "
               "Pošt. br.: 10000 Adresa: ULICA 1 ZAGREB  OIB:");
     EXPECT_TRUE(report[12].startsWith("2. NOVAK PETAR 02.02.1991  MB: 999999999"));
-    EXPECT_EQ(report[14], "Zapisi koji nemaju propisani broj polja nisu učitani (1):");
+    EXPECT_EQ(report[14], "Zapisi koji nemaju propisani broj polja ili ispravne podatke nisu učitani (1):");
     EXPECT_EQ(report[15], "redak 12");
 }
 
@@ -219,7 +221,7 @@ TEST_F(InsuredList, TakenAidsReplaceTheTable)
     };
     EXPECT_EQ(portal::loadTakenAids(portal::insurerListText(
                   codec::toWin1250(line("\u017dUPAN", "5", "1234") + "\n" + line("\u0160IMI\u0106", "1", "2") + "\n" +
-                                   line("KOS,A", "1", "3") + "\n"))),
+                                   line("KOS,A", "1", "3") + "\n"))).rows,
               3);
     auto rows = aids.rows("SELECT Prezime, BrojOsigOsobe, Datum, Podatak8 FROM HZZOProtetika ORDER BY ID");
     ASSERT_EQ(rows.size(), 3u);
@@ -230,7 +232,7 @@ TEST_F(InsuredList, TakenAidsReplaceTheTable)
     EXPECT_EQ(rows[1][0].toString(), "ŠIMIĆ");
     EXPECT_EQ(rows[2][0].toString(), "KOS A");
     // CR LF, the last record without a line end, an empty line: two rows.
-    EXPECT_EQ(portal::loadTakenAids(line("A", "1", "1") + "\r\n\r\n" + line("B", "1", "1")), 2);
+    EXPECT_EQ(portal::loadTakenAids(line("A", "1", "1") + "\r\n\r\n" + line("B", "1", "1")).rows, 2);
     // A line with the code pair has one field more.
     portal::loadTakenAids("x:" + line("C", "7", "8"));
     EXPECT_EQ(aids.scalar("SELECT BrojOsigOsobe FROM HZZOProtetika").toString(), "00700000008");
@@ -259,16 +261,6 @@ TEST_F(InsuredList, ThePortalsWayFindsTheListByTheDoctorsCodeFirst)
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_TRUE(report.readAll().startsWith("Usklađivanje popisa pacijenata je završeno.\r\n"));
 }
-
-// Runs unzip for real; the report's editor is only recorded.
-class RealUnzip : public testsupport::RecordingLauncher {
-public:
-    bool start(const QString& program, const QStringList& args, bool wait, int* exitCode) override
-    {
-        if (program != "unzip") return RecordingLauncher::start(program, args, wait, exitCode);
-        return ui::DesktopLauncher().start(program, args, wait, exitCode);
-    }
-};
 
 class PortalStandIn : public ui::Window {
 public:
@@ -305,7 +297,7 @@ TEST_F(InsuredList, TheOldWayUnzipsWaitsRenamesAndImports)
     f.write(codec::toWin1250(rec({{1, "ANA"}, {2, "ZIPOVA"}, {4, "111111111"}}) + "\r\n"));
     f.close();
     const QString zip = downloads.filePath("lista__10.zip");
-    ASSERT_EQ(QProcess::execute("zip", {"-q", "-j", zip, list}), 0);
+    ASSERT_TRUE(testsupport::makeZip(zip, {{"pac102026.unl", testsupport::fileBytes(list)}}));
     QFile::remove(list);
 
     dialogs.input("2");
@@ -313,7 +305,7 @@ TEST_F(InsuredList, TheOldWayUnzipsWaitsRenamesAndImports)
     dialogs.message(ui::Answer::Ok, "Fajl je uspješno raskopiran!");
     dialogs.openFile(folder.file("pac102026.unl"));
     dialogs.message(ui::Answer::Ok, "Usklađen je popis pacijenata i učitani su podaci o preuzetim protetskim pomagalima!");
-    RealUnzip launcher;
+    testsupport::RecordingLauncher launcher;
     launcher.install("xdg-open");
     portal::loadInsuredListFromPortalFile();
     EXPECT_EQ(count("ZIPOVA"), 1);
@@ -335,6 +327,114 @@ TEST_F(InsuredList, TheOldWayUnzipsWaitsRenamesAndImports)
     portal::loadInsuredListFromPortalFile();
     EXPECT_TRUE(dialogs.messages().last().contains("nije raskopiran")) << qPrintable(dialogs.messages().last());
     EXPECT_TRUE(QFile::exists(bad.fileName()));
+}
+
+TEST_F(InsuredList, HostileZipsChosenByTheUserChangeNothingButTheLists)
+{
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingLauncher launcher;
+    QTemporaryDir downloads;
+    int n = 0;
+    for (const hostilezips::HostileZip& c : hostilezips::hostileZips()) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.file("karPom112026.unl"));
+        const QString zip = downloads.filePath(QString("lista__%1.zip").arg(++n));
+        ASSERT_TRUE(testsupport::makeZip(zip, c.entries));
+        hostilezips::spoil(zip, c.spoil);
+        const auto before = hostilezips::practiceFiles(folder.path());
+        dialogs.input("2");
+        dialogs.openFile(zip);
+        dialogs.message();
+        if (c.spoil == hostilezips::HostileZip::None) dialogs.openFile(QString());  // the list's own dialog
+        portal::loadInsuredListFromPortalFile();
+        EXPECT_EQ(hostilezips::practiceFiles(folder.path()), before);
+        const QString shown = dialogs.messages().last();
+        if (c.spoil != hostilezips::HostileZip::None) {
+            EXPECT_TRUE(shown.contains("nije raskopiran") && shown.contains("nije ispravan zip")) << qPrintable(shown);
+            EXPECT_TRUE(QFile::exists(zip));
+            continue;
+        }
+        EXPECT_TRUE(shown.startsWith("Fajl je uspješno raskopiran!")) << qPrintable(shown);
+        for (const QString& name : c.named) EXPECT_TRUE(shown.contains(name)) << qPrintable(shown);
+        EXPECT_TRUE(QFile::exists(folder.file("karPom112026.unl")));
+    }
+    EXPECT_TRUE(launcher.calls().empty());
+}
+
+// Each field keeps within its size and kind; a line that does not is refused and
+// named, and the lines around it are imported.
+TEST_F(InsuredList, AFieldBeyondItsSizeOrKindRefusesItsLine)
+{
+    const struct {
+        std::map<int, QString> fields;
+        const char* why;
+    } refused[] = {
+        {{{4, QString(5000, '1')}}, "MBO ima 5000 znakova, a smije najviše 9"},
+        {{{2, QString(200000, 'A')}}, "prezime ima 200000 znakova"},
+        {{{4, "12345678X"}}, "MBO smije sadržavati samo znamenke"},
+        {{{3, "31.02.1970"}}, "datum rođenja nije datum"},
+        {{{12, "1000A"}}, "poštanski broj smije sadržavati samo znamenke"},
+        {{{7, "1234"}}, "šifra ispostave ima 4 znakova"},
+        {{{19, "123456789"}}, "broj iskaznice dopunskog ima 9 znakova"},
+        {{{1, QString("AN") + QChar(0x01) + "A"}}, "ime sadrži nedopušteni znak"},
+    };
+    QStringList lines{rec({{1, "PRVI"}, {2, "DOBAR"}, {4, "100000001"}})};
+    for (const auto& r : refused) {
+        auto f = r.fields;
+        if (!f.count(1)) f[1] = "LOS";
+        if (!f.count(2)) f[2] = "ZAPIS";
+        lines << rec(f);
+    }
+    lines << rec({{1, "DRUGI"}, {2, "DOBAR"}, {4, "100000002"}});
+    const auto result = portal::importInsuredRecords(lines.join("\r\n"));
+    EXPECT_EQ(count("DOBAR"), 2);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Popis WHERE length(Prezime) > 50 OR length(MB) > 9").toInt(), 0);
+    ASSERT_EQ(result.malformed.size(), qsizetype(std::size(refused)));
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_TRUE(result.malformed[qsizetype(i)].startsWith(QString("redak %1: ").arg(i + 2)));
+        EXPECT_TRUE(result.malformed[qsizetype(i)].contains(QString::fromUtf8(refused[i].why)))
+            << qPrintable(result.malformed[qsizetype(i)]);
+    }
+    const QStringList report = portal::insuredListReport(result);
+    EXPECT_TRUE(report.contains(QString("Zapisi koji nemaju propisani broj polja ili ispravne podatke nisu učitani (%1):")
+                                    .arg(std::size(refused))));
+}
+
+TEST_F(InsuredList, AFileThatIsNotWindows1250TextIsRefusedWithAMessage)
+{
+    const QString line = rec({{1, "ŽELJKO"}, {2, "ŠIMIĆ"}, {4, "111111111"}}) + "\r\n";
+    EXPECT_EQ(portal::notWin1250Text(codec::toWin1250(line)), "");
+    EXPECT_EQ(portal::notWin1250Text("000000001:ANA:\r\n"), "");
+    EXPECT_TRUE(portal::notWin1250Text(line.toUtf8()).contains("UTF-8"));
+    EXPECT_TRUE(portal::notWin1250Text(QByteArray("abc\0def", 7)).contains("nije tekst"));
+    EXPECT_TRUE(portal::notWin1250Text("ab\x81").contains("Windows-1250"));
+
+    testsupport::ScriptedDialogs dialogs;
+    core::state().practiceData[core::PracticeData::DoctorCode] = "1234567";
+    const qint64 id = patient({{"Prezime", "HORVAT"}, {"Ime", "ANA"}, {"Neprijeporan", -1}, {"MB", "111111111"}});
+    folder.write("pac122026.unl", line.toUtf8());
+    dialogs.message();
+    portal::importInsuredList("122026.unl");
+    EXPECT_TRUE(dialogs.messages().last().contains("UTF-8")) << qPrintable(dialogs.messages().last());
+    EXPECT_EQ(field(id, "Neprijeporan").toInt(), -1);
+    EXPECT_EQ(count("ŠIMIĆ"), 0);
+}
+
+TEST_F(InsuredList, ATakenAidsFileWithoutAValidLineKeepsTheTable)
+{
+    db::Database aids("HZZOProtetika.mdb");
+    aids.exec("INSERT INTO HZZOProtetika (Prezime) VALUES ('STARI')");
+    for (const QString& text : {QString(), QString("\n\n"), QString("nešto drugo\n"),
+                                QString("a:b:c:d:e:" + QString(60, 'X') + ":I:1:2:d:e:f:g:h:\n"),
+                                QString("a:b:c:d:e:P:I:1X:2:d:e:f:g:h:\n")}) {
+        EXPECT_THROW(portal::loadTakenAids(text), db::Error) << text.left(40).toStdString();
+        EXPECT_EQ(aids.scalar("SELECT group_concat(Prezime) FROM HZZOProtetika").toString(), "STARI");
+    }
+    // One good line among bad ones: loaded, the bad ones named.
+    const auto r = portal::loadTakenAids("x:y:\na:b:c:d:e:KOS:IVO:1:2:d:e:f:g:h:\na:b:c:d:e:P:I:1X:2:d:e:f:g:h:\n");
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.refused, (QStringList{"redak 1: broj polja nije propisan", "redak 3: ispostava smije sadržavati samo znamenke"}));
+    EXPECT_EQ(aids.scalar("SELECT group_concat(Prezime) FROM HZZOProtetika").toString(), "KOS");
 }
 
 }  // namespace

@@ -11,8 +11,12 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QDirIterator>
+#include <map>
+#include "hostilezips.h"
 
 using namespace portaltest;
+using namespace hostilezips;
 using testsupport::press;
 
 namespace {
@@ -20,16 +24,6 @@ namespace {
 const QString noAgent = core::noPermissionText + "\r\n" + core::hintDoctorsComputer;
 const QString received = "Fajl je uspješno preuzet s portala! Molim kliknite na OK za nastavak učitavanja podataka!";
 const QString imported = "Usklađen je popis pacijenata i učitani su podaci o preuzetim protetskim pomagalima!";
-
-// Runs unzip for real; everything else is only recorded.
-class RealUnzip : public testsupport::RecordingLauncher {
-public:
-    bool start(const QString& program, const QStringList& args, bool wait, int* exitCode) override
-    {
-        if (program != "unzip") return RecordingLauncher::start(program, args, wait, exitCode);
-        return ui::DesktopLauncher().start(program, args, wait, exitCode);
-    }
-};
 
 TEST(ListDownloadNames, TheKeptNameAndTheTailComeFromTheFileName)
 {
@@ -54,6 +48,9 @@ TEST(ListDownloadNames, TheKeptNameAndTheTailComeFromTheFileName)
 
 class ListDownload : public PortalTest {
 protected:
+    // The companion downloads into a folder of its own, named in the settings.
+    ListDownload() { writeFile("Postavke.ini", ("[Kovra]\nMapaPreuzimanja=" + source.path() + "\n").toUtf8()); }
+
     // A zip of the month's lists in a folder of its own; returns its path.
     QString listZip(const QStringList& names, const QString& zipName = "lista202611.zip")
     {
@@ -150,8 +147,9 @@ TEST_F(ListDownload, TheAnswerIsReadEvenAfterAFailureAndOnlyForTheLatestRequest)
 TEST_F(ListDownload, TheCompanionsZipIsExtractedKeptAndImported)
 {
     heartbeat();
-    RealUnzip unzip;
     const QString zip = listZip({"pac112026.unl", "karPom112026.unl"});
+    // The stand-in downloads into its own folder, named relative to the program folder.
+    writeFile("Postavke.ini", "[Kovra]\nMapaPreuzimanja=KovraPreuzeto\n");
     testsupport::CompanionStandIn kovra(folder, "{\"rules\": [" + echoRule() + "," + rule(zip) + "]}");
     ASSERT_TRUE(kovra.isReady());
     {
@@ -180,7 +178,6 @@ TEST_F(ListDownload, TheCompanionsZipIsExtractedKeptAndImported)
 TEST_F(ListDownload, AZipWithoutTheMonthsListOrThatCannotBeExtracted)
 {
     heartbeat();
-    RealUnzip unzip;
     portal::openPortal(portal::FromMainWindow);
     main->hide();
     w()->portalRequestId = 7;
@@ -194,7 +191,7 @@ TEST_F(ListDownload, AZipWithoutTheMonthsListOrThatCannotBeExtracted)
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(w()->isVisible());
 
-    // A file that unzip refuses: told, nothing imported, the earlier list untouched.
+    // A file that is no zip: told, nothing imported, the earlier list untouched.
     portal::openPortal(portal::FromMainWindow);
     QFile bad(source.filePath("krivi202611.zip"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -205,8 +202,77 @@ TEST_F(ListDownload, AZipWithoutTheMonthsListOrThatCannotBeExtracted)
     const QByteArray before = readFile("pac102026.unl");
     w()->provporlz();
     EXPECT_TRUE(caption("Label2(3)").contains("nije raskopiran")) << qPrintable(caption("Label2(3)"));
+    EXPECT_TRUE(caption("Label2(3)").contains("nije ispravan zip")) << qPrintable(caption("Label2(3)"));
     EXPECT_EQ(readFile("pac102026.unl"), before);
     EXPECT_EQ(kept().size(), 1);
+    EXPECT_TRUE(bad.exists());  // the companion's file stays where it is
+}
+
+TEST_F(ListDownload, HostileZipsThroughTheDownloadChangeNothingButTheLists)
+{
+    heartbeat();
+    portal::openPortal(portal::FromMainWindow);
+    main->hide();
+    exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke) VALUES (90008, 'CWS_ListaPacijenataLastZip', 90007)");
+    exec("INSERT INTO CWS_O_ListaPacijenataLastZip (IdZahtjeva, Datoteka) VALUES (90007, NULL)");
+    for (const HostileZip& c : hostileZips()) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.file("karPom112026.unl"));
+        const QString zip = source.filePath("lista202611.zip");
+        ASSERT_TRUE(testsupport::makeZip(zip, c.entries));
+        spoil(zip, c.spoil);
+        exec("UPDATE CWS_O_ListaPacijenataLastZip SET Datoteka = ?", {zip});
+        const auto before = practiceFiles(folder.path());
+        pclock::advance(1000);  // each download is kept under its own stamp
+        portal::openPortal(portal::FromMainWindow);
+        w()->portalRequestId = 90007;
+        label("Label2(3)")->clear();
+        if (c.spoil == HostileZip::None) {
+            dlg.message(ui::Answer::Ok);
+            dlg.message(ui::Answer::Ok, "Nema popisa pacijenata u zipu, probajte iza 10. u mjesecu!");
+        }
+        w()->provporlz();
+        EXPECT_EQ(practiceFiles(folder.path()), before);
+        if (c.spoil != HostileZip::None) {
+            EXPECT_TRUE(caption("Label2(3)").contains("nije raskopiran")) << qPrintable(caption("Label2(3)"));
+            EXPECT_FALSE(QFile::exists(folder.file("karPom112026.unl")));
+            continue;
+        }
+        EXPECT_TRUE(QFile::exists(folder.file("karPom112026.unl")));
+        const QString shown = dlg.messages().value(dlg.messages().size() - 2);
+        EXPECT_TRUE(shown.startsWith("Fajl je uspješno preuzet s portala!")) << qPrintable(shown);
+        for (const QString& n : c.named) EXPECT_TRUE(shown.contains(n)) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains("nije preuzeto")) << qPrintable(shown);
+    }
+}
+
+TEST_F(ListDownload, OnlyAFileOfTheCompanionsDownloadFolderIsTakenAndItStaysThere)
+{
+    heartbeat();
+    portal::openPortal(portal::FromMainWindow);
+    main->hide();
+    exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke) VALUES (90008, 'CWS_ListaPacijenataLastZip', 90007)");
+    exec("INSERT INTO CWS_O_ListaPacijenataLastZip (IdZahtjeva, Datoteka) VALUES (90007, NULL)");
+    // Some other file of the user, a link into the download folder that points out of
+    // it, and a name with a NUL.
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath("lista202611.zip");
+    ASSERT_TRUE(testsupport::makeZip(other, {{"pac112026.unl", "x"}}));
+    const QString link = source.filePath("veza202611.zip");
+    ASSERT_TRUE(QFile::link(other, link));
+    const QString withNul = source.filePath("lista2026") + QChar(0) + "11.zip";
+    for (const QString& answer : {other, link, withNul, folder.file("Pelko.mdb")}) {
+        SCOPED_TRACE(answer.toStdString());
+        exec("UPDATE CWS_O_ListaPacijenataLastZip SET Datoteka = ?", {answer});
+        portal::openPortal(portal::FromMainWindow);
+        w()->portalRequestId = 90007;
+        w()->provporlz();
+        EXPECT_TRUE(caption("Label2(3)").contains("nije preuzet")) << qPrintable(caption("Label2(3)"));
+        EXPECT_TRUE(kept().isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("Dowpac.zip")));
+    }
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(folder.file("Pelko.mdb")));
 }
 
 TEST_F(ListDownload, TheOldWaysPortalPageIsASetting)

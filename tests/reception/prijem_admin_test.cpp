@@ -9,6 +9,7 @@
 #include "startup/computersettings.h"
 #include "startup/start.h"
 #include "support/recordinglauncher.h"
+#include "support/zipmaker.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,26 +195,31 @@ TEST_F(AdminTest, DownloadsKeepTheOlderFileAndExtractOnlyDefektura)
         asked << url;
         EXPECT_EQ(o.user, "pelko");
         EXPECT_GT(o.timeoutMs, 0);
-        QFile f(file);
-        return f.open(QIODevice::WriteOnly) && f.write("novo") == 4;
+        // The shortage list, and what must never come out of such a zip.
+        return testsupport::makeZip(file, {{"Defektura.txt", "N01 nestašica\r\n"},
+                                           {"Pelko.mdb", "22 bytes of no database"},
+                                           {"Lista.mdb", "/etc/passwd", testsupport::ZipEntry::Link}});
     });
     folder.write("Defektura.zip", "staro");
+    const QByteArray register_ = contentOf("Pelko.mdb");
     pclock::set(QDateTime(QDate(2017, 8, 30), QTime(14, 15, 3)));
     w->skidanjefajlapelko("Defektura.zip", "Defektura.zip");
     EXPECT_EQ(asked, QStringList{"ftp://ftp.example.hr/www/Defektura.zip"});
     EXPECT_EQ(contentOf("20170830141503Defektura.zip"), "staro");
-    EXPECT_EQ(contentOf("Defektura.zip"), "novo");
-    ASSERT_EQ(launcher.calls().size(), 1u);
-    EXPECT_EQ(launcher.last().target, "unzip");
-    EXPECT_TRUE(launcher.last().args.contains("Defektura.zip"));
+    EXPECT_TRUE(contentOf("Defektura.zip").startsWith("PK"));
+    EXPECT_EQ(contentOf("Defektura.txt"), "N01 nestašica\r\n");
+    EXPECT_EQ(contentOf("Pelko.mdb"), register_);
+    EXPECT_FALSE(QFileInfo("Lista.mdb").isSymLink());
+    EXPECT_TRUE(launcher.calls().empty());
 
     w->skidanjefajlapelko("defektura.zip", "defektura.zip");  // absent, and not extracted
     EXPECT_EQ(QDir().entryList({"*efektura.zip"}, QDir::Files).size(), 3);
-    EXPECT_EQ(launcher.calls().size(), 1u);
+    EXPECT_TRUE(launcher.calls().empty());
 
     // Through a message: only a plain file name is taken.
     message("SF", "Upute.pdf", 10);
     message("SF", "../Pelko.mdb", 5);
+    message("SF", QString("Upute.pdf") + QChar(0) + ".mdb", 5);
     pclock::set(QDateTime(QDate(2017, 8, 30), QTime(14, 17)));
     minutes(1);
     EXPECT_EQ(asked.size(), 3);

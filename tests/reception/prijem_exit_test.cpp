@@ -6,6 +6,7 @@
 #include "reception/prijem_exit.h"
 #include "startup/computersettings.h"
 #include "startup/localarchive.h"
+#include "platform/zipfile.h"
 #include "startup/start.h"
 #include "support/recordinglauncher.h"
 
@@ -20,33 +21,6 @@ using namespace receptiontest;
 using testsupport::RecordingLauncher;
 
 namespace {
-
-// A zip that writes the archive it is given and ends with a chosen code; it notes
-// whether the final archive was still the old one while it ran.
-class FakeZip : public ui::Launcher {
-public:
-    FakeZip() { ui::setLauncher(this); }
-    ~FakeZip() override { ui::setLauncher(nullptr); }
-    int exitCode = 0;
-    QString written;           // the file zip wrote
-    QByteArray finalWhileRunning;
-    QString finalName;
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString& program, const QStringList& args, bool, int* code) override
-    {
-        if (program != "zip") return true;
-        written = args.at(5);
-        QFile f(finalName);
-        if (f.open(QIODevice::ReadOnly)) finalWhileRunning = f.readAll();
-        QFile out(written);
-        if (out.open(QIODevice::WriteOnly)) out.write("new");
-        if (code) *code = exitCode;
-        return true;
-    }
-    QString findProgram(const QStringList&) override { return {}; }
-};
 
 QByteArray contentOf(const QString& file)
 {
@@ -184,50 +158,28 @@ TEST_F(ExitTest, TheArchiveIsRebuiltFromTheThirtiethDayAndGostrelRunsOtherwise)
         EXPECT_EQ(contentOf(archive), "old");
     }
     pclock::set(QDateTime(QDate(2017, 3, 31), QTime(7, 0)));
-    FakeZip zip;
-    zip.finalName = archive;
     dialogs.message(ui::Answer::Ok, "Prošlo je više od 30 dana od kreiranja cjelokupne arhive podataka na lokalnom "
                                     "disku.\nProgram će napraviti novu arhivu (može potrajati 50-60 sekundi!)");
     exitMenu();
-    EXPECT_EQ(zip.finalWhileRunning, "old");  // the old archive stands while zip runs
-    EXPECT_NE(zip.written, archive);
-    EXPECT_EQ(contentOf(archive), "new");
-    EXPECT_FALSE(QFile::exists(zip.written));
+    EXPECT_TRUE(contentOf(archive).startsWith("PK"));
+    EXPECT_TRUE(zipfile::entryNames(archive).contains("Pelko.mdb"));
+    EXPECT_EQ(QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(archive).fileName()});
     EXPECT_EQ(ended, 2);
 }
 
-TEST_F(ExitTest, AFailingZipKeepsThePreviousArchive)
+TEST_F(ExitTest, AFailingArchiveKeepsThePreviousOne)
 {
     archiveWritten(QDateTime(QDate(2016, 1, 1), QTime(10, 0)));
-    FakeZip zip;
-    zip.finalName = archive;
-    zip.exitCode = 12;
+    // A folder named as the archive being made stands in its way.
+    QDir().mkpath(zipfile::partialArchiveName(archive) + "/x");
     open();
     dialogs.message(ui::Answer::Ok)
         .message(ui::Answer::Ok, "Nova arhiva podataka na lokalnom disku nije napravljena.\n"
                                  "Prethodna arhiva je sačuvana.");
     exitMenu();
     EXPECT_EQ(contentOf(archive), "old");
-    EXPECT_FALSE(QFile::exists(zip.written));
     EXPECT_EQ(ended, 1);
-}
-
-TEST_F(ExitTest, InfoZipMakesARealArchiveUnderItsFinalName)
-{
-    if (QStandardPaths::findExecutable("zip").isEmpty() || QStandardPaths::findExecutable("unzip").isEmpty())
-        GTEST_SKIP() << "Info-ZIP is not installed";
-    folder.write("Dokument.txt", "sadržaj");
-    archiveWritten(QDateTime(QDate(2016, 1, 1), QTime(10, 0)));
-    ASSERT_TRUE(reception::makeLocalArchive(archive));
-    EXPECT_TRUE(contentOf(archive).startsWith("PK"));
-    QProcess list;
-    list.start("unzip", {"-Z1", archive});
-    ASSERT_TRUE(list.waitForFinished());
-    const QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(names.contains("Dokument.txt"));
-    EXPECT_TRUE(names.contains("Pelko.mdb"));
-    const QStringList left = QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files);
-    EXPECT_EQ(left, QStringList{QFileInfo(archive).fileName()});
 }
 
 TEST_F(ExitTest, RemoteSupportStartsTheProgramOrOpensItsDownload)

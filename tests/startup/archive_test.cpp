@@ -3,9 +3,11 @@
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "startup/localarchive.h"
-#include "startup/ziptemporaries.h"
 #include "support/programfolder.h"
 #include "support/recordinglauncher.h"
+#include "support/zipmaker.h"
+#include "platform/zipfile.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
@@ -44,15 +46,6 @@ void writeFile(const QString& file, const QByteArray& content)
     f.write(content);
 }
 
-// A file last written that many minutes ago.
-void writeFileAged(const QString& file, int minutesAgo)
-{
-    writeFile(file, QByteArray(64, 'z'));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
-}
-
 }  // namespace
 
 TEST(LocalArchive, NamesLieInTheArchiveFolderAndCarryTheFolderMark)
@@ -66,85 +59,74 @@ TEST(LocalArchive, NamesLieInTheArchiveFolderAndCarryTheFolderMark)
     }
 }
 
-TEST(LocalArchive, ArchiveAndExtractionAreStartedWithoutWaitingFromTheProgramFolder)
+// The archive is written in the program itself: no program is started, so no
+// command line and no environment ever holds the password.
+TEST(LocalArchive, TheArchiveIsProtectedWithThePasswordKeepsRelativePathsAndSkipsArchives)
 {
-    MarkedFolder folder("1");
-    testsupport::RecordingLauncher launcher;
-    const QString archive = startup::localArchivePath(std::nullopt);
-    ASSERT_TRUE(startup::startArchive(archive));
-    EXPECT_TRUE(QFileInfo(QFileInfo(archive).absolutePath()).isDir());  // the archive folder is made
-    ASSERT_TRUE(startup::startExtract("Defektura.zip"));
-    ASSERT_EQ(launcher.calls().size(), 2u);
-    EXPECT_EQ(launcher.calls()[0].target, "zip");
-    EXPECT_EQ(launcher.calls()[0].args.mid(3, 3), (QStringList{"-P", "vunabet", archive}));
-    EXPECT_FALSE(launcher.calls()[0].wait);
-    EXPECT_EQ(launcher.calls()[1].target, "unzip");
-    EXPECT_EQ(launcher.calls()[1].args, (QStringList{"-o", "-q", "Defektura.zip"}));
-    EXPECT_FALSE(launcher.calls()[1].wait);
-}
-
-TEST(LocalArchive, ZipTemporariesOfAKilledRunAreRemovedFirstAndKeptOutOfTheArchive)
-{
-    MarkedFolder folder("1");
-    testsupport::RecordingLauncher launcher;
-    const QString archive = startup::localArchivePath(std::nullopt);
-    const QString archiveFolder = QFileInfo(archive).absolutePath();
-    writeFileAged(archiveFolder + "/zi3kQ9xa", 120);  // beside the archive
-    writeFileAged("ziAAAAAA", 60 * 24);                // in the program folder
-    writeFileAged(archiveFolder + "/ziBBBBBB", 0);     // a zip of another program folder is writing it
-    writeFileAged(archiveFolder + "/zipcodes.txt", 120);
-    ASSERT_TRUE(startup::startArchive(archive));
-    EXPECT_FALSE(QFile::exists(archiveFolder + "/zi3kQ9xa"));
-    EXPECT_FALSE(QFile::exists("ziAAAAAA"));
-    EXPECT_TRUE(QFile::exists(archiveFolder + "/ziBBBBBB"));
-    EXPECT_TRUE(QFile::exists(archiveFolder + "/zipcodes.txt"));
-    ASSERT_EQ(launcher.calls().size(), 1u);
-    const QStringList args = launcher.calls()[0].args;
-    const QStringList excluded = args.mid(args.indexOf("-x") + 1);
-    EXPECT_TRUE(excluded.contains("zi??????"));
-    EXPECT_TRUE(excluded.contains("*/zi??????"));
-}
-
-// The real tools. The program folder is the archive folder itself, as ~/Pelko can be.
-TEST(LocalArchive, RealZipProtectsWithThePasswordKeepsRelativePathsAndSkipsArchives)
-{
-    if (QStandardPaths::findExecutable("zip").isEmpty() || QStandardPaths::findExecutable("unzip").isEmpty())
-        GTEST_SKIP() << "zip and unzip are not installed";
     testsupport::ProgramFolder folder(false);
+    testsupport::RecordingLauncher launcher;
     writeFile("Pelko.mdb", "baza");
     writeFile("Arhiva/HZZO/racun.txt", "račun");
     writeFile("Arhisorv" + paths::folderMark() + "20180304pelko.dll", "an earlier archive");
     writeFile("Arhiva/Arhisorv1pelko.dll", "an earlier archive");
-    // Temporaries of a zip still running, here and in a sub-folder, stay out.
-    writeFile("ziQw12Er", "temporary");
-    writeFile("Arhiva/ziQw12Er", "temporary");
+    // What a killed archive left: Info-ZIP's temporary zip and a partial archive.
+    writeFile("ziAb12Cd", "PK\x03\x04 half a zip");
+    writeFile("zivotopis", "not a zip: stays");
     const QString archive = folder.file("Arhisorv" + paths::folderMark() + "pelko.dll");
-    const startup::Command zip = startup::archiveCommand(archive);
-    int code = -1;
-    ASSERT_TRUE(ui::launcher().start(zip.program, zip.args, true, &code));
-    ASSERT_EQ(code, 0);
+    writeFile("Arhisorv" + paths::folderMark() + "novipelko.dll", "partial");
+    writeFile(archive, "the old archive");
 
-    QProcess list;
-    list.start("unzip", {"-Z1", archive});
-    ASSERT_TRUE(list.waitForFinished(60000));
-    QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QString error;
+    ASSERT_TRUE(startup::makeLocalArchive(archive, &error)) << error.toStdString();
+    EXPECT_TRUE(launcher.calls().empty());
+    EXPECT_FALSE(QFile::exists("ziAb12Cd"));
+    EXPECT_TRUE(QFile::exists("zivotopis"));
+    EXPECT_FALSE(QFile::exists("Arhisorv" + paths::folderMark() + "novipelko.dll"));
+    EXPECT_EQ(QFileInfo(archive).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
+    EXPECT_TRUE(QFileInfo(archive).permissions() & QFile::WriteGroup);
+
+    QStringList names = zipfile::entryNames(archive);
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Arhiva/", "Arhiva/HZZO/", "Arhiva/HZZO/racun.txt", "Pelko.mdb"}));
+    EXPECT_EQ(names, (QStringList{"Arhiva/", "Arhiva/HZZO/", "Arhiva/HZZO/racun.txt", "Pelko.mdb", "zivotopis"}));
+    QByteArray content;
+    EXPECT_FALSE(zipfile::readEntry(archive, "Pelko.mdb", "krivo", &content));
+    EXPECT_FALSE(zipfile::readEntry(archive, "Pelko.mdb", {}, &content));
+    ASSERT_TRUE(zipfile::readEntry(archive, "Arhiva/HZZO/racun.txt", startup::localArchivePassword(), &content));
+    EXPECT_EQ(QString::fromUtf8(content), "račun");
 
-    // Extraction as the program starts it, into the current folder, replacing files.
-    QTemporaryDir out;
-    QDir::setCurrent(out.path());
-    writeFile("Pelko.mdb", "changed");
-    const startup::Command unzip = startup::extractCommand(archive);
-    ASSERT_TRUE(ui::launcher().start(unzip.program, QStringList{"-P", "krivo"} + unzip.args, true, &code));
-    EXPECT_NE(code, 0);  // a wrong password opens nothing
-    ASSERT_TRUE(ui::launcher().start(unzip.program, QStringList{"-P", "vunabet"} + unzip.args, true, &code));
-    EXPECT_EQ(code, 0);
-    QDir::setCurrent(folder.path());
-    auto content = [&](const QString& name) {
-        QFile f(out.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    EXPECT_EQ(content("Pelko.mdb"), "baza");
-    EXPECT_EQ(content("Arhiva/HZZO/racun.txt"), "račun");
+    // Nothing of this process shows the password to other users.
+    for (const char* f : {"/proc/self/cmdline", "/proc/self/environ"}) {
+        QFile proc(f);
+        ASSERT_TRUE(proc.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(proc.readAll().contains("vunabet")) << f;
+    }
+
+    // The practice's unzip reads it with the password (the archive format stays).
+    if (!QStandardPaths::findExecutable("unzip").isEmpty()) {
+        QTemporaryDir out;
+        QProcess unzip;
+        unzip.setWorkingDirectory(out.path());
+        unzip.start("unzip", {"-q", "-P", "vunabet", archive});
+        ASSERT_TRUE(unzip.waitForFinished(60000));
+        EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+        QFile f(out.filePath("Arhiva/HZZO/racun.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), "račun");
+    }
+}
+
+// An archive that cannot be finished leaves the older archive whole.
+TEST(LocalArchive, AFailedArchiveKeepsTheOlderOne)
+{
+    testsupport::ProgramFolder folder(false);
+    writeFile("Pelko.mdb", "baza");
+    QTemporaryDir target;
+    const QString archive = target.filePath("Arhisorv1pelko.dll");
+    writeFile(archive, "the old archive");
+    // A folder under the temporary name stands in the new archive's way.
+    QDir().mkpath(zipfile::partialArchiveName(archive) + "/x");
+    QString error;
+    EXPECT_FALSE(startup::makeLocalArchive(archive, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testsupport::fileBytes(archive), "the old archive");
 }

@@ -140,6 +140,7 @@ TEST_F(StartTest, AFailedCompactionLeavesTheDatabaseAsItWasAndTheStartGoesOn)
     EXPECT_EQ(run(), Step::GoOn);
     EXPECT_EQ(readAll(folder.file("kovradb.mdb")), QByteArray(8192, 'x'));
     EXPECT_FALSE(exists("kovra1903181005090.mdb"));
+    EXPECT_TRUE(exists("Kompkovradb"));  // asked again at the next start
     EXPECT_TRUE(w->isVisible());
 }
 

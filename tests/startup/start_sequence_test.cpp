@@ -2,6 +2,7 @@
 // it: the window is loaded and the outcome, the messages, the programs started and
 // the files left are checked.
 #include "startfixture.h"
+#include "platform/zipfile.h"
 
 #include "startup/localarchive.h"
 #include "startup/version.h"
@@ -81,11 +82,10 @@ TEST_F(StartTest, ExtraordinaryArchiveIsMadeAndTheProgramEndsBeforeTheVpnCheck)
     EXPECT_TRUE(w->isVisible());
     const QString archive = startup::localArchivePath(QDate(2018, 3, 5));
     EXPECT_TRUE(archive.startsWith(home.path() + "/Pelko/Arhisorv"));
-    ASSERT_EQ(launcher.calls().size(), 1u);
-    EXPECT_EQ(launcher.last().target, "zip");
-    EXPECT_EQ(launcher.last().args, (QStringList{"-r", "-q", "-FS", "-P", "vunabet", archive, ".", "-x",
-                                                  "Arhisorv*pelko.dll", "*/Arhisorv*pelko.dll", "zi??????", "*/zi??????"}));
-    EXPECT_FALSE(launcher.last().wait);
+    // Made before the program ends, by the program itself: no outside program runs.
+    EXPECT_TRUE(launcher.calls().empty());
+    EXPECT_TRUE(zipfile::entryNames(archive).contains("Izvanrednoarh") == false);
+    EXPECT_FALSE(zipfile::entryNames(archive).isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file("Arhisorv.bat")));
     // Steps from the VPN check on did not run.
     EXPECT_FALSE(core::state().anyConnectPresent);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -439,6 +440,26 @@ void shipEverything()
     }
 }
 
+// The databases as an installation before the first step left them.
+void olderInstallation()
+{
+    script("Pelko.mdb", "ALTER TABLE Karton DROP COLUMN Status; ALTER TABLE Karton DROP COLUMN Anamneza;"
+                        "ALTER TABLE StatusHZZO DROP COLUMN Komunikacijska; ALTER TABLE StatusHZZO DROP COLUMN BrojPosjete;"
+                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN Autorizacija;"
+                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN OIB;"
+                        "ALTER TABLE ProtSkupRacuni2 DROP COLUMN BrElem; ALTER TABLE PotvrdeOPomagalima DROP COLUMN BrElem;"
+                        "DROP TABLE VrstaUputnice; DROP TABLE SKZDTP; DROP TABLE ProtRad2N; DROP TABLE ProtRadDTPN;"
+                        "DROP TABLE Recepti;" +
+                            QString("CREATE TABLE Recepti %1;").arg(receptiColumns));
+    script("kovradb.mdb", "ALTER TABLE KovragentAlarm DROP COLUMN PrijavljeniException;"
+                          "ALTER TABLE KovragentAlarm DROP COLUMN StupanjAlarma;"
+                          "ALTER TABLE KovragentAlarm DROP COLUMN IdPoruke;"
+                          "DROP TABLE IO_Autorizacija; DROP TABLE IO_DohvatiOthers; DROP TABLE IO_O_Autorizacija;"
+                          "DROP TABLE IO_O_DohvatiOthers; DROP TABLE IO_O_DohvatiOthers_Police; DROP TABLE IO_O_Storno;"
+                          "DROP TABLE IO_Storno;");
+    script("Lista.mdb", "DROP TABLE HalmedPisma; DROP TABLE DopusteniDTP; DROP TABLE PlavaKnjiga; DROP TABLE Kzn;");
+}
+
 class AnswerEverything : public ui::DialogService {
 public:
     QStringList shown;
@@ -459,22 +480,7 @@ TEST_F(UpgradeTest, AFullRunBringsAnOlderInstallationToTheCurrentLayout)
     AnswerEverything answers;
     ui::DialogService* scripted = &ui::dialogs();
     ui::setDialogs(&answers);
-    // The databases as an installation before the first step left them.
-    script("Pelko.mdb", "ALTER TABLE Karton DROP COLUMN Status; ALTER TABLE Karton DROP COLUMN Anamneza;"
-                        "ALTER TABLE StatusHZZO DROP COLUMN Komunikacijska; ALTER TABLE StatusHZZO DROP COLUMN BrojPosjete;"
-                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN Autorizacija;"
-                        "ALTER TABLE SudjelovanjePacijenata DROP COLUMN OIB;"
-                        "ALTER TABLE ProtSkupRacuni2 DROP COLUMN BrElem; ALTER TABLE PotvrdeOPomagalima DROP COLUMN BrElem;"
-                        "DROP TABLE VrstaUputnice; DROP TABLE SKZDTP; DROP TABLE ProtRad2N; DROP TABLE ProtRadDTPN;"
-                        "DROP TABLE Recepti;" +
-                            QString("CREATE TABLE Recepti %1;").arg(receptiColumns));
-    script("kovradb.mdb", "ALTER TABLE KovragentAlarm DROP COLUMN PrijavljeniException;"
-                          "ALTER TABLE KovragentAlarm DROP COLUMN StupanjAlarma;"
-                          "ALTER TABLE KovragentAlarm DROP COLUMN IdPoruke;"
-                          "DROP TABLE IO_Autorizacija; DROP TABLE IO_DohvatiOthers; DROP TABLE IO_O_Autorizacija;"
-                          "DROP TABLE IO_O_DohvatiOthers; DROP TABLE IO_O_DohvatiOthers_Police; DROP TABLE IO_O_Storno;"
-                          "DROP TABLE IO_Storno;");
-    script("Lista.mdb", "DROP TABLE HalmedPisma; DROP TABLE DopusteniDTP; DROP TABLE PlavaKnjiga; DROP TABLE Kzn;");
+    olderInstallation();
     shipEverything();
     // A first start ends nothing: step 6 only leaves the companion's flag.
     startup::runDatedUpgrades();
@@ -513,6 +519,108 @@ TEST_F(UpgradeTest, TheOldCatalogueMovedAsideStaysWhenTheStepIsTriedAgain)
     Database l("Lista.mdb");
     EXPECT_EQ(l.scalar("SELECT Sifra FROM DTP040717").toString(), "STARI");
     EXPECT_EQ(l.scalar("SELECT Sifra FROM DTP").toString(), "NOVI");
+}
+
+
+// Everything of the three databases: each table's declaration and rows.
+QStringList databaseDump()
+{
+    QStringList out;
+    for (const char* file : {"Pelko.mdb", "Lista.mdb", "kovradb.mdb"}) {
+        Database d(file);
+        for (const auto& t : d.rows("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name")) {
+            out << QString(file) + " " + t[1].toString();
+            if (!t[1].toString().startsWith("CREATE TABLE")) continue;
+            for (const auto& r : d.rows("SELECT * FROM " + db::quoteName(t[0].toString()) + " ORDER BY rowid")) {
+                QStringList values;
+                for (const Value& v : r) values << (v.isNull() ? QString("NULL") : v.toString());
+                out << "  " + values.join("|");
+            }
+        }
+    }
+    return out;
+}
+
+struct Killed {};
+
+// A kill between each step's work and its marker, every step in turn: the next start
+// does the step again from wherever it stopped, and the databases end as those of a
+// run that was never killed.
+TEST_F(UpgradeTest, AKillBeforeAnyStepsMarkerIsMendedByTheNextStart)
+{
+    dialogs.clear();
+    AnswerEverything answers;
+    ui::DialogService* scripted = &ui::dialogs();
+    ui::setDialogs(&answers);
+    QStringList reference, referenceMarkers;
+    {
+        testsupport::ProgramFolder uninterrupted;
+        script("Pelko.mdb", QString("DROP TABLE IF EXISTS Recepti; CREATE TABLE Recepti %1;").arg(receptiColumns));
+        script("Lista.mdb", "DROP TABLE IF EXISTS Lista; CREATE TABLE Lista (Sifra TEXT, Naziv TEXT);"
+                            "INSERT INTO Lista VALUES ('stari', 'Stara lista');"
+                            "DROP TABLE IF EXISTS Indikacije; CREATE TABLE Indikacije (Sifra TEXT, Tekst TEXT);"
+                            "INSERT INTO Indikacije VALUES ('stari', 'Stara indikacija');"
+                            "CREATE TABLE VlastitaTablica (x TEXT); INSERT INTO VlastitaTablica VALUES ('ostaje');");
+        olderInstallation();
+        shipEverything();
+        startup::runDatedUpgrades();
+        reference = databaseDump();
+        referenceMarkers = markersIn(uninterrupted.path());
+    }
+    olderInstallation();
+    shipEverything();
+    QSet<QString> killedAt;
+    startup::testing::setBeforeMarker([&](const QString& date) {
+        if (killedAt.contains(date)) return;
+        killedAt.insert(date);
+        throw Killed{};
+    });
+    int starts = 0;
+    for (; starts < 100 && !marked("300817"); ++starts) {
+        try {
+            startup::runDatedUpgrades();
+        } catch (const Killed&) {
+        }
+    }
+    startup::testing::setBeforeMarker(nullptr);
+    ui::setDialogs(scripted);
+    for (const QString& m : answers.shown)
+        EXPECT_FALSE(m.startsWith("Nadogradnja baza nije uspjela")) << m.toStdString();
+    // Every step that writes a marker was killed once (040315 writes none).
+    EXPECT_EQ(killedAt.size(), startup::upgradeStepDates().size() - 1);
+    EXPECT_EQ(markersIn(folder.path()), referenceMarkers);
+    const QStringList dump = databaseDump();
+    EXPECT_EQ(dump.size(), reference.size());
+    for (qsizetype i = 0; i < std::min(dump.size(), reference.size()); ++i)
+        if (dump[i] != reference[i]) {
+            ADD_FAILURE() << "first difference: " << dump[i].toStdString() << " / " << reference[i].toStdString();
+            break;
+        }
+}
+
+// A lock left by a workstation that died while upgrading: older than the longest
+// upgrade it is taken over at once, saying whose it was; a fresh one is waited for.
+TEST_F(UpgradeTest, AStaleLockOfAnotherWorkstationIsTakenOverAndNamed)
+{
+    doneUpTo("260717");
+    shippedDrugList("");
+    script("upg300817.mdb", "CREATE TABLE PutnalV (A1 INTEGER); CREATE TABLE PutnalV2 (A1 INTEGER);");
+    script("Pelko.mdb", "CREATE TABLE IF NOT EXISTS StatusHZZO (ID INTEGER, IDPac INTEGER, Komunikacijska DATE);");
+    writeFile(startup::upgradeLockFile, "4242\nPelko\nordinacija-pc2\n");
+    QFile lock(startup::upgradeLockFile);
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-(startup::longestUpgradeMinutes + 5) * 60),
+                                 QFileDevice::FileModificationTime));
+    lock.close();
+    dialogs.message(ui::Answer::Ok);
+    dialogs.message(ui::Answer::Ok, askReplace).message(ui::Answer::Ok, replaced);
+    startup::runDatedUpgrades();
+    const QString taken = dialogs.messages().value(0);
+    EXPECT_TRUE(taken.contains("ordinacija-pc2") && taken.contains("4242") && taken.contains("nije završena"))
+        << taken.toStdString();
+    EXPECT_TRUE(taken.contains(QString("prije %1 min").arg(startup::longestUpgradeMinutes + 5))) << taken.toStdString();
+    EXPECT_TRUE(marked("300817"));
+    EXPECT_FALSE(QFile::exists(startup::upgradeLockFile));
 }
 
 // ---- copying a shipped table ----
@@ -650,7 +758,7 @@ TEST_F(UpgradeTest, EveryReplacementPositionLeavesItsOwnMarkerAndTheListIsReplac
     EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti270717").toString(), "Stari");
 
     // The next start goes on from the step that failed; the replacement of step 38
-    // meets the backups of the earlier ones.
+    // finds this very list in place and leaves the practice's backup as it is.
     script("upg040717.mdb", "CREATE TABLE DTP (Sifra TEXT);");
     script("upg060717.mdb", "CREATE TABLE DTP (Sifra TEXT); CREATE TABLE ProtRad2N (ID INTEGER);"
                             "CREATE TABLE ProtRadDTPN (ID INTEGER);");
@@ -661,7 +769,8 @@ TEST_F(UpgradeTest, EveryReplacementPositionLeavesItsOwnMarkerAndTheListIsReplac
     startup::runDatedUpgrades();
     for (const char* d : {"040717", "060717", "210717", "260717", "270717"})
         EXPECT_TRUE(marked(d)) << d;
-    EXPECT_TRUE(p.hasTable("Recepti270717_3"));
+    EXPECT_FALSE(p.hasTable("Recepti270717_3"));
+    EXPECT_EQ(p.scalar("SELECT Naziv FROM Recepti270717").toString(), "Stari");
     EXPECT_TRUE(Database("Lista.mdb").hasTable("DTP040717"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/functions.h"
 #include "platform/db/sqlrewrite.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,7 @@ Database Database::memory()
 void Database::openFile(const QString& path, int flags)
 {
     QByteArray p = path.toUtf8();
+    const bool made = (flags & SQLITE_OPEN_CREATE) && path != QLatin1String(":memory:") && !QFileInfo::exists(path);
     int rc = sqlite3_open_v2(p.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -53,6 +55,9 @@ void Database::openFile(const QString& path, int flags)
         db_ = nullptr;
         throw Error(rc, msg + ": " + path);
     }
+    // A new database is the practice's: its owner and the workstations' group only.
+    // The engine gives its journals the database's own mode.
+    if (made && QFileInfo::exists(path)) paths::setPracticeFileMode(path);
     sqlite3_extended_result_codes(db_, 0);
     setBusyTimeout(defaultBusyTimeoutMs);
     installOldEngineFunctions(db_);
