@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 // Input boxes get the next answer of the list (then the empty text); questions are
 // answered OK, except the cover-letter question.

@@ -68,7 +68,10 @@ void declareSchema()
               // Free rows and the surname finder are looked up by surname.
               "CREATE INDEX PelkoPrezime ON Pelko (Prezime)",
               // The visits of a patient are looked up by the patient's id.
-              "CREATE INDEX PelkoID ON Pelko (ID)"},
+              "CREATE INDEX PelkoID ON Pelko (ID)",
+              // Each patient's last visit and its date, read from the index alone
+              // (the register's report of patients not seen since a day).
+              "CREATE INDEX PelkoIDDatum ON Pelko (ID, Datum)"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
     declareDrugTables();
