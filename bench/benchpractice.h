@@ -8,16 +8,26 @@
 #include "app/allschemas.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
+#include "platform/text/collation.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace benchpractice {
 
+// The size of the practice: the benchmarks of windows, lists and reports run on
+// 20,000 patients and 200,000 visits, or with PELKO_BENCH_SIZE=large on sixteen
+// times as many (320,000 and 3.2 million), so that a cost that grows with the
+// practice shows beside one that does not.
+inline int scale() { return qEnvironmentVariable("PELKO_BENCH_SIZE") == QLatin1String("large") ? 16 : 1; }
+inline int sized(int n) { return n * scale(); }
+
+// The practice's folder: $PELKO_BENCH_PRACTICE, or the benchmark's default (with
+// "_large" for the large practice).
 inline QString folder(const QString& defaultFolder)
 {
-    return qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE") ? qEnvironmentVariable("PELKO_BENCH_PRACTICE")
-                                                             : defaultFolder;
+    if (qEnvironmentVariableIsSet("PELKO_BENCH_PRACTICE")) return qEnvironmentVariable("PELKO_BENCH_PRACTICE");
+    return scale() > 1 ? defaultFolder + QStringLiteral("_large") : defaultFolder;
 }
 
 inline void use(const QString& folder, int patients, int visits)
@@ -51,8 +61,15 @@ inline void use(const QString& folder, int patients, int visits)
 #include "platform/ui/registry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
 
 namespace benchpractice {
 
@@ -84,17 +101,178 @@ inline void typeKey(QWidget* target, QChar c)
 {
     key(target, c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c));
 }
+// The resident memory of the process, in kB.
+inline long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+// The peak resident memory of the process so far, in kB.
+inline long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Unloads a window and frees it at once, as the program's event loop does when
+// control returns to it (a benchmark runs no loop).
+template <class T>
+void unloadAndFree()
+{
+    ui::unload<T>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Twenty openings of a window, each after it was unloaded and freed: the memory
+// after the first and after the twentieth, and the growth of the peak between them.
+template <class T, class Open>
+void twentyOpenings(benchmark::State& state, Open open)
+{
+    long first = 0, last = 0, peakFirst = 0, peakLast = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= 20; ++i) {
+            unloadAndFree<T>();
+            open();
+            QCoreApplication::processEvents();
+            if (i == 1) {
+                first = rssKb();
+                peakFirst = peakKb();
+            }
+        }
+        unloadAndFree<T>();
+        last = rssKb();
+        peakLast = peakKb();
+    }
+    state.counters["rss_first_kB"] = double(first);
+    state.counters["rss_twentieth_kB"] = double(last);
+    state.counters["peak_growth_kB"] = double(peakLast - peakFirst);
+}
+
 // A key where the window's focus is.
 inline void keyInWindow(QWidget* w, Qt::Key k) { key(w->focusWidget() ? w->focusWidget() : w, k); }
 
+// Collects the times of the benchmarks named "<op>/layer" and "<op>/raw" (the
+// program's work and raw SQLite doing the same) and prints their ratios at the end.
+class TwinReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const std::string name = r.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            // "<op>/<side>[/<argument>][/iterations:n]": the argument stays with the operation.
+            const auto end = name.find('/', slash + 1);
+            const std::string side = name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
+            std::string op = name.substr(0, slash);
+            if (end != std::string::npos) {
+                const std::string rest = name.substr(end + 1);
+                const std::string arg = rest.substr(0, rest.find('/'));
+                if (!arg.empty() && arg.find(':') == std::string::npos) op += "/" + arg;
+            }
+            if (side != "layer" && side != "raw") continue;
+            times[op][side] = r.GetAdjustedRealTime();
+            cpu[op][side] = r.GetAdjustedCPUTime();
+        }
+    }
+    void printRatios(const char* title) const
+    {
+        if (times.empty()) return;
+        std::printf("\n%s: operation, layer ms, raw ms, ratio; processor time: layer ms, raw ms, ratio\n", title);
+        for (const auto& [op, t] : times) {
+            const auto layer = t.find("layer"), raw = t.find("raw");
+            if (layer == t.end()) continue;
+            const auto& c = cpu.at(op);
+            if (raw == t.end())
+                std::printf("%-24s %9.3f %9.3f %6s   %9.3f\n", op.c_str(), layer->second, 0.0, "-", c.at("layer"));
+            else
+                std::printf("%-24s %9.3f %9.3f %6.2f   %9.3f %9.3f %6.2f\n", op.c_str(), layer->second, raw->second,
+                            layer->second / raw->second, c.at("layer"), c.at("raw"), c.at("layer") / c.at("raw"));
+        }
+    }
+    std::map<std::string, std::map<std::string, double>> times, cpu;
+};
+
+// Raw SQLite on the practice's file: the C API, statements prepared once, the same
+// Croatian collation; the twin of the program's work.
+class Raw {
+public:
+    explicit Raw(const char* file = "Pelko.mdb")
+    {
+        if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) throw std::runtime_error("open");
+        sqlite3_create_collation(db_, "HR", SQLITE_UTF8, nullptr, &Raw::collateHr);
+    }
+    ~Raw()
+    {
+        for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
+        sqlite3_close_v2(db_);
+    }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+    sqlite3* handle() { return db_; }
+    // The statement, reset and ready to bind.
+    sqlite3_stmt* st(const std::string& sql)
+    {
+        sqlite3_stmt*& s = stmts_[sql];
+        if (!s && sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return s;
+    }
+    static void bind(sqlite3_stmt* s, int i, const QString& text)
+    {
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    // Steps through every row; the bytes of all columns, so that each is read.
+    static qint64 drain(sqlite3_stmt* s, qint64* rows = nullptr)
+    {
+        qint64 bytes = 0, n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++n;
+            for (int c = 0; c < sqlite3_column_count(s); ++c) bytes += sqlite3_column_bytes(s, c);
+        }
+        sqlite3_reset(s);
+        if (rows) *rows = n;
+        return bytes;
+    }
+
+private:
+    static int collateHr(void*, int na, const void* a, int nb, const void* b)
+    {
+        return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b),
+                                      size_t(nb));
+    }
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> stmts_;
+};
+
+// Names a pair of twins "<op>/layer" and "<op>/raw".
+#define PELKO_TWIN(op)                                                            \
+    BENCHMARK(op##_layer)->Name(#op "/layer")->Unit(benchmark::kMillisecond); \
+    BENCHMARK(op##_raw)->Name(#op "/raw")->Unit(benchmark::kMillisecond)
+
 // The main function of a benchmark of windows: the offscreen platform unless
-// another is asked for, the benchmarks, then the windows closed.
+// another is asked for, the benchmarks with the ratios of their twins, then the
+// windows closed.
 inline int runWithWindows(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TwinReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(scale() > 1 ? "large practice" : "practice");
+    std::printf("peak memory: %ld kB\n", peakKb());
     ui::destroyAllWindows();
     benchmark::Shutdown();
     return 0;

@@ -1,13 +1,15 @@
 // Choosing the visit's patient on a synthetic practice of 20,000 patients and
-// 200,000 visits: one keystroke of the chooser's search (the search and the list
+// 200,000 visits (or sixteen times both): one keystroke of the chooser's search (the search and the list
 // refilled), a choice with the patient's data reloaded and the insurer's request
-// queued, and the visits of a patient opened from the main window.
+// queued, and the visits of a patient opened from the main window. Each keystroke
+// has a raw-SQLite twin reading the same first lines.
 //
 // The practice is made once in /tmp/pelko_bench_chooser (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
 
 #include "core/companion/agent.h"
 #include "core/state/sharedstate.h"
+#include "patients/choosersearch.h"
 #include "patients/izborpacpop.h"
 #include "patients/posjetepac.h"
 #include "platform/ui/dialogs.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 using SilentDialogs = benchpractice::AnswerAtOnce;
 
@@ -87,22 +89,86 @@ void keystroke(benchmark::State& state, const QString& typed)
     }
     state.counters["lines"] = list->count();
 }
-void BM_ChooserKey_H(benchmark::State& s) { keystroke(s, "H"); }
-void BM_ChooserKey_HOR(benchmark::State& s) { keystroke(s, "HOR"); }
-void BM_ChooserKey_HORVATIC(benchmark::State& s) { keystroke(s, QString::fromUtf8("HORVATIĆ")); }
-void BM_ChooserKey_Zu(benchmark::State& s) { keystroke(s, QString::fromUtf8("Žu")); }
-void BM_ChooserKey_NoMatch(benchmark::State& s) { keystroke(s, "QX"); }
-void BM_ChooserKey_Day1(benchmark::State& s) { keystroke(s, "1"); }
-void BM_ChooserKey_Day12(benchmark::State& s) { keystroke(s, "12"); }
-void BM_ChooserKey_Date(benchmark::State& s) { keystroke(s, "12.05.19"); }
-BENCHMARK(BM_ChooserKey_H)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_HOR)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_HORVATIC)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_Zu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_NoMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_Day1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_Day12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooserKey_Date)->Unit(benchmark::kMillisecond);
+
+// Raw SQLite reading the lines the list shows first: the surname range of the
+// index, or the birth dates written as text, in the list's order.
+void rawLines(benchmark::State& state, const QString& typed)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    const bool byDate = typed.at(0).isDigit();
+    const std::string sql =
+        byDate ? "SELECT ID, Prezime, Ime, strftime('%d.%m.%Y', DatRodj) FROM Popis WHERE strftime('%d.%m.%Y', "
+                 "DatRodj) GLOB ?1 || '*' AND Izbrisan = 0 ORDER BY Prezime, Ime, DatRodj LIMIT 256"
+               : "SELECT ID, Prezime, Ime, strftime('%d.%m.%Y', DatRodj) FROM Popis WHERE Prezime >= ?1 AND "
+                 "Prezime <= ?2 AND Izbrisan = 0 ORDER BY Prezime, Ime, DatRodj LIMIT 256";
+    const char32_t highest = 0x10FFFF;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(sql);
+        benchpractice::Raw::bind(s, 1, typed);
+        if (!byDate) benchpractice::Raw::bind(s, 2, typed + QString::fromUcs4(&highest, 1));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+    }
+    state.counters["lines"] = double(rows);
+}
+
+#define CHOOSER_KEY(op, text)                                                   \
+    void op##_layer(benchmark::State& s) { keystroke(s, QString::fromUtf8(text)); } \
+    void op##_raw(benchmark::State& s) { rawLines(s, QString::fromUtf8(text)); }    \
+    PELKO_TWIN(op)
+CHOOSER_KEY(ChooserKey_H, "H");
+CHOOSER_KEY(ChooserKey_HOR, "HOR");
+CHOOSER_KEY(ChooserKey_HORVATIC, "HORVATIĆ");
+CHOOSER_KEY(ChooserKey_Zu, "Žu");
+CHOOSER_KEY(ChooserKey_NoMatch, "QX");
+CHOOSER_KEY(ChooserKey_Day1, "1");
+CHOOSER_KEY(ChooserKey_Day12, "12");
+CHOOSER_KEY(ChooserKey_Date, "12.05.19");
+CHOOSER_KEY(ChooserKey_FullDate, "12.05.1975");
+
+// The search's first lines alone, without the list.
+void BM_ChooserLinesOnly(benchmark::State& state)
+{
+    ensurePractice();
+    db::Database d("Pelko.mdb");
+    for (auto _ : state) {
+        patients::ChooserSearch search(d, QStringLiteral("HOR"));
+        benchmark::DoNotOptimize(search.next(256));
+    }
+}
+BENCHMARK(BM_ChooserLinesOnly)->Unit(benchmark::kMillisecond);
+
+// The search called directly, without the key event.
+void BM_ChooserSearchCall(benchmark::State& state)
+{
+    freshVisit();
+    auto* w = chooser();
+    for (auto _ : state) w->search(QStringLiteral("HOR"));
+}
+BENCHMARK(BM_ChooserSearchCall)->Unit(benchmark::kMillisecond);
+
+// The list scrolled to its end and filled further, a page at a time.
+void BM_ChooserScroll(benchmark::State& state)
+{
+    freshVisit();
+    auto* w = chooser();
+    auto* box = w->ctl<QLineEdit>("Text1");
+    auto* list = w->ctl<QListWidget>("List1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->clear();
+        box->setText("H");
+        const int before = list->count();
+        state.ResumeTiming();
+        list->setCurrentRow(before - 1);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (list->count() <= before) state.SkipWithError("the list did not fill further");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChooserScroll)->Unit(benchmark::kMillisecond);
 
 // A click on a line of a long list: the new visit, the register row read, the
 // visit filled, the patient's data reloaded and the insurer's request queued.
@@ -154,12 +220,7 @@ BENCHMARK(BM_OpenPatientVisits)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ui::destroyAllWindows();
+    const int result = benchpractice::runWithWindows(argc, argv);
     ui::setDialogs(nullptr);
-    benchmark::Shutdown();
-    return 0;
+    return result;
 }

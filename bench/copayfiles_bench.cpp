@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 // Input boxes get the next answer of the list (then the empty text); questions are
 // answered OK, except the cover-letter question.
@@ -78,7 +78,7 @@ insurance::sudjelpac* window()
     return w;
 }
 
-void BM_MonthFile(benchmark::State& state)
+void MonthFile_layer(benchmark::State& state)
 {
     auto* w = window();
     for (auto _ : state) {
@@ -88,7 +88,33 @@ void BM_MonthFile(benchmark::State& state)
     }
     state.counters["bytes"] = double(QFileInfo(QStringLiteral("Arhiva/HZZO/123456789005.PS17")).size());
 }
-BENCHMARK(BM_MonthFile)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the month's rows in the file's order, each made the file's line by
+// the database, written out in one piece.
+void MonthFile_raw(benchmark::State& state)
+{
+    window();
+    benchpractice::Raw r;
+    const std::string sql =
+        "SELECT ID || ':' || Datum || ':' || coalesce(MB, ' ') || ':' || coalesce(BrojKonvencije, ' ') || ':' || "
+        "coalesce(SifraDZO, ' ') || ':' || coalesce(BrojIskDopOs, ' ') || ':' || Iznos || ':' || coalesce(DopOs, '') "
+        "|| ':' || coalesce(Postupak, ' ') || ':' || coalesce(Autorizacija, ' ') || ':' FROM SudjelovanjePacijenata "
+        "WHERE Datum >= '2017-05-01' AND Datum < '2017-06-01' ORDER BY Datum, ID";
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QByteArray text;
+        sqlite3_stmt* s = r.st(sql);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            text.append(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+            text.append("\r\n");
+        }
+        sqlite3_reset(s);
+        QFile f(QStringLiteral("raw_month_file.tmp"));
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+        bytes = text.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+PELKO_TWIN(MonthFile);
 
 void BM_CorrectedFile500(benchmark::State& state)
 {

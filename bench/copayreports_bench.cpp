@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 // Input boxes get the period; message boxes are counted.
 class Answers : public benchpractice::AnswerAtOnce {
@@ -65,11 +65,46 @@ void run(benchmark::State& state, const char* period)
     state.counters["bytes"] = double(QFileInfo(QStringLiteral("Temp.rtx")).size());
 }
 
-void BM_InspectorsReportMonth(benchmark::State& state) { run<&insurance::sudjelpac::przakont>(state, "05.2017"); }
-BENCHMARK(BM_InspectorsReportMonth)->Unit(benchmark::kMillisecond);
+void InspectorsReportMonth_layer(benchmark::State& state)
+{
+    run<&insurance::sudjelpac::przakont>(state, "05.2017");
+}
+// Raw SQLite: the month's visits (dates written "dd.mm.yy") with their patients and
+// the co-payments of those days.
+void InspectorsReportMonth_raw(benchmark::State& state)
+{
+    window();
+    benchpractice::Raw r;
+    const std::string sql =
+        "SELECT v.Datum, v.Br, v.ID, v.Ime, v.Prezime, v.DatRodj, v.Oslobodjen, v.Dopunsko, p.OslobSudj, "
+        "p.SifraOslob, p.Dopunsko, p.IskDopVrijediDo, s.Iznos FROM Pelko v "
+        "JOIN Popis p ON p.ID = CAST(v.ID AS INTEGER) "
+        "LEFT JOIN (SELECT IDPac, Datum, min(ID), Iznos FROM SudjelovanjePacijenata "
+        "WHERE Iznos > 9 AND Datum >= '2017-05-01' AND Datum < '2017-06-01' GROUP BY IDPac, Datum) s "
+        "ON s.IDPac = p.ID AND strftime('%d.%m.%y', s.Datum) = v.Datum "
+        "WHERE substr(v.Datum, -5) = '05.17' AND coalesce(v.Privatni, 0) = 0 ORDER BY v.Datum, v.Br";
+    qint64 rows = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &rows));
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(InspectorsReportMonth);
 
-void BM_MonthOverview(benchmark::State& state) { run<&insurance::sudjelpac::prsudpomj>(state, "05.2017"); }
-BENCHMARK(BM_MonthOverview)->Unit(benchmark::kMillisecond);
+void MonthOverview_layer(benchmark::State& state) { run<&insurance::sudjelpac::prsudpomj>(state, "05.2017"); }
+// Raw SQLite: the month's co-payments in order and their two sums.
+void MonthOverview_raw(benchmark::State& state)
+{
+    window();
+    benchpractice::Raw r;
+    const std::string rows = "SELECT ID, Datum, Prezime, Ime, Iznos, DopOs FROM SudjelovanjePacijenata "
+                             "WHERE Datum >= '2017-05-01' AND Datum < '2017-06-01' ORDER BY Datum, ID";
+    const std::string sums = "SELECT sum(Iznos), sum(DopOs) FROM SudjelovanjePacijenata "
+                             "WHERE Datum >= '2017-05-01' AND Datum < '2017-06-01'";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(rows)));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sums)));
+    }
+}
+PELKO_TWIN(MonthOverview);
 
 void BM_DayOverview(benchmark::State& state) { run<&insurance::sudjelpac::prsudpodan>(state, "16.05.17"); }
 BENCHMARK(BM_DayOverview)->Unit(benchmark::kMillisecond);

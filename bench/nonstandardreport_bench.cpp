@@ -1,6 +1,7 @@
 // The period report of non-standard procedures over a year of 5,000 register rows,
 // from the query to the end of the document on a recording printer.
 #include "benchpractice.h"
+#include "app/allschemas.h"
 
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -18,6 +19,7 @@ void BM_NonStandardReportOverAYear(benchmark::State& state)
 {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    app::declareAllTables();
     synth::Options o;
     o.patients = 200;
     o.visits = 0;

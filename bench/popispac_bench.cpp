@@ -1,4 +1,5 @@
-// The register list on a synthetic practice of 20,000 patients and 200,000 visits:
+// The register list on a synthetic practice of 20,000 patients and 200,000 visits
+// (or sixteen times both), each beside raw SQLite doing the same work:
 // every fixed selection with its count, the report of patients not seen since a
 // day, the duplicate finder and the find by an identity number.
 //
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
@@ -40,17 +41,43 @@ patients::popispac* listWindow()
     return ui::window<patients::popispac>();
 }
 
-void BM_Selection(benchmark::State& state)
+// ---- the fixed selections: the caption with the count, the grid's first rows ----
+
+void Selection_layer(benchmark::State& state)
 {
     auto* w = listWindow();
     const int row = int(state.range(0));
     for (auto _ : state) {
         w->showFixed(row);
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(w->windowTitle());
     }
     state.SetLabel(w->windowTitle().toStdString());
+    state.counters["rows"] = w->Data1()->rowCount();
 }
-BENCHMARK(BM_Selection)->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the selection's keys in its order (the count with them) and the
+// first screen of rows.
+void Selection_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    const patients::ListSelection sel = patients::fixedSelection(int(state.range(0)));
+    const std::string keys = ("SELECT rowid FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order).toStdString();
+    const std::string screen =
+        ("SELECT * FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order + " LIMIT 40").toStdString();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        std::vector<sqlite3_int64> k;
+        sqlite3_stmt* s = r.st(keys);
+        while (sqlite3_step(s) == SQLITE_ROW) k.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        rows = qint64(k.size());
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(screen)));
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(Selection_layer)->Name("Selection/layer")->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
+BENCHMARK(Selection_raw)->Name("Selection/raw")->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
 
 void BM_BirthYear(benchmark::State& state)
 {
@@ -60,7 +87,9 @@ void BM_BirthYear(benchmark::State& state)
 }
 BENCHMARK(BM_BirthYear)->Unit(benchmark::kMillisecond);
 
-void BM_NotSeenReport(benchmark::State& state)
+// ---- the report of patients not seen since a day ----
+
+void NotSeenReport_layer(benchmark::State& state)
 {
     auto* w = listWindow();
     int lines = 0;
@@ -70,11 +99,27 @@ void BM_NotSeenReport(benchmark::State& state)
         core::writeTempReport("Temp.rtx", report);
         lines = int(report.size());
     }
-    state.SetLabel(std::to_string(lines) + " lines");
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_NotSeenReport)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the undisputed patients in order with the date of their last visit.
+void NotSeenReport_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    const std::string sql =
+        "SELECT p.Prezime, p.Ime, p.DatRodj, z.Datum FROM Popis p"
+        " LEFT JOIN (SELECT ID AS vid, max(Br) AS Br, Datum FROM Pelko WHERE ID > '' GROUP BY ID) z"
+        " ON z.vid = CAST(p.ID AS TEXT)"
+        " WHERE p.Neprijeporan <> 0 AND p.Izbrisan = 0 ORDER BY p.Prezime, p.Ime";
+    qint64 rows = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &rows));
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(NotSeenReport);
 
-void BM_DuplicateFinder(benchmark::State& state)
+// ---- the duplicate finder ----
+
+void DuplicateFinder_layer(benchmark::State& state)
 {
     auto* w = listWindow();
     int lines = 0;
@@ -83,21 +128,57 @@ void BM_DuplicateFinder(benchmark::State& state)
         core::writeTempReport("Temp.rtf", report);
         lines = int(report.size());
     }
-    state.SetLabel(std::to_string(lines) + " lines");
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_DuplicateFinder)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the rows that share a number, for each of the numbers.
+void DuplicateFinder_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const char* c : {"MB", "OIB", "BrojOsigOsobe"}) {
+            const std::string col(c);
+            const std::string sql = "SELECT ID, Prezime, Ime, DatRodj, " + col + " FROM Popis WHERE " + col +
+                                    " IN (SELECT " + col + " FROM Popis WHERE " + col + " > '' GROUP BY " + col +
+                                    " HAVING count(*) > 1) ORDER BY " + col + ", Prezime, Ime";
+            qint64 n = 0;
+            benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &n));
+            rows += n;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(DuplicateFinder);
 
-void BM_FindByMbo(benchmark::State& state)
+// ---- the find by an identity number in the list of all patients ----
+
+void FindByMbo_layer(benchmark::State& state)
 {
     auto* w = listWindow();
     w->showFixed(patients::allPatientsRow);
-    const QString mbo = w->Data1()->database().scalar("SELECT MB FROM Popis WHERE ID = 15000").toString();
+    const QString mbo =
+        w->Data1()->database().scalar("SELECT MB FROM Popis WHERE ID = ?", {kPatients * 3 / 4}).toString();
     for (auto _ : state) {
         w->Data1()->moveFirst();
         if (!w->Data1()->findFirst("MB = ?", {mbo})) state.SkipWithError("not found");
     }
 }
-BENCHMARK(BM_FindByMbo)->Unit(benchmark::kMillisecond);
+void FindByMbo_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    const std::string sql = "SELECT * FROM Popis WHERE MB = ?";
+    const QString mbo = QString::fromUtf8(
+        db::Database("Pelko.mdb").scalar("SELECT MB FROM Popis WHERE ID = ?", {kPatients * 3 / 4}).toString().toUtf8());
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(sql);
+        benchpractice::Raw::bind(s, 1, mbo);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+    }
+}
+PELKO_TWIN(FindByMbo);
 
 }  // namespace
 

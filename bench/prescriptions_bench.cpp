@@ -55,12 +55,20 @@ void BM_ReceptFirstOpening(benchmark::State& state)
     ensurePractice();
     for (auto _ : state) {
         state.PauseTiming();
-        ui::unload<prescriptions::recept>();
+        benchpractice::unloadAndFree<prescriptions::recept>();
         state.ResumeTiming();
         ui::window<prescriptions::recept>()->showWindow();
     }
 }
 BENCHMARK(BM_ReceptFirstOpening)->Unit(benchmark::kMillisecond);
+
+void BM_ReceptTwentyOpenings(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::twentyOpenings<prescriptions::recept>(state,
+                                                         [] { ui::window<prescriptions::recept>()->showWindow(); });
+}
+BENCHMARK(BM_ReceptTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReceptFindKeystroke(benchmark::State& state)
 {
@@ -88,7 +96,7 @@ void BM_ReceptGenericFirstLoad(benchmark::State& state)
     ensurePractice();
     for (auto _ : state) {
         state.PauseTiming();
-        ui::unload<prescriptions::recept>();
+        benchpractice::unloadAndFree<prescriptions::recept>();
         auto* tabs = recept()->ctl<QTabWidget>("SSTab1");
         state.ResumeTiming();
         tabs->setCurrentIndex(3);

@@ -7,10 +7,12 @@
 #include "app/allschemas.h"
 
 #include "core/state/sharedstate.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
 #include "reception/visitstore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -20,8 +22,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
@@ -142,6 +144,45 @@ void BM_AllocateVisitRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AllocateVisitRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Brisanje posjete" on a visit in the middle of the register, confirmed: the row
+// blanked and read again, the window on the same row. The row is put back between
+// the runs.
+void BM_DeleteVisit(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    static benchpractice::AnswerAtOnce yes;
+    ui::setDialogs(&yes);
+    db::Database d("Pelko.mdb");
+    const qint64 br = kVisits / 2;
+    // The visit as the practice has it, read once: the runs before this one blanked it.
+    static const std::vector<db::Value> row = [&] {
+        d.exec("UPDATE Pelko SET CezihKrajPregleda = 0 WHERE Br = ?", {br});
+        return d.rows("SELECT * FROM Pelko WHERE Br = ?", {br}).at(0);
+    }();
+    QStringList marks;
+    for (size_t i = 0; i < row.size(); ++i) marks << QStringLiteral("?");
+    const QString restore = "INSERT OR REPLACE INTO Pelko VALUES (" + marks.join(',') + ")";
+    int notOnVisit = 0, notDeleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.exec(restore, db::Params(row.begin(), row.end()));
+        w->data()->setBookmark(br);
+        w->data()->reloadRow();
+        if (w->currentBr() != br || w->data()->value(QStringLiteral("Prezime")).toString().isEmpty()) ++notOnVisit;
+        state.ResumeTiming();
+        w->findChild<QAction*>(QStringLiteral("brisposj"))->trigger();
+        state.PauseTiming();
+        if (!w->data()->value(QStringLiteral("Prezime")).toString().isEmpty()) ++notDeleted;
+
+        state.ResumeTiming();
+    }
+    state.counters["not_on_visit"] = notOnVisit;
+    state.counters["not_deleted"] = notDeleted;
+    state.counters["messages"] = yes.shown;
+    ui::setDialogs(nullptr);
+}
+BENCHMARK(BM_DeleteVisit)->Unit(benchmark::kMillisecond);
 
 // NAPRIJED past the last row: the block is appended, the register read again and
 // the first free row taken.

@@ -1,6 +1,7 @@
 // The registers' period report on a practice with 20 registers and 10,000 entries
 // spread over three years: the report of every register over one year.
 #include "../tools/synthpractice/synthpractice.h"
+#include "app/allschemas.h"
 
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -17,6 +18,7 @@ void BM_ReportOfEveryRegisterOverAYear(benchmark::State& state)
 {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    app::declareAllTables();
     synth::Options o;
     o.patients = 20000;
     o.visits = 0;

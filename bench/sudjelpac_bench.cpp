@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 benchpractice::AnswerAtOnce answers;
 
@@ -54,7 +54,7 @@ void BM_FirstShow(benchmark::State& state)
     auto* main = mainWindow();
     for (auto _ : state) {
         state.PauseTiming();
-        ui::unload<insurance::sudjelpac>();
+        benchpractice::unloadAndFree<insurance::sudjelpac>();
         main->showWindow();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -65,6 +65,15 @@ void BM_FirstShow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstShow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    auto* main = mainWindow();
+    benchpractice::twentyOpenings<insurance::sudjelpac>(state, [main] {
+        ui::openFrom(main, ui::window<insurance::sudjelpac>());
+    });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Activation(benchmark::State& state)
 {

@@ -5,7 +5,7 @@
 //
 // The practice is made once in $PELKO_BENCH_PRACTICE (default
 // /tmp/pelko_bench_twins_<visits>), with $PELKO_BENCH_VISITS visits (default
-// 200,000) of 20,000 patients.
+// 200,000) of 20,000 patients, or sixteen times both with PELKO_BENCH_SIZE=large.
 #include "benchpractice.h"
 
 #include "core/state/sharedstate.h"
@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
+const int kPatients = benchpractice::sized(20000);
 
 int visits()
 {
     static const int n = qEnvironmentVariableIsSet("PELKO_BENCH_VISITS") ? qEnvironmentVariableIntValue("PELKO_BENCH_VISITS")
-                                                                           : 200000;
+                                                                           : benchpractice::sized(200000);
     return n;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/registry.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace patients {
@@ -20,6 +21,8 @@ PELKO_REGISTER_WINDOW(izborpacpop);
 namespace {
 
 constexpr int listColumns = 4;
+// Lines read at a time: more than the list shows at once.
+constexpr int linesPerRead = 256;
 
 void databaseFailure(const db::Error& e)
 {
@@ -62,6 +65,10 @@ izborpacpop::izborpacpop() : ui::Window(QStringLiteral("izborpacpop"))
     connect(Text1, &QLineEdit::textChanged, this, &izborpacpop::search);
     connect(List1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose(item->data(Qt::UserRole).toLongLong()); });
+    // The list fills as it is scrolled (the lines flow sideways) or moved through.
+    connect(List1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillMore(); });
+    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillMore(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { fillMore(); });
     resize(1200, 600);
 }
 
@@ -111,43 +118,57 @@ void izborpacpop::search(const QString& text)
 {
     if (text.isEmpty()) return;
     try {
-        const Criterion c = namePrefixCriterion(text);
-        if (!cacheSized_) {
-            // A birth-date search reads every register row; with the register held in
-            // this connection's cache, each further keystroke reads it from memory.
-            Data1->database().exec(QStringLiteral("PRAGMA cache_size = -32768"));
-            cacheSized_ = true;
-        }
-        result_ = c;
-        fillList(c, text.at(0).isDigit());
+        result_ = namePrefixCriterion(text);
+        fillList(text);
     } catch (const db::Error& e) {
         databaseFailure(e);
     }
 }
 
-void izborpacpop::fillList(const Criterion& c, bool byBirthDate)
+void izborpacpop::fillList(const QString& text)
 {
-    // The lines are read in one pass over the result rather than row by row through
-    // the cursor, so that a keystroke stays quick with thousands of matches. Each
+    // Only the first lines are read; the rest follow as the list is scrolled. Each
     // line carries its patient's id, which also leads back to ids of seven digits.
-    // A birth date is tested on every row: the rows are read in their stored order and
-    // the few found are sorted, rather than every row being fetched in surname order
-    // through the surname index.
-    const QString from = byBirthDate ? QStringLiteral("Popis NOT INDEXED") : QStringLiteral("Popis");
-    const auto rows =
-        Data1->database().rows(orderedSelect("ID, Prezime, Ime, " + shownBirthDateSql(), c, from), c.params);
+    lines_.reset();
     List1->setUpdatesEnabled(false);
     List1->hide();
     List1->clear();
-    for (const auto& r : rows) {
-        const qint64 id = r.at(0).toInt();
-        auto* item = new QListWidgetItem(chooserLine(r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), id));
-        item->setData(Qt::UserRole, id);
-        List1->addItem(item);
-    }
+    lines_ = std::make_unique<ChooserSearch>(Data1->database(), text);
+    fillMore();
     List1->show();
     List1->setUpdatesEnabled(true);
     layoutColumns();
+}
+
+bool izborpacpop::nearEnd() const
+{
+    if (List1->count() == 0) return true;
+    if (List1->currentRow() >= List1->count() - linesPerRead / 2) return true;
+    for (const QScrollBar* bar : {List1->horizontalScrollBar(), List1->verticalScrollBar()})
+        if (bar->maximum() > 0 && bar->value() >= bar->maximum() - bar->pageStep()) return true;
+    return false;
+}
+
+void izborpacpop::fillMore()
+{
+    if (filling_ || !lines_ || lines_->atEnd()) return;
+    if (List1->count() > 0 && !nearEnd()) return;
+    filling_ = true;
+    std::vector<ChooserLine> lines;
+    try {
+        lines = lines_->next(linesPerRead);
+    } catch (const db::Error& e) {
+        lines_.reset();
+        filling_ = false;
+        return databaseFailure(e);
+    }
+    const QSignalBlocker quiet(List1);
+    for (const ChooserLine& l : lines) {
+        auto* item = new QListWidgetItem(chooserLine(l.surname, l.name, l.birth, l.id));
+        item->setData(Qt::UserRole, l.id);
+        List1->addItem(item);
+    }
+    filling_ = false;
 }
 
 void izborpacpop::choose(qint64 patientId)

@@ -4,6 +4,7 @@
 // the patient of the main window's current visit, with the visit's exemption and
 // supplementary insurance, the warnings about the register data, the patient's data
 // reloaded and the insurer asked for its data on the patient.
+#include "patients/choosersearch.h"
 #include "patients/register.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/window.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <memory>
 #include <optional>
 
 namespace patients {
@@ -35,7 +37,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void fillList(const Criterion& c, bool byBirthDate);
+    void fillList(const QString& text);
+    // Adds the next lines of the search when the list is scrolled or moved near its end.
+    void fillMore();
+    bool nearEnd() const;
     void chooseFound();
     void layoutColumns();
 
@@ -44,7 +49,8 @@ private:
     QListWidget* List1 = nullptr;
     ui::DataControl* Data1 = nullptr;
     std::optional<Criterion> result_;  // the rows of the last search
-    bool cacheSized_ = false;
+    std::unique_ptr<ChooserSearch> lines_;
+    bool filling_ = false;  // the lines of the last search not yet in the list
 };
 
 }  // namespace patients

@@ -4,6 +4,7 @@
 #include "platform/text/oldtext.h"
 #include "platform/textfile.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -126,21 +127,34 @@ QStringList notSeenReport(db::Database& pelko, const QDate& since, const QString
     t.add(QStringLiteral("Prikaz neprijepornih pacijenata koji nisu posjetili ordinaciju")).endLine();
     t.add("u razdoblju od " + sinceTyped + " do " + fmt::visitDate(today)).endLine();
     t.endLine();
-    // The last visit of every patient: the row with the highest visit number (its
-    // date comes with the maximum). One pass over the visits, not one per patient;
-    // the ids are digits, compared as they are written, without the letter rules.
+    // The last visit of every patient: the row with the highest visit number, its
+    // date coming with the maximum. One pass over the narrow index of the visits'
+    // patient ids and dates, in id order, never over the wide visit rows and never
+    // one look-up per patient.
     const QString sql = QStringLiteral(
         "SELECT p.Prezime, p.Ime, p.DatRodj, z.Br, z.Datum FROM Popis p"
-        " LEFT JOIN (SELECT ID COLLATE BINARY AS vid, max(Br) AS Br, Datum FROM Pelko WHERE length(ID) > 0"
-        " GROUP BY 1) z ON z.vid = CAST(p.ID AS TEXT)"
+        " LEFT JOIN (SELECT ID AS vid, max(Br) AS Br, Datum FROM Pelko WHERE ID > '' GROUP BY ID) z"
+        " ON z.vid = CAST(p.ID AS TEXT)"
         " WHERE p.Neprijeporan <> 0 AND p.Izbrisan = 0 ORDER BY p.Prezime, p.Ime");
     db::Statement st(pelko, sql);
+    // Visits fall on far fewer days than there are patients: each day's text is
+    // read as a date once.
+    QHash<QString, QDate> days;
     int n = 0;
     while (st.step()) {
         if (!st.column(3).isNull()) {
             // A visit whose date cannot be read tells nothing about the patient's
             // last visit; the patient is not listed on its account.
-            const QDate last = st.column(4).toDate();
+            const db::Value day = st.column(4);
+            QDate last;
+            if (day.isText()) {
+                const QString text = day.toString();
+                auto known = days.constFind(text);
+                if (known == days.cend()) known = days.insert(text, day.toDate());
+                last = *known;
+            } else {
+                last = day.toDate();
+            }
             if (!last.isValid() || last >= since) continue;
         }
         t.add(QStringLiteral(" ") + QString::number(++n) + QStringLiteral(" "))

@@ -94,6 +94,13 @@ void declarePopis()
                  "CREATE INDEX Popis_BrojOsigOsobe ON Popis(BrojOsigOsobe)",
                  "CREATE INDEX Popis_OIB ON Popis(OIB)",
                  "CREATE INDEX Popis_JMBG ON Popis(JMBG)",
+                 // The chooser and the register lists in alphabetical order read their
+                 // rows from this index alone: the order, the birth date and the flags
+                 // their conditions test are in it.
+                 "CREATE INDEX Popis_Abeceda ON Popis(Prezime, Ime, DatRodj, Izbrisan, Neprijeporan, Privatni, "
+                 "Strani, Ispisan, Umro, StatusOstalo)",
+                 // The birth date as the chooser shows and searches it ("dd.mm.yyyy").
+                 "CREATE INDEX Popis_DatRodjTekst ON Popis(strftime('%d.%m.%Y', DatRodj))",
              },
              {}});
 }

@@ -4,6 +4,15 @@
 #include <vector>
 
 namespace {
+// Every local date and time the program works out asks the C library for the time
+// zone. Without TZ the library looks at the zone file on disk at each of those
+// calls; naming the same file once spares the thousands of look-ups a report makes,
+// and the zone stays the system's own.
+[[maybe_unused]] const bool zoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 bool fixed = false;
 QDateTime fixedAt;
 std::vector<std::function<void()>>& listeners()

@@ -70,7 +70,10 @@ void declareSchema()
               // The daily reports read one day's visits.
               "CREATE INDEX PelkoDatum ON Pelko (Datum)",
               // The visits of a patient are looked up by the patient's id.
-              "CREATE INDEX PelkoID ON Pelko (ID)"},
+              "CREATE INDEX PelkoID ON Pelko (ID)",
+              // Each patient's last visit and its date, read from the index alone
+              // (the register's report of patients not seen since a day).
+              "CREATE INDEX PelkoIDDatum ON Pelko (ID, Datum)"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
     declareDrugTables();

@@ -291,6 +291,33 @@ TEST_F(ChooserTest, ALineLeadsBackToItsPatientAlsoPastSixDigits)
     EXPECT_EQ(mainText("Label2(1)"), "ANA");
 }
 
+TEST_F(ChooserTest, ALongListFillsAsItIsMovedThroughInTheOrderOfTheWholeResult)
+{
+    // 1,500 patients: every one begins with "H" and a birth day starting with 1 (the
+    // many matches of a walk along the surname index); half were born on the 12th
+    // (the few matches read through the date index). Names are in reverse order of
+    // the ids, and some deleted patients are left out.
+    pelko.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+               "INSERT INTO Popis (Prezime, Ime, DatRodj, Izbrisan) SELECT "
+               "CASE i % 3 WHEN 0 THEN 'HORVAT' WHEN 1 THEN 'horvatić' ELSE 'HRVAT' END, "
+               "printf('IME%04d', 1500 - i), printf('19%02d-%02d-%02d', 50 + i % 40, 1 + i % 12, "
+               "CASE i % 2 WHEN 0 THEN 12 ELSE 10 + i % 10 END), CASE i % 97 WHEN 5 THEN -1 ELSE 0 END FROM n");
+    open();
+    for (const char* typed : {"h", "hor", "1", "12", "12.0", "13.0"}) {
+        search(typed);
+        // Moving to the last line read brings the next ones, until the result ends.
+        for (int before = -1; list()->count() != before;) {
+            before = list()->count();
+            list()->setCurrentRow(before - 1);
+        }
+        std::vector<qint64> shown;
+        for (int i = 0; i < list()->count(); ++i) shown.push_back(list()->item(i)->data(Qt::UserRole).toLongLong());
+        const std::vector<qint64> all = patients::findPatients(pelko, patients::namePrefixCriterion(typed));
+        EXPECT_GT(all.size(), 0u) << typed;
+        EXPECT_EQ(shown, all) << typed;
+    }
+}
+
 TEST_F(ChooserTest, APatientGoneSinceTheSearchIsRefusedAfterTheNewVisit)
 {
     addComplete("HORVAT", "ANA", "1980-05-12");

@@ -80,12 +80,16 @@ TEST_F(SchemaFixture, OlderTablesGetTheIndexesDeclaredLater)
         d.exec("INSERT INTO Genbr VALUES (5, 6, NULL), (5, 7, NULL)");
     }
     schema::Table t = genbr();
-    t.indexSql = {"CREATE INDEX Genbr_G1 ON Genbr (G1)", "CREATE UNIQUE INDEX Genbr_G0 ON Genbr (G0)"};
+    t.indexSql = {"CREATE INDEX Genbr_G1 ON Genbr (G1)", "CREATE UNIQUE INDEX Genbr_G0 ON Genbr (G0)",
+                  "CREATE INDEX IF NOT EXISTS Genbr_Datum ON Genbr (DatumDanas)",
+                  "CREATE INDEX Genbr_Tekst ON Genbr (strftime('%d.%m.%Y', DatumDanas))"};
     schema::declare(t);
     schema::ensureAll();
     schema::ensureAll();  // a second start finds them made
     db::Database d("Pelko.mdb");
-    EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Genbr_G1'").toInt(), 1);
+    for (const char* made : {"Genbr_G1", "Genbr_Datum", "Genbr_Tekst"})
+        EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {made}).toInt(), 1)
+            << made;
     // The old rows break the unique index: it is left out, the rows stay.
     EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Genbr_G0'").toInt(), 0);
     EXPECT_EQ(d.scalar("SELECT count(*) FROM Genbr").toInt(), 2);

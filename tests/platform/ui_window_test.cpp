@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -288,6 +289,23 @@ TEST_F(WindowTest, UnloadAndLoadAgain)
     processEvents();
     probna* again = ui::window<probna>();
     EXPECT_EQ(again->log, QStringList{"load"});
+}
+
+TEST_F(WindowTest, AnUnloadedWindowIsFreedWhenTheEventLoopRuns)
+{
+    // Unloaded from its own handler, as a window's back button does: the window
+    // lives until the handler has returned, then the program's loop frees it.
+    QPointer<probna> w = ui::window<probna>();
+    w->showWindow();
+    QPointer<QPushButton> button = new QPushButton(w);
+    QObject::connect(button, &QPushButton::clicked, w, [] { ui::unload<probna>(); });
+    button->click();
+    EXPECT_FALSE(w.isNull());
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(button.isNull());
 }
 
 TEST(ControlNames, IndexedNamesAndArrays)

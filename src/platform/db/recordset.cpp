@@ -232,15 +232,16 @@ bool Recordset::keyInRecordset(qint64 key) const
 
 std::optional<qint64> Recordset::keyAtPosition(int pos) const
 {
-    const int n = recordCount();
-    if (pos < 0 || pos >= n) return std::nullopt;
-    // Steps from the nearest row whose position is known: the first, the last, the
-    // current one or the one read last by position (a grid reads rows in turn).
+    if (pos < 0 || (kcount_ && pos >= *kcount_)) return std::nullopt;
+    // Steps from the nearest row whose position is known: the first, the last (when
+    // the rows were counted), the current one or the one read last by position (a
+    // grid reads rows in turn). The table is never counted for a move.
     struct From {
         qint64 key;
         int pos;
     };
-    std::vector<From> from{{kBeforeAll, -1}, {kAfterAll, n}};
+    std::vector<From> from{{kBeforeAll, -1}};
+    if (kcount_) from.push_back({kAfterAll, *kcount_});
     if (at_ == At::Row && !onDeleted_ && kpos_) from.push_back({cur_, *kpos_});
     if (anchorPos_ >= 0) from.push_back({anchorKey_, anchorPos_});
     const From* best = nullptr;
@@ -296,8 +297,18 @@ int Recordset::recordCount() const
 {
     if (!keyed_) return int(keys_.size());
     if (!kcount_) {
-        Statement& st = cached("SELECT count(*) FROM " + tableSql_ + " WHERE " + keyFilter());
-        st.bindAll(keyFilterParams());
+        // A whole table that no other workstation has added to since the open is
+        // counted by the database's own count of the table, which reads its
+        // narrowest index page by page rather than row by row.
+        bool whole = false;
+        if (whereSql_.isEmpty() && added_.empty()) {
+            Statement& top = cached("SELECT max(rowid) FROM " + tableSql_);
+            whole = !top.step() || top.column(0).isNull() || top.columnInt64(0) <= bound_;
+            top.reset();
+        }
+        Statement& st = whole ? cached("SELECT count(*) FROM " + tableSql_)
+                              : cached("SELECT count(*) FROM " + tableSql_ + " WHERE " + keyFilter());
+        if (!whole) st.bindAll(keyFilterParams());
         kcount_ = st.step() ? int(st.columnInt64(0)) : 0;
         st.reset();
     }
@@ -351,13 +362,18 @@ int Recordset::absolutePosition() const
     if (keyed_) {
         if (at_ != At::Row || onDeleted_) return -1;
         if (!kpos_) {
-            Statement& st = cached("SELECT count(*) FROM " + tableSql_ + " WHERE rowid < ? AND " + keyFilter());
+            // The rows are counted on the shorter side of the current one: a row near
+            // the end (a new visit, the last entry) counts the few rows after it.
+            const bool fromEnd = kcount_ && bound_ - cur_ < cur_;
+            Statement& st = cached("SELECT count(*) FROM " + tableSql_ + " WHERE rowid " + (fromEnd ? ">" : "<") +
+                                   " ? AND " + keyFilter());
             Params p{cur_};
             const Params f = keyFilterParams();
             p.insert(p.end(), f.begin(), f.end());
             st.bindAll(p);
-            kpos_ = st.step() ? int(st.columnInt64(0)) : 0;
+            const int counted = st.step() ? int(st.columnInt64(0)) : 0;
             st.reset();
+            kpos_ = fromEnd ? *kcount_ - 1 - counted : counted;
         }
         return *kpos_;
     }
@@ -367,18 +383,36 @@ int Recordset::absolutePosition() const
 
 void Recordset::setAbsolutePosition(int pos)
 {
-    if (pos < 0 || pos >= recordCount()) throw Error(3001, "Neispravan položaj zapisa.");
     if (keyed_) {
         if (at_ == At::Row && !onDeleted_ && kpos_ && *kpos_ == pos) {
             rowLoaded_ = false;  // read again
             return;
         }
-        standOn(keyAtPosition(pos), pos, At::Eof);
+        const std::optional<qint64> key = keyAtPosition(pos);
+        if (!key) throw Error(3001, "Neispravan položaj zapisa.");
+        standOn(key, pos, At::Eof);
         return;
     }
+    if (pos < 0 || pos >= recordCount()) throw Error(3001, "Neispravan položaj zapisa.");
     pos_ = pos;
     onDeleted_ = false;
     rowLoaded_ = false;
+}
+
+bool Recordset::hasPosition(int pos) const
+{
+    if (!keyed_) return pos >= 0 && pos < int(keys_.size());
+    return keyAtPosition(pos).has_value();
+}
+
+bool Recordset::isAt(int pos) const
+{
+    if (!keyed_) return !onDeleted_ && pos >= 0 && pos == pos_ && pos_ < int(keys_.size());
+    if (at_ != At::Row || onDeleted_) return false;
+    if (kpos_) return *kpos_ == pos;
+    const std::optional<qint64> key = keyAtPosition(pos);
+    if (key && *key == cur_) kpos_ = pos;
+    return kpos_.has_value();
 }
 
 void Recordset::moveFirst()
@@ -625,6 +659,17 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
     Statement st(*db_, "SELECT rowid FROM " + tableSql_ + " WHERE (" + criterion + ")");
     st.bindAll(params);
     while (st.step()) matching.insert(st.column(0).toInt());
+    if (matching.size() < 256) {
+        // A few matches (a look-up by a number): their positions, not a walk over
+        // every key from the current row on.
+        std::optional<int> best;
+        for (qint64 key : matching) {
+            const int p = positionOf(key);
+            if (p < 0 || (step > 0 ? p < from : p > from)) continue;
+            if (!best || (step > 0 ? p < *best : p > *best)) best = p;
+        }
+        return best;
+    }
     for (int i = from; i >= 0 && i < n; i += step)
         if (matching.count(keys_[size_t(i)])) return i;
     return std::nullopt;

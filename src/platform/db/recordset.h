@@ -68,6 +68,13 @@ public:
     // 0-based position of the current row; -1 at BOF/EOF or on a deleted row.
     int absolutePosition() const;
     void setAbsolutePosition(int pos);
+    // Whether a row stands at a position, and whether it is the current row, without
+    // counting the rows before it.
+    bool hasPosition(int pos) const;
+    bool isAt(int pos) const;
+    // The current row is read again at its next use (another connection or a
+    // statement outside the recordset changed it); the cursor stays.
+    void rereadRow() { rowLoaded_ = false; }
     void moveFirst();
     void moveLast();
     void moveNext();

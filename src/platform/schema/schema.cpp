@@ -99,7 +99,7 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
             if (!have.contains(c.name.toLower())) d.addColumn(t.name, info(c));
         // ... and the declared indexes it lacks, so that look-ups added later are fast
         // there too. A unique index that the old rows break is left out.
-        static const QRegularExpression named(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\S+)\\s+ON"),
+        static const QRegularExpression named(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+)\\s+ON"),
                                               QRegularExpression::CaseInsensitiveOption);
         for (const QString& idx : t.indexSql) {
             const QRegularExpressionMatch m = named.match(idx);

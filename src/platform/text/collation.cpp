@@ -43,11 +43,12 @@ const Table& table()
     return t;
 }
 
-inline int weightFast(char32_t c)
+inline int weightIn(const Table& t, char32_t c)
 {
-    if (c < kTableSize) return table().w[c];
+    if (c < kTableSize) return t.w[c];
     return 100000 + int(QChar::toLower(c));
 }
+inline int weightFast(char32_t c) { return weightIn(table(), c); }
 
 // Decodes one UTF-8 code point; malformed bytes are taken one by one.
 inline char32_t next(const unsigned char*& p, const unsigned char* end)
@@ -75,10 +76,12 @@ int compare(QStringView a, QStringView b)
 
 int compareUtf8(const char* a, std::size_t na, const char* b, std::size_t nb)
 {
+    // The table is looked up once per comparison, not once per character.
+    const Table& t = table();
     auto pa = reinterpret_cast<const unsigned char*>(a), ea = pa + na;
     auto pb = reinterpret_cast<const unsigned char*>(b), eb = pb + nb;
     while (pa < ea && pb < eb) {
-        int wa = weightFast(next(pa, ea)), wb = weightFast(next(pb, eb));
+        int wa = weightIn(t, next(pa, ea)), wb = weightIn(t, next(pb, eb));
         if (wa != wb) return wa < wb ? -1 : 1;
     }
     if (pa < ea) return 1;

@@ -234,7 +234,7 @@ void DataControl::reloadRow()
 {
     if (!hasRow() || adding_)
         return;
-    rs_->setAbsolutePosition(rs_->absolutePosition());  // reads the row again
+    rs_->rereadRow();
     const std::vector<db::Value> fresh = rs_->values();
     for (size_t i = 0; i < values_.size(); ++i)
         if (!changed_[i])
@@ -284,9 +284,9 @@ bool DataControl::move(int rows)
 
 bool DataControl::setPosition(int p)
 {
-    if (!rs_ || p < 0 || p >= rs_->recordCount())
+    if (!rs_ || !rs_->hasPosition(p))
         return false;
-    if (p == position() && !adding_)
+    if (!adding_ && rs_->isAt(p))
         return true;
     return moveBy([p](db::Recordset& r) { r.setAbsolutePosition(p); });
 }
@@ -366,9 +366,9 @@ bool DataControl::deleteCurrent()
 
 std::vector<db::Value> DataControl::rowAt(int p)
 {
-    if (!rs_ || p < 0 || p >= rs_->recordCount())
+    if (!rs_ || !rs_->hasPosition(p))
         return {};
-    if (!adding_ && hasRow() && p == position())
+    if (!adding_ && rs_->isAt(p))
         return values_;
     return rs_->valuesAt(p);
 }
