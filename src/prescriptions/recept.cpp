@@ -190,6 +190,9 @@ void recept::layoutDrugGrid()
                           0,   0, 0,    560,  0,   0,    0,   0,   560,  0,   0};
     for (int c = 0; c < msf->cols(); ++c)
         msf->setColWidthTwips(c, c < int(std::size(widths)) ? widths[c] : 0);
+    // The price and the co-payment are money, as the chosen drug's grid shows them.
+    for (int c : {6, 7})
+        if (c < msf->cols()) msf->setColFormat(c, QStringLiteral("#,##0.00"));
     msf->setUpdatesEnabled(false);
     colourRows(msf, 10, 19, 22);
     msf->setUpdatesEnabled(true);

@@ -45,6 +45,8 @@ void recept::showSameGroupDrugs()
 void recept::layoutSameGroupGrid()
 {
     setWidths(msf2, sameGroupWidths, int(std::size(sameGroupWidths)));
+    for (int c : {6, 7})  // the price and the co-payment
+        if (c < msf2->cols()) msf2->setColFormat(c, QStringLiteral("#,##0.00"));
     msf2->setUpdatesEnabled(false);
     colourRows(msf2, 10, 19, -1);
     msf2->setUpdatesEnabled(true);
@@ -76,6 +78,8 @@ void recept::loadGenericNameList()
 void recept::layoutGenericNameGrid()
 {
     setWidths(msf3, genericWidths, int(std::size(genericWidths)));
+    for (int c : {4, 5})  // the price and the co-payment
+        if (c < msf3->cols()) msf3->setColFormat(c, QStringLiteral("#,##0.00"));
     msf3->setUpdatesEnabled(false);
     colourRows(msf3, 6, 8, 9);
     msf3->setUpdatesEnabled(true);

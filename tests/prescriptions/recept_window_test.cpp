@@ -71,6 +71,19 @@ TEST_F(Window, EscClosesTheInformationPanelFirstAndTheSpecialistListWithTheWindo
     EXPECT_FALSE(w->isVisible());
 }
 
+// The drug grid shows the price and the co-payment as money, as the chosen drug's
+// grid does: two decimals whatever the number stored.
+TEST_F(Window, PricesInTheDrugGridHaveTwoDecimals)
+{
+    const qint64 id = add({.name = "AMOKSICILIN"});
+    pelko.exec("UPDATE Recepti SET Cijena = 21.5, Doplata = 0 WHERE ID = ?", {id});
+    open();
+    const int r = rowOf("AMOKSICILIN");
+    EXPECT_EQ(grid()->textMatrix(r, 6), "21,50");
+    EXPECT_EQ(grid()->textMatrix(r, 7), "0,00");
+    EXPECT_EQ(grid()->textMatrix(0, 6), "Cijena");
+}
+
 TEST_F(Window, ActivationResetsTheSearchMarksTabAndPackageForm)
 {
     add({.name = "AMOKSICILIN"});

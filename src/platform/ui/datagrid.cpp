@@ -8,9 +8,30 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace ui {
+
+namespace {
+// Runs the step once the change that announced it is complete, once for several
+// announcements.
+void later(QObject* o, std::function<void()> step)
+{
+    if (o->property("pelkoWidening").toBool())
+        return;
+    o->setProperty("pelkoWidening", true);
+    QMetaObject::invokeMethod(
+        o,
+        [o, step] {
+            o->setProperty("pelkoWidening", false);
+            step();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
+void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column);
 
 // ---- model ----
 
@@ -284,19 +305,14 @@ void DataGrid::setDataControl(DataControl* data)
         applyLayout();
         followDataControl();
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { widenToText(); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        for (int c = from.column(); c <= to.column(); ++c)
-            widenToText(c);
-    });
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
-        for (int c = first; c <= last; ++c)
-            widenToText(c);
-    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { later(this, [this] { widenToText(); }); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { later(this, [this] { widenToText(); }); });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { later(this, [this] { widenToText(); }); });
     connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
     if (!isHidden())
         model_->setActive(true);
     applyLayout();
+    widenToText();
     followDataControl();
 }
 
@@ -323,43 +339,52 @@ void DataGrid::applyLayout()
         setColumnHidden(it.key(), !it.value());
     for (auto it = widthTwips_.begin(); it != widthTwips_.end(); ++it)
         QTableView::setColumnWidth(it.key(), twipsToPixels(it.value()));
-    widenToText();
+    later(this, [this] { widenToText(); });
 }
 
 void DataGrid::widenToText(int column)
 {
     if (!model_)
         return;
+    try {
+        measureAndWiden(this, model_, widthTwips_, column);
+    } catch (const std::exception&) {
+        // A row that cannot be read now is measured the next time.
+    }
+}
+
+void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column)
+{
     const int rows = model_->rowCount();
     std::set<int> measured;
     for (int r = 0; r < std::min(rows, 40); ++r)
         measured.insert(r);
     if (rows > 0) {
-        const int first = std::max(0, rowAt(0));
-        int last = rowAt(viewport()->height() - 1);
+        const int first = std::max(0, grid->rowAt(0));
+        int last = grid->rowAt(grid->viewport()->height() - 1);
         if (last < 0)
             last = std::min(rows - 1, first + 60);
         for (int r = first; r <= last; ++r)
             measured.insert(r);
-        if (currentIndex().isValid())
-            measured.insert(currentIndex().row());
+        if (grid->currentIndex().isValid())
+            measured.insert(grid->currentIndex().row());
     }
-    const QFontMetrics fm(font());
+    const QFontMetrics fm(grid->font());
     // The cell's own margins and grid line, and a character's width to spare, so that
     // a value measured to the pixel is not cut short in the drawn grid.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 +
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 +
                        fm.averageCharWidth();
     const int from = column < 0 ? 0 : column, to = column < 0 ? model_->columnCount() - 1 : column;
     for (int c = from; c <= to && c < model_->columnCount(); ++c) {
-        if (isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
+        if (grid->isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
             continue;
-        int needed = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c);
+        int needed = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sectionSizeHint(c);
         for (int r : measured)
             if (r < rows)
                 needed = std::max(needed, fm.horizontalAdvance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()) +
                                               margin);
-        if (needed > columnWidth(c))
-            QTableView::setColumnWidth(c, needed);
+        if (needed > grid->columnWidth(c))
+            grid->setColumnWidth(c, needed);
     }
 }
 
@@ -367,7 +392,7 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     if (dy != 0)
-        widenToText();
+        later(this, [this] { widenToText(); });
 }
 
 void DataGrid::followDataControl()

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/format.h"
 #include "platform/ui/controls.h"
 
 #include <QHeaderView>
@@ -219,6 +220,30 @@ void FlexGrid::setColWidthTwips(int c, int twips)
     widenToCells(c);
 }
 
+QString FlexGrid::shownValue(const db::Value& v, int field) const
+{
+    auto f = formats_.find(field + 1);
+    if (f != formats_.end() && v.isNumber())
+        return fmt::number(v.toDouble(), *f);
+    return displayText(v, data_->fieldType(field));
+}
+
+void FlexGrid::setColFormat(int c, const QString& pattern)
+{
+    formats_[c] = pattern;
+    if (!data_ || !data_->isOpen() || c < 1)
+        return;
+    const int field = c - 1;
+    for (int r = 0; r < data_->rowCount() && r + 1 < rows(); ++r) {
+        const std::vector<db::Value> values = data_->rowAt(r);
+        if (field < int(values.size()))
+            model_->cell(r + 1, c).text = shownValue(values[size_t(field)], field);
+    }
+    if (rows() > 1)
+        model_->changed(1, c, rows() - 1, c);
+    widenToCells(c);
+}
+
 void FlexGrid::setColAlignment(int c, Qt::Alignment a)
 {
     model_->setColumnAlignment(c, a);
@@ -310,7 +335,7 @@ void FlexGrid::reloadFromData()
     for (int r = 0; r < n; ++r) {
         const std::vector<db::Value> values = data_->rowAt(r);
         for (int f = 0; f < fields && f < int(values.size()); ++f)
-            cells[size_t(r) + 1][size_t(f) + 1].text = displayText(values[size_t(f)], data_->fieldType(f));
+            cells[size_t(r) + 1][size_t(f) + 1].text = shownValue(values[size_t(f)], f);
     }
     model_->load(std::move(cells), fields + 1);
     model_->setFixed(1, 1);

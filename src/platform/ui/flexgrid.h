@@ -71,6 +71,9 @@ public:
     void fillColors(int row, int col, int rowSel, int colSel, const QColor& fore, const QColor& back);
 
     void setColWidthTwips(int col, int twips);
+    // A number pattern for the numbers of a column shown from a data control ("#,##0.00"
+    // shows 21,50); the column's fixed heading stays the field's name.
+    void setColFormat(int col, const QString& pattern);
     void setColAlignment(int col, Qt::Alignment a);
 
     // The current cell and the selection's other corner.
@@ -106,6 +109,8 @@ private:
     void widenToText(int col, const QString& text);
     void widenToCells(int col);
     QSet<int> zeroWidth_;
+    QHash<int, QString> formats_;
+    QString shownValue(const db::Value& v, int field) const;
 
     FlexGridModel* model_;
     DataControl* data_ = nullptr;

@@ -200,11 +200,20 @@ void Window::fitToScreen()
                 least = least.expandedTo(QSize(c->geometry().right() + 1, c->geometry().bottom() + 1));
         if (least.width() > room.width() || least.height() > room.height()) {
             const bool fixedSize = minimumSize() == maximumSize();
-            const QSize wanted = size();
+            QSize wanted = size();
             scrollForm(least);
+            // Room for a scroll bar beside (or under) the form, so that one direction
+            // that needs scrolling does not bring a bar for the other.
+            const int bar = fitScroll_->verticalScrollBar()->sizeHint().width();
+            if (least.height() > room.height())
+                wanted.setWidth(std::max(wanted.width(), least.width() + bar));
+            if (least.width() > room.width())
+                wanted.setHeight(std::max(wanted.height(), least.height() + bar));
             // A window of a fixed size keeps one: the largest the screen allows.
             if (fixedSize)
                 setFixedSize(wanted.boundedTo(room));
+            else
+                resize(wanted);
         }
     }
     const QSize fitted = size().boundedTo(room);
