@@ -5,32 +5,48 @@
 
 namespace prosthetics {
 
-QImage insurerCaptionPicture()
+namespace {
+
+void drawCentred(QPainter& p, const QRect& r, const QString& text, int pixelSize, bool bold)
 {
-    QImage img(240, 48, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawRect(QRectF(1, 1, img.width() - 2, img.height() - 2));
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(13);
-    f.setBold(true);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
     p.setFont(f);
-    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("HRVATSKI ZAVOD ZA\nZDRAVSTVENO OSIGURANJE"));
-    return img;
+    p.drawText(r, Qt::AlignCenter, text);
 }
 
+}  // namespace
+
+// The insurer's logo: a greyscale image of 238 x 93 pixels with the insurer's name.
+QImage insurerCaptionPicture()
+{
+    QImage image(238, 93, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 3));
+    p.drawRoundedRect(QRectF(4, 4, 230, 85), 8, 8);
+    p.setPen(Qt::black);
+    drawCentred(p, QRect(0, 8, 238, 44), QStringLiteral("HZZO"), 38, true);
+    drawCentred(p, QRect(0, 52, 238, 18), QStringLiteral("Hrvatski zavod za"), 14, false);
+    drawCentred(p, QRect(0, 68, 238, 18), QStringLiteral("zdravstveno osiguranje"), 14, false);
+    return image;
+}
+
+// The quality-system certification mark: 141 x 131 pixels.
 QImage plainMarkPicture()
 {
-    QImage img(48, 48, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
+    QImage image(141, 131, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawEllipse(QRectF(4, 4, 40, 40));
-    p.drawLine(QPointF(24, 10), QPointF(24, 38));
-    p.drawLine(QPointF(10, 24), QPointF(38, 24));
-    return img;
+    p.setPen(QPen(QColor(0, 51, 153), 5));
+    p.drawEllipse(QRectF(8, 4, 123, 123));
+    p.setPen(QColor(0, 51, 153));
+    drawCentred(p, QRect(0, 30, 141, 36), QStringLiteral("ISO"), 32, true);
+    drawCentred(p, QRect(0, 66, 141, 30), QStringLiteral("9001"), 26, true);
+    return image;
 }
 
 }  // namespace prosthetics

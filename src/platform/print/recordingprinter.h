@@ -8,7 +8,7 @@
 //   line 10.00 20.00 110.00 20.00 1 #000000
 //   rect 8.00 7.80 37.00 13.90 1 #ffffff fill #ffffff
 //   circle 119.30 146.50 2.20 1 #000000
-//   picture 100.00 10.00 38.75 15.00 240x48
+//   picture 100.00 10.00 38.75 15.00 238x93
 //   page
 //   end
 //   abandon        (a document dropped: nothing of it was printed)
