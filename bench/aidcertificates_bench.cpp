@@ -60,15 +60,7 @@ prosthetics::potvoprotpom* window()
 
 void BM_Activation(benchmark::State& state)
 {
-    auto* w = window();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->back();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        ui::openFrom(ui::window<Main>(), w);
-        QCoreApplication::processEvents();  // the window drawn, its grid's rows read
-    }
+    benchpractice::timeActivation(state, window(), ui::window<Main>());
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
 

@@ -59,6 +59,7 @@ inline void use(const QString& folder, int patients, int visits)
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -255,6 +256,20 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> stmts_;
 };
+
+// Times a window's activation: put away through its own return, then opened again
+// over the window it came from, its events processed (drawn, its grid's rows read).
+inline void timeActivation(benchmark::State& state, ui::Window* w, ui::Window* opener)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->back();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        ui::openFrom(opener, w);
+        QCoreApplication::processEvents();
+    }
+}
 
 // Names a pair of twins "<op>/layer" and "<op>/raw".
 #define PELKO_TWIN(op)                                                            \
