@@ -1,6 +1,6 @@
 #include "injuryinvoices/recordtext.h"
 
-#include "platform/format.h"
+#include "invoices/files/insurerformat.h"
 #include "platform/text/oldtext.h"
 
 namespace injuryinvoices {
@@ -8,12 +8,12 @@ namespace injuryinvoices {
 db::Value amountText(const db::Value& v)
 {
     if (v.isNull()) return v;
-    if (v.isNumber()) return fmt::fileNumber(v.toDouble(), 2);
+    if (v.isNumber()) return invoices::files::insurerAmount(v.toDouble());
     const QString s = v.toString();
     if (oldtext::isNumeric(s)) {
         QString number = s.trimmed();
         number.replace(QLatin1Char(','), QLatin1Char('.'));
-        return fmt::fileNumber(number.toDouble(), 2);
+        return invoices::files::insurerAmount(number.toDouble());
     }
     QString out = s;
     const qsizetype comma = out.indexOf(QLatin1Char(','));
@@ -21,7 +21,7 @@ db::Value amountText(const db::Value& v)
     return out;
 }
 
-QString dateText(const QDate& d) { return d.isValid() ? fmt::formatDate(d, u"dd.MM.yyyy") : QString(); }
+QString dateText(const QDate& d) { return d.isValid() ? invoices::files::insurerDate(d) : QString(); }
 
 QString compactDate(const QString& t) { return t.mid(0, 2) + t.mid(3, 2) + t.mid(6, 4); }
 

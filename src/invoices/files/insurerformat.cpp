@@ -4,7 +4,7 @@
 
 namespace invoices::files {
 
-QString insurerAmount(double v) { return QString::number(fmt::round2(v), 'f', 2); }
+QString insurerAmount(double v) { return fmt::fileNumber(v, 2); }
 
 QString insurerDate(const QDate& d) { return fmt::formatDate(d, u"dd.MM.yyyy"); }
 
