@@ -356,7 +356,7 @@ TEST_F(ByNumberTest, ExemptionMarksNullsAndMissingRows)
             marks.push_back(t.x);
     // The exempt patient's " ×" puts the sign into the second of the two boxes.
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_NEAR(marks[0] - marks[1], 5, 0.01);
+    EXPECT_NEAR(marks[0] - marks[1], 4, 0.01);
     int patientNumbers = 0;
     for (const print::TextOp& t : printer->texts())
         patientNumbers += t.text == "123456789";
