@@ -22,21 +22,6 @@ namespace {
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
-// Writes the columns into the row of that table with that ID.
-void writeColumns(db::Database& pelko, const QString& table, qint64 id, const ColumnValues& columns)
-{
-    const std::vector<db::ColumnInfo> names = pelko.columns(table);
-    QStringList sets;
-    db::Params params;
-    for (const auto& [position, value] : columns) {
-        sets << db::quoteName(names.at(size_t(position)).name) + QStringLiteral(" = ?");
-        params.push_back(value);
-    }
-    params.push_back(id);
-    pelko.exec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(db::quoteName(table), sets.join(QStringLiteral(", "))),
-               params);
-}
-
 void guardedPrint(const std::function<void()>& f)
 {
     try {
@@ -150,27 +135,6 @@ bool protskuprac::printProstheticInvoice(const QString& layout)
         return false;
     }
 
-    // Every item needs its price row before anything is written.
-    struct Item {
-        qint64 id;
-        QString code;
-        int quantity;
-        std::vector<db::Value> price;
-    };
-    std::vector<Item> items;
-    for (const auto& r : pelko.rows(QStringLiteral("SELECT ID, Sifra, Kol FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID"),
-                                    {id})) {
-        Item it{r[0].toInt(), textOf(r[1]).trimmed(), int(r[2].toInt()), {}};
-        const auto price =
-            pelko.rows(QStringLiteral("SELECT * FROM ProtRadDTPN WHERE DTP = ? ORDER BY ID LIMIT 1"), {it.code});
-        if (price.empty()) {
-            ui::msg(missingPriceMessage(it.code));
-            return false;
-        }
-        it.price = price.front();
-        items.push_back(std::move(it));
-    }
-
     const PrintFields f = shownPrintFields();
     PrintInvoice invoice;
     invoice.number = int(Data1->value(inv::Broj).toInt());
@@ -181,17 +145,13 @@ bool protskuprac::printProstheticInvoice(const QString& layout)
     invoice.participation = Data1->value(inv::Sudjelovanje).toDouble();
     invoice.supplementaryAmount = Data1->value(inv::IznosDopunsko).toDouble();
     invoice.capitation = Data1->value(inv::IznosGlavarina).toDouble();
-    const QString kind = kindCode(f);
-    {
-        // The printed flag, the insurer columns and the items' columns are stored
-        // together, before anything is drawn.
-        db::Transaction t(pelko);
-        writeColumns(pelko, QStringLiteral("ProtSkupRacuni"), id,
-                     prostheticInsurerColumns(f, invoice, patient, core::state().practiceData));
-        for (const Item& it : items)
-            writeColumns(pelko, QStringLiteral("ProtSkupRacuni2"), it.id,
-                         prostheticItemColumns(it.code, it.quantity, it.price, kind, f.kat));
-        t.commit();
+    // The printed flag, the insurer columns and the items' columns are stored
+    // together, before anything is drawn.
+    const StoredRecord stored =
+        storeProstheticInsurerRecord(pelko, id, f, invoice, patient, core::state().practiceData);
+    if (!stored.written) {
+        ui::msg(missingPriceMessage(stored.missingCode));
+        return false;
     }
     Data1->reloadRow();
     setInvoiceFieldsLocked(2);
