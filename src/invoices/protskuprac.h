@@ -69,6 +69,11 @@ public:
     void openPatientData();    // al4 "Opći podaci pacijenta"
     void infog_Click();        // "Info o glavarini"
     void openSignedInvoiceFolder();  // F9
+    // The batch frame: al5 lists the month's printed invoices into the thirty boxes.
+    void listMonthInvoices();
+    // "Digitalni potpis i slanje računa na portal": the signed copy and its PDF twin
+    // of the file number typed below the list go to the portal window.
+    void handOverToPortal();
     void back() override;      // "    Povratak    ", Esc, the close button
 
     // Prosthetic invoices.
@@ -93,6 +98,9 @@ public:
     // when the copy was refused or did not reach the printer.
     void Command1_Click();
     bool printProstheticInvoice(const QString& layout);
+    // Command4 "Protetski račun ---> portal": the listed prosthetic invoices into
+    // one insurer file, then its medium, the portal's PDF and the covering letter.
+    void Command4_Click();
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -172,7 +180,9 @@ private:
 
     void wireProstheticEditor();
     void wirePrinting();
+    void wireProstheticExport();
     PrintFields shownPrintFields() const;
+    void wireBatchFrame();
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.
