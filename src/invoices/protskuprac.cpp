@@ -203,6 +203,8 @@ void protskuprac::buildForm()
 
     bindHeader();
     wireProstheticEditor();
+    wirePrinting();
+    wireProstheticExport();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -349,9 +351,6 @@ QWidget* protskuprac::buildProstheticEditor()
 
     v->addWidget(buildBatchFrame());
 
-    // Printing and the insurer files come with their own commands.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command4, Check2})
-        w->hide();
     return editor;
 }
 
