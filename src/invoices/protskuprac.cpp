@@ -122,8 +122,9 @@ void protskuprac::buildMenus()
     QAction* snimracdz =
         ui::addMenuItem(opc, QStringLiteral("snimracdz"), QStringLiteral("Snimanje računa na CD za Dom zdravlja"));
     // The insurer files, the drawers and the group invoice come with their own commands.
-    for (QAction* a : {ladic, kreskuprac, digpotslapor, snimracdz})
+    for (QAction* a : {kreskuprac, digpotslapor, snimracdz})
         a->setVisible(false);
+    connect(ladic, &QAction::triggered, this, [this] { ladic_Click(); });
 
     QAction* osobnirac = menuBar()->addAction(QStringLiteral("    Osobni račun    "));
     osobnirac->setObjectName(QStringLiteral("osobnirac"));
@@ -733,6 +734,14 @@ void protskuprac::openPatientData()
         core::state().chooserReturnCode = 5;
         popis->showWindow();
     });
+}
+
+void protskuprac::ladic_Click()
+{
+    if (ui::Window* drawers = ui::windowByName(QStringLiteral("ladica"))) {
+        drawers->showWindow();
+        hideWindow();
+    }
 }
 
 void protskuprac::infog_Click()

@@ -66,6 +66,7 @@ public:
     void deleteInvoice();      // al3(0) "Izbriši označeni račun"
     void openPatientData();    // al4 "Opći podaci pacijenta"
     void infog_Click();        // "Info o glavarini"
+    void ladic_Click();        // "Ladice": the drawers of billable procedures
     void openSignedInvoiceFolder();  // F9
     void back() override;      // "    Povratak    ", Esc, the close button
 
