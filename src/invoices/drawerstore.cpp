@@ -120,9 +120,8 @@ LoadByChoiceResult loadVisitsByChoice(db::Database& pelko, const QString& monthM
         const QDate date = oldtext::parseDate(v.date);
         if (!date.isValid() || date < firstModelDay)
             continue;
-        patient.reset();
-        patient.bind(1, v.patient.toInt());
-        if (!patient.step() || patient.column(0).toString() == QLatin1String("H"))
+        const std::optional<db::Value> category = core::firstValue(patient, v.patient.toInt());
+        if (!category || category->toString() == QLatin1String("H"))
             continue;
         struct Slot {
             QString code;
@@ -135,16 +134,17 @@ LoadByChoiceResult loadVisitsByChoice(db::Database& pelko, const QString& monthM
                 taken.push_back({code, v.quantities[size_t(k)]});
         }
         db::Transaction tx(pelko);
-        drawnMark.reset();
-        drawnMark.bind(1, v.br);
-        if (!drawnMark.step() || drawnMark.column(0).toString() == QLatin1String("1"))
+        const std::optional<db::Value> mark = core::firstValue(drawnMark, v.br);
+        if (!mark || mark->toString() == QLatin1String("1"))
             continue;  // drawn meanwhile by another workstation
         bool halfDrawn = false;
         for (const Slot& s : taken) {
             inDrawers.reset();
             inDrawers.bindAll({v.br, v.patient.toInt(), s.code, date});
             inDrawers.step();
-            if (inDrawers.column(0).toInt() > 0) {
+            const bool there = inDrawers.column(0).toInt() > 0;
+            inDrawers.reset();
+            if (there) {
                 halfDrawn = true;
                 break;
             }
@@ -159,6 +159,7 @@ LoadByChoiceResult loadVisitsByChoice(db::Database& pelko, const QString& monthM
             addRow.reset();
             addRow.bindAll({v.patient.toInt(), date, s.code, quantity, price, v.br});
             addRow.step();
+            addRow.reset();
             ++result.rowsAdded;
             if (row > 0)
                 visitSum += price.toDouble() * quantity;
@@ -166,6 +167,7 @@ LoadByChoiceResult loadVisitsByChoice(db::Database& pelko, const QString& monthM
         markDrawn.reset();
         markDrawn.bind(1, v.br);
         markDrawn.step();
+        markDrawn.reset();
         tx.commit();
         ++result.visitsLoaded;
         result.sum += visitSum;

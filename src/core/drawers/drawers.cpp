@@ -62,6 +62,19 @@ QString malformedDateMessage(const QString& date, qint64 visit, const QString& n
 
 }  // namespace
 
+std::optional<db::Value> firstValue(db::Statement& st, const db::Value& key)
+{
+    st.reset();
+    st.bind(1, key);
+    std::optional<db::Value> v;
+    if (st.step())
+        v = st.column(0);
+    // A statement left on its row keeps the database's read lock: another
+    // workstation could then never commit.
+    st.reset();
+    return v;
+}
+
 std::vector<DrawerWorkItem> drawerWorkList(const std::vector<db::Value>& codes,
                                            const std::vector<db::Value>& quantities)
 {
@@ -156,16 +169,14 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                 result.stoppedAtMessage = malformedDateMessage(v.date, v.br, v.name, v.surname);
                 break;
             }
-            patient.reset();
-            patient.bind(1, v.patient.toInt());
-            if (!patient.step())
+            const std::optional<db::Value> category = firstValue(patient, v.patient.toInt());
+            if (!category)
                 continue;  // not in the register: looked at again next time
-            if (patient.column(0).toString() == QLatin1String("H"))
+            if (category->toString() == QLatin1String("H"))
                 continue;  // billed by personal invoice: looked at again next time
             // Another workstation may have drawn the visit since it was listed.
-            drawnMark.reset();
-            drawnMark.bind(1, v.br);
-            if (!drawnMark.step() || drawnMark.column(0).toString() == QLatin1String("1"))
+            const std::optional<db::Value> mark = firstValue(drawnMark, v.br);
+            if (!mark || mark->toString() == QLatin1String("1"))
                 continue;
             for (const DrawerWorkItem& item : drawerWorkList(v.codes, v.quantities)) {
                 const int row = drawnCatalogueRow(item.code);
@@ -178,11 +189,13 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                                                                                          : db::Value(amount.toDouble()),
                                 v.br, dtp(row, DtpTable::DrawerValue)});
                 addRow.step();
+                addRow.reset();
                 ++result.rowsAdded;
             }
             markDrawn.reset();
             markDrawn.bind(1, v.br);
             markDrawn.step();
+            markDrawn.reset();
             ++result.visitsDrawn;
         }
         tx.commit();

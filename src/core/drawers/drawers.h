@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -19,6 +20,11 @@ namespace core {
 // The first day a drawer row may carry: views, totals and the group invoice look at
 // rows dated after the last day of 2016.
 inline const QDate drawersLastDayBefore{2016, 12, 31};
+
+// The first column of the statement's first row for a key bound to its one marker,
+// nothing when there is no row. The statement is reset before and after, so it
+// never keeps the database's read lock.
+std::optional<db::Value> firstValue(db::Statement& st, const db::Value& key);
 
 // One distinct code of a visit with its quantities summed.
 struct DrawerWorkItem {
