@@ -113,8 +113,9 @@ void declareInvoiceTables()
              {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Ladice_ID ON Ladice (ID)"),
               // The window's list and the group invoice read by date, then ID.
               QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_Datum ON Ladice (Datum, ID)"),
-              // The unbilled rows (mark Null or empty) and the rows of one month mark.
-              QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_RnBr ON Ladice (RnBr, Datum)"),
+              // The unbilled rows (mark Null or empty) and the rows of one month mark; the
+              // totals are read from the index alone.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_RnBr ON Ladice (RnBr, Datum, Cijena, Kol)"),
               // The rows of a visit, looked up before a visit is loaded by hand.
               QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_BrPosjete ON Ladice (BrPosjete)"),
               // The closed visits not drawn yet: the automatic fill reads only them,
