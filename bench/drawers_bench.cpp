@@ -14,6 +14,7 @@
 #include "core/state/sharedstate.h"
 #include "invoices/ladica.h"
 #include "platform/clock.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
 
 #include <QFile>
