@@ -1,8 +1,12 @@
-// A second workstation for the tests: activates the drawer window in a program
-// folder again and again, as the drawer window and the group invoice do.
+// A second workstation for the tests, in a program folder:
 //   drawerworker FOLDER TAG COUNT
-// Activation i is printed as "<i> <rows in the drawers afterwards>".
+// activates the drawer window again and again, as the drawer window and the group
+// invoice do; activation i is printed as "<i> <rows in the drawers afterwards>".
+//   drawerworker FOLDER TAG COUNT invoice
+// stores COUNT group invoices of the business year 2017, invoice i under the month
+// mark of month i + 1 (TAG "B": month i + 21); it is printed as "<i> <number>".
 #include "app/allschemas.h"
+#include "invoices/groupinvoice.h"
 #include "invoices/ladica.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
@@ -39,8 +43,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4 || !QDir::setCurrent(args[1])) {
-        std::fprintf(stderr, "usage: drawerworker FOLDER TAG COUNT\n");
+    if (args.size() < 4 || !QDir::setCurrent(args[1])) {
+        std::fprintf(stderr, "usage: drawerworker FOLDER TAG COUNT [invoice]\n");
         return 1;
     }
     const int count = args[3].toInt();
@@ -48,6 +52,22 @@ int main(int argc, char** argv)
     Unattended dialogs;
     ui::setDialogs(&dialogs);
     try {
+        if (args.size() > 4 && args[4] == QLatin1String("invoice")) {
+            db::Database pelko(QStringLiteral("Pelko.mdb"));
+            for (int i = 0; i < count; ++i) {
+                invoices::GroupInvoiceRun run;
+                run.monthMark = QStringLiteral("%1").arg(i + 1 + (args[2] == QLatin1String("B") ? 20 : 0), 2, 10,
+                                                         QChar('0')) +
+                                QStringLiteral("2017");
+                run.year = 2017;
+                run.settlementDate = QDate(2017, 3, 1);
+                run.items = invoices::selectGroupInvoiceItems(pelko, run.monthMark, 50).items;
+                invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1"));
+                std::printf("%d %d\n", i, run.number);
+            }
+            std::fflush(stdout);
+            return 0;
+        }
         auto* drawers = ui::window<invoices::ladica>();
         for (int i = 0; i < count; ++i) {
             drawers->activate();

@@ -65,3 +65,33 @@ TEST(DrawersTwoWorkstations, EveryVisitIsDrawnExactlyOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Two workstations making group invoices of different month marks at the same
+// time: every invoice gets a number of its own.
+TEST(GroupInvoiceTwoWorkstations, InvoicesOfDifferentMarksGetDifferentNumbers)
+{
+    testsupport::ProgramFolder folder;
+    {
+        db::Database pelko("Pelko.mdb");
+        pelko.exec("INSERT INTO Popis (Prezime, Ime, MB) VALUES ('ANIĆ', 'ANA', '123456789')");
+        const qint64 patient = pelko.lastInsertRowId();
+        for (int i = 0; i < 200; ++i)
+            pelko.exec("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete) VALUES (?, ?, 'DM101', 1, 20, 1)",
+                       {patient, QDate(2017, 2, 1).addDays(i % 28)});
+    }
+    constexpr int perWorkstation = 12;
+    const testsupport::WorkstationRun run = testsupport::runWorkstations(
+        QStringLiteral(PELKO_DRAWERWORKER), folder.path(), {"A", "B"}, perWorkstation, {{"invoice"}, {"invoice"}});
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    QSet<int> numbers;
+    for (const QString& n : run.printed)
+        numbers.insert(n.toInt());
+    EXPECT_EQ(numbers.size(), 2 * perWorkstation);
+    db::Database pelko("Pelko.mdb");
+    EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT Broj) FROM ProtSkupRacuni WHERE God = 2017").toInt(),
+              2 * perWorkstation);
+}
+
+}  // namespace
