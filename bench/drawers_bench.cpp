@@ -55,9 +55,9 @@ void undrawAll(db::Database& pelko)
 void undrawNovember(db::Database& pelko)
 {
     db::Transaction tx(pelko);
-    pelko.exec(QStringLiteral("DELETE FROM Ladice WHERE BrPosjete IN (SELECT Br FROM Pelko WHERE Datum LIKE "
-                              "'%.11.17')"));
-    pelko.exec(QStringLiteral("UPDATE Pelko SET P9 = NULL WHERE Datum LIKE '%.11.17'"));
+    pelko.exec(QStringLiteral("DELETE FROM Ladice WHERE BrPosjete IN (SELECT Br FROM Pelko WHERE substr(Datum, -5) = "
+                              "'11.17')"));
+    pelko.exec(QStringLiteral("UPDATE Pelko SET P9 = NULL WHERE substr(Datum, -5) = '11.17'"));
     tx.commit();
 }
 

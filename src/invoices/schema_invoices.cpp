@@ -119,9 +119,11 @@ void declareInvoiceTables()
               // The rows of a visit, looked up before a visit is loaded by hand.
               QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_BrPosjete ON Ladice (BrPosjete)"),
               // The closed visits not drawn yet: the automatic fill reads only them,
-              // so an activation that finds nothing new reads next to nothing. The
-              // condition is the one the fill's query repeats word for word.
-              QStringLiteral("CREATE INDEX IF NOT EXISTS PelkoZaLadice ON Pelko (Br, Datum) "
+              // by the year their date ends in, so an activation that finds nothing
+              // new reads next to nothing (the visits before 2017 are never drawn and
+              // stay in the index). The condition is the one the fill's query repeats
+              // word for word.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS PelkoZaLadice ON Pelko (substr(Datum, -2) COLLATE HR, Br) "
                              "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1')")},
              {}});
 }

@@ -125,6 +125,19 @@ TEST_F(DrawerFill, AVisitDrawnMeanwhileByAnotherWorkstationIsNotDrawnAgain)
     EXPECT_TRUE(practice.rowsOf(w).isEmpty());
 }
 
+TEST_F(DrawerFill, TheVisitsNotDrawnAreFoundThroughTheirIndexByYear)
+{
+    // The years before the drawers' time stay out of the range read. The fill's
+    // query as the data layer hands it to SQLite (an EXPLAIN is passed on as written).
+    QStringList plan;
+    for (const auto& r : pelko.rows("EXPLAIN QUERY PLAN SELECT Br FROM Pelko WHERE CezihKrajPregleda <> 0 AND "
+                                    "(P9 IS NULL OR P9 <> '1') AND substr(Datum, -2) COLLATE HR >= '17' AND "
+                                    "substr(Datum, -2) COLLATE HR <= ?",
+                                    {"27"}))
+        plan << r.back().toString();
+    EXPECT_TRUE(plan.join(' ').contains("SEARCH Pelko USING INDEX PelkoZaLadice (<expr>>? AND <expr><?)")) << qPrintable(plan.join('\n'));
+}
+
 class DrawerPriceCorrection : public DrawerFill {
 protected:
     void upgradeDatabase()

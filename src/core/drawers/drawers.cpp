@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace core {
@@ -19,7 +20,7 @@ const QString upgradeDatabase = QStringLiteral("upg180717.mdb");
 
 // Visits are drawn in batches, each in one immediate transaction: a commit per visit
 // would make the first fill of a practice wait on the disk for every visit.
-constexpr int visitsPerTransaction = 200;
+constexpr int visitsPerTransaction = 1000;
 
 // The slot columns of the visit table: codes D00..D15 and quantities Kd00..Kd15.
 QString slotColumns()
@@ -131,12 +132,12 @@ DrawerFillResult fillDrawers(db::Database& pelko)
         std::vector<db::Value> codes, quantities;
     };
     // The closed visits not drawn yet; the condition is that of the partial index
-    // PelkoZaLadice, so only those visits are read.
+    // PelkoZaLadice, so only those visits of the drawers' years are read.
     std::vector<Visit> visits;
     {
         db::Statement st(pelko, QStringLiteral("SELECT Br, Datum, ID, Prezime, Ime, %1 FROM Pelko "
                                                "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') "
-                                               "AND substr(Datum, -2) BETWEEN '17' AND ? ORDER BY Br")
+                                               "AND substr(Datum, -2) >= '17' AND substr(Datum, -2) <= ?")
                                     .arg(slotColumns()));
         st.bind(1, lastDrawnYearEnding());
         while (st.step()) {
@@ -151,6 +152,8 @@ DrawerFillResult fillDrawers(db::Database& pelko)
             visits.push_back(std::move(v));
         }
     }
+    // Sorted here: asked of the query, the order would have it walk the whole table.
+    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.br < b.br; });
 
     db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
     db::Statement drawnMark(pelko, QStringLiteral("SELECT P9 FROM Pelko WHERE Br = ?"));
