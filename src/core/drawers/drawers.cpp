@@ -20,7 +20,7 @@ const QString upgradeDatabase = QStringLiteral("upg180717.mdb");
 
 // Visits are drawn in batches, each in one immediate transaction: a commit per visit
 // would make the first fill of a practice wait on the disk for every visit.
-constexpr int visitsPerTransaction = 1000;
+constexpr int visitsPerTransaction = 5000;
 
 // The slot columns of the visit table: codes D00..D15 and quantities Kd00..Kd15.
 QString slotColumns()
