@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "support/drawerpractice.h"
+#include "startup/upgrades.h"
 #include "support/programfolder.h"
 
 #include <QFile>
@@ -186,6 +187,16 @@ TEST_F(DrawerPriceCorrection, WithoutTheUpgradeDatabaseNothingIsSaidAndNoMarkerI
     const qint64 june = practice.drawerRow(1, {2017, 6, 30}, "DM001", 1, 10);
     core::fillDrawers(pelko);
     EXPECT_FALSE(QFileInfo::exists(core::drawerPriceMarkerFile()));
+    EXPECT_EQ(pelko.scalar("SELECT Cijena FROM Ladice WHERE ID = ?", {june}).toDouble(), 10);
+}
+
+TEST_F(DrawerPriceCorrection, ANewInstallationHasItDoneAlready)
+{
+    startup::recordUpgradesDone();
+    EXPECT_TRUE(marker().endsWith(": Ispravak cijene DTP-a\r\n"));
+    upgradeDatabase();
+    const qint64 june = practice.drawerRow(1, {2017, 6, 30}, "DM001", 1, 10);
+    core::fillDrawers(pelko);
     EXPECT_EQ(pelko.scalar("SELECT Cijena FROM Ladice WHERE ID = ?", {june}).toDouble(), 10);
 }
 
