@@ -8,6 +8,7 @@
 #include "insurance/infoglav.h"
 #include "insurance/statpol.h"
 #include "insurance/sudjelpac.h"
+#include "invoices/ladica.h"
 #include "invoices/protskuprac.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
@@ -50,6 +51,7 @@ void installWindows()
     prosthetics::installProstheticWindows();
     injuryinvoices::installInjuryInvoiceWindows();
     invoices::installInvoiceWindow();
+    invoices::installDrawerWindow();
 }
 
 }  // namespace app

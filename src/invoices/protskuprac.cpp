@@ -122,9 +122,10 @@ void protskuprac::buildMenus()
                                             QStringLiteral("Digitalni potpis i slanje računa na portal"));
     QAction* snimracdz =
         ui::addMenuItem(opc, QStringLiteral("snimracdz"), QStringLiteral("Snimanje računa na CD za Dom zdravlja"));
-    // The insurer files, the drawers and the group invoice come with their own commands.
-    for (QAction* a : {ladic, kreskuprac, digpotslapor, snimracdz})
-        a->setVisible(false);  // the batch frame's wiring shows the last two
+    for (QAction* a : {digpotslapor, snimracdz})
+        a->setVisible(false);  // the batch frame's wiring shows them
+    connect(ladic, &QAction::triggered, this, [this] { ladic_Click(); });
+    connect(kreskuprac, &QAction::triggered, this, [this] { kreskuprac_Click(); });
 
     QAction* osobnirac = menuBar()->addAction(QStringLiteral("    Osobni račun    "));
     osobnirac->setObjectName(QStringLiteral("osobnirac"));
@@ -732,6 +733,14 @@ void protskuprac::openPatientData()
         core::state().chooserReturnCode = 5;
         popis->showWindow();
     });
+}
+
+void protskuprac::ladic_Click()
+{
+    if (ui::Window* drawers = ui::windowByName(QStringLiteral("ladica"))) {
+        drawers->showWindow();
+        hideWindow();
+    }
 }
 
 void protskuprac::infog_Click()

@@ -68,6 +68,8 @@ public:
     void deleteInvoice();      // al3(0) "Izbriši označeni račun"
     void openPatientData();    // al4 "Opći podaci pacijenta"
     void infog_Click();        // "Info o glavarini"
+    void ladic_Click();        // "Ladice": the drawers of billable procedures
+    void kreskuprac_Click();   // "Kreiraj skupni račun": the monthly group DTP invoice
     void openSignedInvoiceFolder();  // F9
     // The batch frame: al5 lists the month's printed invoices into the thirty boxes.
     void listMonthInvoices();

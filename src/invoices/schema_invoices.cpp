@@ -105,10 +105,27 @@ void declareInvoiceTables()
              {long_("ID"), text("Sifra"), text("Naziv"), text("Rezerva3"), double_("Bodovi"), double_("Cijena1"),
               text("Rezerva6"), double_("Cijena2"), double_("CijenaElementa")},
              {}, {}});
+    // The drawers of the group invoice. Rezerva8 keeps the catalogue's value that the
+    // automatic fill copies; nothing reads it.
     declare({"Pelko.mdb", "Ladice",
              {counter("ID"), long_("IDPac"), date("Datum"), text("DTP", 5), double_("Kol"), double_("Cijena"),
               long_("BrPosjete"), text("RnBr", 6), text("Rezerva8")},
-             {}, {}});
+             {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Ladice_ID ON Ladice (ID)"),
+              // The window's list and the group invoice read by date, then ID.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_Datum ON Ladice (Datum, ID)"),
+              // The unbilled rows (mark Null or empty) and the rows of one month mark; the
+              // totals are read from the index alone.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_RnBr ON Ladice (RnBr, Datum, Cijena, Kol)"),
+              // The rows of a visit, looked up before a visit is loaded by hand.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS Ladice_BrPosjete ON Ladice (BrPosjete)"),
+              // The closed visits not drawn yet: the automatic fill reads only them,
+              // by the year their date ends in, so an activation that finds nothing
+              // new reads next to nothing (the visits before 2017 are never drawn and
+              // stay in the index). The condition is the one the fill's query repeats
+              // word for word.
+              QStringLiteral("CREATE INDEX IF NOT EXISTS PelkoZaLadice ON Pelko (substr(Datum, -2) COLLATE HR, Br) "
+                             "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1')")},
+             {}});
 }
 
 }  // namespace invoices

@@ -1,5 +1,6 @@
 #include "portal/exchange.h"
 
+#include "core/adminpassword.h"
 #include "core/counters/counters.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
@@ -54,7 +55,7 @@ QString exceptionStatusText(const QString& exception)
 
 bool unlocksView(const QString& typed)
 {
-    return typed == core::state().viewPassword || typed == administratorViewPassword;
+    return typed == core::state().viewPassword || core::isAdministratorPassword(typed);
 }
 
 core::QueuedMessage queuePortalRequest(const QString& type, const core::PositionalValues& columns,

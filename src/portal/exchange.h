@@ -33,7 +33,6 @@ core::QueuedMessage queuePortalRequest(const QString& type, const core::Position
 // The viewing lock over the processing results and the capitation figures: it opens
 // for the viewing password or the administrator's password, typed exactly (case
 // counts).
-inline const QString administratorViewPassword = QStringLiteral("482604");
 bool unlocksView(const QString& typed);
 
 // The names of the invoice pair as the insurer takes them (case-sensitive):

@@ -1,6 +1,7 @@
 // The customisation window.
 #include "startup/prilagodba.h"
 
+#include "core/adminpassword.h"
 #include "core/companion/kovrareceive.h"
 #include "core/loaders/catalogue_loader.h"
 #include "core/print/handover.h"
@@ -143,7 +144,7 @@ void prilagodba::buildForm()
     connect(Command1, &QPushButton::clicked, this, &prilagodba::certificateUpdate);
     // The frame shows at the administrator password and stays for the whole run.
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t == QLatin1String(adminPassword))
+        if (core::isAdministratorPassword(t))
             Frame1->show();
     });
     resize(900, 520);

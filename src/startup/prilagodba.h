@@ -30,9 +30,6 @@ public:
     ui::DataControl* Data1() const { return data1_; }
     void back() override;
 
-    // The fixed administrator password that shows the administration frame.
-    static constexpr const char* adminPassword = "482604";
-
 protected:
     void onLoad() override;
     void onActivate() override;

@@ -1,5 +1,6 @@
 #include "startup/upgrades.h"
 
+#include "core/drawers/drawers.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/db/database.h"
@@ -939,6 +940,8 @@ void recordUpgradesDone()
 {
     for (const UpgradeStep& s : stepList())
         writeUpgradeMarker(QString::fromLatin1(s.date));
+    // The drawers of a new installation hold no row of the old DTP prices.
+    core::writeDrawerPriceMarker();
 }
 
 void runDatedUpgrades()

@@ -30,7 +30,8 @@ void copyUpgradeTable(const QString& sourceFile, const QString& tableName, const
 void replaceDrugList();
 
 // A new installation's databases are made at the current schema: every step of the
-// list is recorded as done, so that no step ever runs on them.
+// list is recorded as done, so that no step ever runs on them; so is the one-time
+// correction of the drawers' prices.
 void recordUpgradesDone();
 
 // The steps' dates in list order ("290914" ... "300817") and a marker's file name.

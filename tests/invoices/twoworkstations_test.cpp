@@ -1,9 +1,10 @@
-// Two workstations creating invoices of one business year at the same time: every
-// invoice gets a number of its own.
+// Two workstations at work on one program folder at the same time: every invoice of
+// a business year gets a number of its own, every closed visit is drawn once.
 #include "platform/db/database.h"
 #include "support/programfolder.h"
 #include "support/workstations.h"
 
+#include <QDate>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,68 @@ TEST(InvoiceNumberingTwoWorkstations, EveryInvoiceGetsANumberOfItsOwn)
     // Each row carries the number its workstation reported.
     for (const auto& r : pelko.rows("SELECT Pacijent, Broj FROM ProtSkupRacuni"))
         EXPECT_EQ(run.printed.value(r[0].toString()).toInt(), r[1].toInt()) << qPrintable(r[0].toString());
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations activating the drawer window on one folder at the same time:
+// every closed visit is drawn exactly once.
+TEST(DrawersTwoWorkstations, EveryVisitIsDrawnExactlyOnce)
+{
+    testsupport::ProgramFolder folder;
+    constexpr int visits = 900;
+    {
+        db::Database pelko("Pelko.mdb");
+        pelko.exec("INSERT INTO Popis (Prezime, Ime) VALUES ('ANIĆ', 'ANA')");
+        const qint64 patient = pelko.lastInsertRowId();
+        db::Transaction tx(pelko);
+        for (int i = 0; i < visits; ++i)
+            pelko.exec("INSERT INTO Pelko (Datum, ID, Prezime, Ime, CezihKrajPregleda, D00, Kd00, D01, Kd01) "
+                       "VALUES (?, ?, 'ANIĆ', 'ANA', -1, 'DM101', '1', 'DM300', '2')",
+                       {QDate(2017, 1, 2).addDays(i % 300).toString("dd.MM.yy"), QString::number(patient)});
+        tx.commit();
+    }
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral(PELKO_DRAWERWORKER), folder.path(), {"A", "B"}, 3);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    db::Database pelko("Pelko.mdb");
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice").toInt(), 2 * visits);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM (SELECT BrPosjete, DTP FROM Ladice GROUP BY BrPosjete, DTP "
+                           "HAVING count(*) > 1)").toInt(),
+              0);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Pelko WHERE P9 = '1'").toInt(), visits);
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations making group invoices of different month marks at the same
+// time: every invoice gets a number of its own.
+TEST(GroupInvoiceTwoWorkstations, InvoicesOfDifferentMarksGetDifferentNumbers)
+{
+    testsupport::ProgramFolder folder;
+    {
+        db::Database pelko("Pelko.mdb");
+        pelko.exec("INSERT INTO Popis (Prezime, Ime, MB) VALUES ('ANIĆ', 'ANA', '123456789')");
+        const qint64 patient = pelko.lastInsertRowId();
+        for (int i = 0; i < 200; ++i)
+            pelko.exec("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete) VALUES (?, ?, 'DM101', 1, 20, 1)",
+                       {patient, QDate(2017, 2, 1).addDays(i % 28)});
+    }
+    constexpr int perWorkstation = 12;
+    const testsupport::WorkstationRun run = testsupport::runWorkstations(
+        QStringLiteral(PELKO_DRAWERWORKER), folder.path(), {"A", "B"}, perWorkstation, {{"invoice"}, {"invoice"}});
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    QSet<int> numbers;
+    for (const QString& n : run.printed)
+        numbers.insert(n.toInt());
+    EXPECT_EQ(numbers.size(), 2 * perWorkstation);
+    db::Database pelko("Pelko.mdb");
+    EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT Broj) FROM ProtSkupRacuni WHERE God = 2017").toInt(),
+              2 * perWorkstation);
 }
 
 }  // namespace

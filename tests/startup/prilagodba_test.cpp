@@ -1,5 +1,6 @@
 // The customisation window driven by control names: the start-up password, the
 // administrator frame, the live boxes, the certificate update and the way back.
+#include "core/adminpassword.h"
 #include "settingsfixture.h"
 
 #include "core/print/engine.h"
@@ -134,7 +135,7 @@ TEST_F(PrilagodbaTest, CertificateUpdateReachesTheCompanion)
     testsupport::CompanionChannels channels(folder);
     testsupport::CompanionStandIn kovra(folder, R"({"rules": []})");
     ASSERT_TRUE(kovra.isReady());
-    typeInto(w, "Text2", prilagodba::adminPassword);
+    typeInto(w, "Text2", core::administratorPassword);
     press(w, "Command1");
     ASSERT_TRUE(kovra.waitForLine("received "));
     EXPECT_TRUE(kovra.line("received ").endsWith(" CertificateUpdate|1234567|123456789"))

@@ -1,0 +1,292 @@
+// The drawers of the group invoice on a synthetic practice of 20,000 patients and
+// 200,000 closed visits (2013 to 2017; the visits of 2017, about 42,000, are the
+// ones drawn, some 71,000 drawer rows):
+//  - the first fill of the whole practice, against raw SQLite inserting the same
+//    rows and marking the same visits;
+//  - the fill of one month of closed visits;
+//  - an activation of the drawer window that finds nothing new to draw;
+//  - the group invoice's selection and marking of 3,000 items with its header row,
+//    against raw SQLite doing the same.
+//
+// The practice is made once in /tmp/pelko_bench_drawers (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "core/drawers/drawers.h"
+#include "core/loaders/catalogue_loader.h"
+#include "core/state/sharedstate.h"
+#include "invoices/groupinvoice.h"
+#include "invoices/ladica.h"
+#include "platform/clock.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/registry.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kVisits = 200000;
+
+benchpractice::AnswerAtOnce answers;
+
+void practice()
+{
+    static bool ready = false;
+    if (ready) return;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_drawers")), benchpractice::sized(kPatients),
+                       benchpractice::sized(kVisits));
+    {
+        // A practice made before the index of the visits not drawn took the year.
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        if (!pelko.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'PelkoZaLadice'"))
+                 .toString()
+                 .contains(QStringLiteral("substr"))) {
+            pelko.exec(QStringLiteral("DROP INDEX IF EXISTS PelkoZaLadice"));
+            schema::ensureAll();
+        }
+    }
+    // The correction of 2017's prices is done once per installation: not measured.
+    core::writeDrawerPriceMarker();
+    pclock::set(QDateTime(QDate(2018, 1, 15), QTime(9, 0)));
+    ui::setDialogs(&answers);
+    core::loadDtpTable();
+    ready = true;
+}
+
+// Nothing drawn yet: the visits unmarked, the drawers empty.
+void undrawAll(db::Database& pelko)
+{
+    db::Transaction tx(pelko);
+    pelko.exec(QStringLiteral("UPDATE Pelko SET P9 = NULL WHERE P9 = '1'"));
+    pelko.exec(QStringLiteral("DELETE FROM Ladice"));
+    tx.commit();
+}
+
+// The visits of November 2017 not drawn yet.
+void undrawNovember(db::Database& pelko)
+{
+    db::Transaction tx(pelko);
+    pelko.exec(QStringLiteral("DELETE FROM Ladice WHERE BrPosjete IN (SELECT Br FROM Pelko WHERE substr(Datum, -5) = "
+                              "'11.17')"));
+    pelko.exec(QStringLiteral("UPDATE Pelko SET P9 = NULL WHERE substr(Datum, -5) = '11.17'"));
+    tx.commit();
+}
+
+void BM_FirstFill_layer(benchmark::State& state)
+{
+    practice();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    qint64 rows = 0, visits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        undrawAll(pelko);
+        state.ResumeTiming();
+        const core::DrawerFillResult r = core::fillDrawers(pelko);
+        rows = r.rowsAdded;
+        visits = r.visitsDrawn;
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["visits"] = double(visits);
+}
+
+// The same rows and marks through the C API: the rows the fill wrote are read
+// first, then inserted again in one transaction with the visits' marks.
+void BM_FirstFill_raw(benchmark::State& state)
+{
+    practice();
+    struct Row {
+        qint64 patient, visit;
+        QByteArray date, code, value;
+        double quantity, price;
+    };
+    std::vector<Row> rows;
+    std::vector<qint64> visits;
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        undrawAll(pelko);
+        core::fillDrawers(pelko);
+        for (const auto& r : pelko.rows(QStringLiteral("SELECT IDPac, BrPosjete, Datum, DTP, Rezerva8, Kol, Cijena "
+                                                       "FROM Ladice ORDER BY ID")))
+            rows.push_back({r[0].toInt(), r[1].toInt(), r[2].toString().toUtf8(), r[3].toString().toUtf8(),
+                            r[4].toString().toUtf8(), r[5].toDouble(), r[6].toDouble()});
+        for (const auto& r : pelko.rows(QStringLiteral("SELECT Br FROM Pelko WHERE P9 = '1' ORDER BY Br")))
+            visits.push_back(r[0].toInt());
+    }
+    benchpractice::Raw raw;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            db::Database pelko(QStringLiteral("Pelko.mdb"));
+            undrawAll(pelko);
+        }
+        state.ResumeTiming();
+        sqlite3_exec(raw.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* add = raw.st("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, Rezerva8) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const Row& r : rows) {
+            sqlite3_reset(add);
+            sqlite3_bind_int64(add, 1, r.patient);
+            sqlite3_bind_text(add, 2, r.date.constData(), int(r.date.size()), SQLITE_STATIC);
+            sqlite3_bind_text(add, 3, r.code.constData(), int(r.code.size()), SQLITE_STATIC);
+            sqlite3_bind_double(add, 4, r.quantity);
+            sqlite3_bind_double(add, 5, r.price);
+            sqlite3_bind_int64(add, 6, r.visit);
+            sqlite3_bind_text(add, 7, r.value.constData(), int(r.value.size()), SQLITE_STATIC);
+            sqlite3_step(add);
+        }
+        sqlite3_stmt* mark = raw.st("UPDATE Pelko SET P9 = '1' WHERE Br = ?");
+        for (qint64 v : visits) {
+            sqlite3_reset(mark);
+            sqlite3_bind_int64(mark, 1, v);
+            sqlite3_step(mark);
+        }
+        sqlite3_exec(raw.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows"] = double(rows.size());
+}
+
+void BM_FillOneMonth(benchmark::State& state)
+{
+    practice();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    undrawAll(pelko);
+    core::fillDrawers(pelko);
+    qint64 visits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        undrawNovember(pelko);
+        state.ResumeTiming();
+        visits = core::fillDrawers(pelko).visitsDrawn;
+    }
+    state.counters["visits"] = double(visits);
+}
+
+// The group invoice's selection and marking: a limit that takes 3,000 items out of
+// the year's unbilled drawers, the header row with its number.
+const QString groupMark = QStringLiteral("122017");
+
+void drawnOnce()
+{
+    static bool done = false;
+    if (done) return;
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    undrawAll(pelko);
+    core::fillDrawers(pelko);
+    done = true;
+}
+
+void unmarkGroup(db::Database& pelko)
+{
+    pelko.exec(QStringLiteral("UPDATE Ladice SET RnBr = NULL WHERE RnBr = ?"), {groupMark});
+    pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni WHERE Pacijent = ?"), {QStringLiteral("SKUPNI DTP ") + groupMark});
+}
+
+void BM_GroupInvoice_layer(benchmark::State& state)
+{
+    practice();
+    drawnOnce();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    qint64 items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmarkGroup(pelko);
+        state.ResumeTiming();
+        invoices::GroupInvoiceRun run;
+        run.monthMark = groupMark;
+        run.year = 2017;
+        run.settlementDate = QDate(2018, 1, 10);
+        const invoices::GroupSelection sel = invoices::selectGroupInvoiceItems(pelko, groupMark, 1e12);
+        run.items = sel.items;
+        run.total = sel.total;
+        invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1"));
+        items = run.itemCount();
+    }
+    state.counters["items"] = double(items);
+}
+
+void BM_GroupInvoice_raw(benchmark::State& state)
+{
+    practice();
+    drawnOnce();
+    benchpractice::Raw raw;
+    qint64 items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            db::Database pelko(QStringLiteral("Pelko.mdb"));
+            unmarkGroup(pelko);
+        }
+        state.ResumeTiming();
+        sqlite3_stmt* sel = raw.st("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice WHERE Datum > '2016-12-31' "
+                                   "AND (RnBr IS NULL OR RnBr = '' COLLATE HR OR RnBr = '122017' COLLATE HR) "
+                                   "ORDER BY Datum, ID");
+        sqlite3_stmt* pat = raw.st("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis WHERE ID = ?");
+        std::vector<qint64> ids;
+        double total = 0;
+        while (ids.size() < 3000 && sqlite3_step(sel) == SQLITE_ROW) {
+            sqlite3_reset(pat);
+            sqlite3_bind_int64(pat, 1, sqlite3_column_int64(sel, 1));
+            if (sqlite3_step(pat) != SQLITE_ROW) continue;
+            const int mbLen = sqlite3_column_bytes(pat, 0), insLen = sqlite3_column_bytes(pat, 1);
+            if (mbLen != 9 && insLen != 11) continue;
+            const unsigned char* kat = sqlite3_column_text(pat, 2);
+            if (kat && kat[0] == 'H' && kat[1] == 0) continue;
+            ids.push_back(sqlite3_column_int64(sel, 0));
+            total += sqlite3_column_double(sel, 4) * sqlite3_column_double(sel, 5);
+        }
+        sqlite3_reset(sel);
+        sqlite3_reset(pat);
+        sqlite3_exec(raw.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw.handle(), "UPDATE Ladice SET RnBr = NULL WHERE RnBr = '122017'", nullptr, nullptr, nullptr);
+        sqlite3_stmt* mark = raw.st("UPDATE Ladice SET RnBr = '122017' WHERE ID = ?");
+        for (qint64 id : ids) {
+            sqlite3_reset(mark);
+            sqlite3_bind_int64(mark, 1, id);
+            sqlite3_step(mark);
+        }
+        sqlite3_stmt* head = raw.st("INSERT INTO ProtSkupRacuni (Broj, God, Pacijent, IznosUkupno) SELECT "
+                                    "ifnull(MAX(Broj), 0) + 1, 2017, 'SKUPNI DTP 122017', ? FROM ProtSkupRacuni "
+                                    "WHERE God = 2017");
+        sqlite3_bind_double(head, 1, total);
+        sqlite3_step(head);
+        sqlite3_exec(raw.handle(), "COMMIT", nullptr, nullptr, nullptr);
+        items = qint64(ids.size());
+    }
+    state.counters["items"] = double(items);
+}
+
+// The window over the drawers of the whole practice, everything drawn already.
+void BM_ActivationNothingNew(benchmark::State& state)
+{
+    practice();
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        undrawAll(pelko);
+        core::fillDrawers(pelko);
+    }
+    class Opener : public ui::Window {
+    public:
+        Opener() : ui::Window(QStringLiteral("protskuprac")) {}
+    };
+    ui::registerWindow<Opener>(QStringLiteral("protskuprac"));
+    auto* opener = ui::window<Opener>();
+    auto* w = ui::window<invoices::ladica>();
+    opener->showWindow();
+    ui::openFrom(opener, w);
+    QCoreApplication::processEvents();
+    benchpractice::timeActivation(state, w, opener);
+    state.counters["rows"] = double(w->Data1->rowCount());
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstFill_layer)->Name("FirstFill/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFill_raw)->Name("FirstFill/raw")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GroupInvoice_layer)->Name("GroupInvoice/layer")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GroupInvoice_raw)->Name("GroupInvoice/raw")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FillOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ActivationNothingNew)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -1,0 +1,247 @@
+#include "core/drawers/drawers.h"
+
+#include "core/loaders/catalogue_loader.h"
+#include "core/state/sharedstate.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/text/oldtext.h"
+#include "platform/textfile.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <QRegularExpression>
+
+namespace core {
+
+namespace {
+
+const QString upgradeDatabase = QStringLiteral("upg180717.mdb");
+
+// Visits are drawn in batches, each in one immediate transaction: a commit per visit
+// would make the first fill of a practice wait on the disk for every visit.
+constexpr int visitsPerTransaction = 5000;
+
+// The slot columns of the visit table: codes D00..D15 and quantities Kd00..Kd15.
+QString slotColumns()
+{
+    QStringList c;
+    for (int k = 0; k < 16; ++k)
+        c << QStringLiteral("D%1").arg(k, 2, 10, QChar('0'));
+    for (int k = 0; k < 16; ++k)
+        c << QStringLiteral("Kd%1").arg(k, 2, 10, QChar('0'));
+    return c.join(QStringLiteral(", "));
+}
+
+bool isDrawerCode(const QString& code)
+{
+    static const QRegularExpression shape(QStringLiteral("\\ADM[0-9]{3}\\z"));
+    return shape.match(code).hasMatch();
+}
+
+bool isVisitDateShape(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("\\A[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}\\z"));
+    return shape.match(text).hasMatch();
+}
+
+// The years whose visits are drawn: from 2017 to next year, written as the visit
+// dates end ("17" ... "27" in 2026).
+QString lastDrawnYearEnding()
+{
+    return QString::number((pclock::today().year() + 1) % 100).rightJustified(2, QChar('0'));
+}
+
+QString malformedDateMessage(const QString& date, qint64 visit, const QString& name, const QString& surname)
+{
+    return QStringLiteral("Datum posjete u neispravnom formatu: \n%1\nkod posjete broj %2, pacijent %3 %4.\n"
+                          "Molim ispravite na početnoj stranici!")
+        .arg(date)
+        .arg(visit)
+        .arg(name, surname);
+}
+
+}  // namespace
+
+std::optional<db::Value> firstValue(db::Statement& st, const db::Value& key)
+{
+    st.reset();
+    st.bind(1, key);
+    std::optional<db::Value> v;
+    if (st.step())
+        v = st.column(0);
+    // A statement left on its row keeps the database's read lock: another
+    // workstation could then never commit.
+    st.reset();
+    return v;
+}
+
+std::vector<DrawerWorkItem> drawerWorkList(const std::vector<db::Value>& codes,
+                                           const std::vector<db::Value>& quantities)
+{
+    std::vector<DrawerWorkItem> list;
+    for (size_t k = 0; k < codes.size() && k < 16; ++k) {
+        if (codes[k].isNull())
+            continue;
+        const QString code = codes[k].toString();
+        if (!isDrawerCode(code))
+            continue;
+        const double quantity = k < quantities.size() ? quantities[k].toDouble() : 0.0;
+        auto same = std::find_if(list.begin(), list.end(), [&](const DrawerWorkItem& i) { return i.code == code; });
+        if (same != list.end())
+            same->quantity += quantity;
+        else
+            list.push_back({code, quantity});
+    }
+    return list;
+}
+
+int drawnCatalogueRow(const QString& code)
+{
+    if (code.size() < 3 || code[2] == u'5' || code[2] == u'6')
+        return 0;
+    const DtpTable& dtp = state().dtpTable;
+    const int row = dtp.find(code);
+    if (row == 0 || dtp(row, DtpTable::DrawerFlag).toString().trimmed() != QLatin1String("1"))
+        return 0;
+    return row;
+}
+
+DrawerFillResult fillDrawers()
+{
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    DrawerFillResult r = fillDrawers(pelko);
+    if (!r.stoppedAtMessage.isEmpty())
+        ui::msg(r.stoppedAtMessage, QStringLiteral("Neispravan format datuma"));
+    return r;
+}
+
+DrawerFillResult fillDrawers(db::Database& pelko)
+{
+    DrawerFillResult result;
+    // Without the catalogue every visit would be marked drawn with no row: its
+    // procedures would never be billed.
+    if (state().dtpTable.recordCount() == 0)
+        loadDtpTable();
+
+    struct Visit {
+        qint64 br;
+        QString date;
+        db::Value patient;
+        QString surname, name;
+        std::vector<db::Value> codes, quantities;
+    };
+    // The closed visits not drawn yet; the condition is that of the partial index
+    // PelkoZaLadice, so only those visits of the drawers' years are read.
+    std::vector<Visit> visits;
+    {
+        db::Statement st(pelko, QStringLiteral("SELECT Br, Datum, ID, Prezime, Ime, %1 FROM Pelko "
+                                               "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') "
+                                               "AND substr(Datum, -2) >= '17' AND substr(Datum, -2) <= ?")
+                                    .arg(slotColumns()));
+        st.bind(1, lastDrawnYearEnding());
+        while (st.step()) {
+            Visit v{st.columnInt64(0), st.column(1).toString(), st.column(2), st.column(3).toString(),
+                    st.column(4).toString(), {}, {}};
+            v.codes.reserve(16);
+            v.quantities.reserve(16);
+            for (int k = 0; k < 16; ++k) {
+                v.codes.push_back(st.column(5 + k));
+                v.quantities.push_back(st.column(21 + k));
+            }
+            visits.push_back(std::move(v));
+        }
+    }
+    // Sorted here: asked of the query, the order would have it walk the whole table.
+    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.br < b.br; });
+
+    db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
+    db::Statement drawnMark(pelko, QStringLiteral("SELECT P9 FROM Pelko WHERE Br = ?"));
+    db::Statement addRow(pelko, QStringLiteral("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, "
+                                               "Rezerva8) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::Statement markDrawn(pelko, QStringLiteral("UPDATE Pelko SET P9 = '1' WHERE Br = ?"));
+    const DtpTable& dtp = state().dtpTable;
+
+    size_t next = 0;
+    while (next < visits.size() && result.stoppedAtMessage.isEmpty()) {
+        db::Transaction tx(pelko);
+        for (int inBatch = 0; next < visits.size() && inBatch < visitsPerTransaction; ++next, ++inBatch) {
+            const Visit& v = visits[next];
+            const QDate date = isVisitDateShape(v.date) ? oldtext::parseDate(v.date) : QDate();
+            if (!date.isValid()) {
+                result.stoppedAtMessage = malformedDateMessage(v.date, v.br, v.name, v.surname);
+                break;
+            }
+            const std::optional<db::Value> category = firstValue(patient, v.patient.toInt());
+            if (!category)
+                continue;  // not in the register: looked at again next time
+            if (category->toString() == QLatin1String("H"))
+                continue;  // billed by personal invoice: looked at again next time
+            // Another workstation may have drawn the visit since it was listed.
+            const std::optional<db::Value> mark = firstValue(drawnMark, v.br);
+            if (!mark || mark->toString() == QLatin1String("1"))
+                continue;
+            for (const DrawerWorkItem& item : drawerWorkList(v.codes, v.quantities)) {
+                const int row = drawnCatalogueRow(item.code);
+                if (row == 0)
+                    continue;
+                const db::Value& amount = dtp(row, DtpTable::Amount);
+                addRow.reset();
+                addRow.bindAll({v.patient.toInt(), date, item.code, item.quantity,
+                                amount.isNull() || amount.toString().trimmed().isEmpty() ? db::Value()
+                                                                                         : db::Value(amount.toDouble()),
+                                v.br, dtp(row, DtpTable::DrawerValue)});
+                addRow.step();
+                addRow.reset();
+                ++result.rowsAdded;
+            }
+            markDrawn.reset();
+            markDrawn.bind(1, v.br);
+            markDrawn.step();
+            markDrawn.reset();
+            ++result.visitsDrawn;
+        }
+        tx.commit();
+    }
+
+    if (!QFileInfo::exists(drawerPriceMarkerFile()))
+        correctDrawerPrices(pelko);
+    return result;
+}
+
+QString drawerPriceMarkerFile() { return QStringLiteral("upg180717.pel"); }
+
+void writeDrawerPriceMarker()
+{
+    const QString line = fmt::fileStamp(pclock::now()) + QStringLiteral(": Ispravak cijene DTP-a\n");
+    QString error;
+    if (!textfile::write(drawerPriceMarkerFile(), line, textfile::Encoding::Win1250, &error))
+        throw db::Error(0, QStringLiteral("Oznaku %1 nije moguće zapisati: %2").arg(drawerPriceMarkerFile(), error));
+}
+
+bool correctDrawerPrices(db::Database& pelko)
+{
+    if (!QFileInfo::exists(upgradeDatabase))
+        return false;
+    const QString alias = QStringLiteral("ispravak");
+    pelko.attach(upgradeDatabase, alias);
+    try {
+        db::Transaction tx(pelko);
+        // The first price row of the code, as the old search found it.
+        pelko.exec(QStringLiteral(
+                       "UPDATE Ladice SET Cijena = (SELECT CASE WHEN Ladice.Datum < ? THEN u.Stara ELSE u.Nova END "
+                       "FROM ispravak.DTP u WHERE Ladice.DTP = u.DTP ORDER BY u.rowid LIMIT 1) "
+                       "WHERE (RnBr IS NULL OR RnBr = '') AND Datum > ? "
+                       "AND EXISTS (SELECT 1 FROM ispravak.DTP u WHERE Ladice.DTP = u.DTP)"),
+                   {QDate(2017, 7, 1), QDate(2017, 1, 1)});
+        tx.commit();
+    } catch (...) {
+        pelko.detach(alias);
+        throw;
+    }
+    pelko.detach(alias);
+    writeDrawerPriceMarker();
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,84 @@
+// A second workstation for the tests, in a program folder:
+//   drawerworker FOLDER TAG COUNT
+// activates the drawer window again and again, as the drawer window and the group
+// invoice do; activation i is printed as "<i> <rows in the drawers afterwards>".
+//   drawerworker FOLDER TAG COUNT invoice
+// stores COUNT group invoices of the business year 2017, invoice i under the month
+// mark of month i + 1 (TAG "B": month i + 21); it is printed as "<i> <number>".
+#include "app/allschemas.h"
+#include "invoices/groupinvoice.h"
+#include "invoices/ladica.h"
+#include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+// No box may wait for a user here: what would be shown goes to standard error, and
+// the run fails.
+class Unattended : public ui::DialogService {
+public:
+    ui::Answer message(const QString& text, const ui::MessageOptions&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++shown;
+        return ui::Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const ui::FileDialogOptions&) override { return {}; }
+    QString saveFile(const ui::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    int shown = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4 || !QDir::setCurrent(args[1])) {
+        std::fprintf(stderr, "usage: drawerworker FOLDER TAG COUNT [invoice]\n");
+        return 1;
+    }
+    const int count = args[3].toInt();
+    app::declareAllTables();
+    Unattended dialogs;
+    ui::setDialogs(&dialogs);
+    try {
+        if (args.size() > 4 && args[4] == QLatin1String("invoice")) {
+            db::Database pelko(QStringLiteral("Pelko.mdb"));
+            for (int i = 0; i < count; ++i) {
+                invoices::GroupInvoiceRun run;
+                run.monthMark = QStringLiteral("%1").arg(i + 1 + (args[2] == QLatin1String("B") ? 20 : 0), 2, 10,
+                                                         QChar('0')) +
+                                QStringLiteral("2017");
+                run.year = 2017;
+                run.settlementDate = QDate(2017, 3, 1);
+                run.items = invoices::selectGroupInvoiceItems(pelko, run.monthMark, 50).items;
+                invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1"));
+                std::printf("%d %d\n", i, run.number);
+            }
+            std::fflush(stdout);
+            return 0;
+        }
+        auto* drawers = ui::window<invoices::ladica>();
+        for (int i = 0; i < count; ++i) {
+            drawers->activate();
+            db::Database pelko(QStringLiteral("Pelko.mdb"));
+            std::printf("%d %lld\n", i, pelko.scalar(QStringLiteral("SELECT count(*) FROM Ladice")).toInt());
+        }
+        ui::destroyAllWindows();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    std::fflush(stdout);
+    return dialogs.shown > 0 ? 3 : 0;
+}
