@@ -68,6 +68,11 @@ public:
     void openPatientData();    // al4 "Opći podaci pacijenta"
     void infog_Click();        // "Info o glavarini"
     void openSignedInvoiceFolder();  // F9
+    // The batch frame: al5 lists the month's printed invoices into the thirty boxes.
+    void listMonthInvoices();
+    // "Digitalni potpis i slanje računa na portal": the signed copy and its PDF twin
+    // of the file number typed below the list go to the portal window.
+    void handOverToPortal();
     void back() override;      // "    Povratak    ", Esc, the close button
 
     // Prosthetic invoices.
@@ -180,6 +185,7 @@ private:
     bool hasInvoices() const;
 
     void wireProstheticEditor();
+    void wireBatchFrame();
     void wirePersonalPanel();
     bool addPersonalItem(double quantity, const QDate& date);
     void wirePersonalPrinting();
