@@ -205,6 +205,7 @@ void protskuprac::buildForm()
     wireProstheticEditor();
     wirePersonalPanel();
     wirePersonalPrinting();
+    wirePersonalExport();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -446,8 +447,6 @@ QWidget* protskuprac::buildPersonalPanel()
     bottom->addWidget(Command25);
     v->addLayout(bottom);
 
-    // The export comes with its own command.
-    Command25->hide();
     return panel;
 }
 

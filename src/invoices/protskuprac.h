@@ -107,6 +107,10 @@ public:
     // it. Anything else (no such invoice, another kind, an entry that is no whole
     // number) is skipped without a word. True when it was printed.
     bool printPersonalInvoiceByNumber(const QString& entry);
+    // Command25 "Osobni račun ---> portal": the listed personal invoices of the
+    // business year into the insurer file, the medium, the covering letter. False
+    // when it stopped before the file was written.
+    bool exportPersonalInvoices();
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -189,6 +193,7 @@ private:
     void wirePersonalPanel();
     bool addPersonalItem(double quantity, const QDate& date);
     void wirePersonalPrinting();
+    void wirePersonalExport();
     // From the patient lookup on: the refresh, the form and the drawing; ownJob ends
     // the job (and reads the copies setting), otherwise a new page follows.
     bool printPersonalPage(bool ownJob);
