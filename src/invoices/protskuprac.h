@@ -97,8 +97,9 @@ public:
     // Command22 and a double click on the catalogue add 1. False when nothing was added.
     bool addPersonalInvoiceProcedure(double quantity);
     void deletePersonalItem();  // al21 "Izbriši označenu stavku računa"
-    // Stores the current personal invoice's totals per item kind; other kinds keep theirs.
-    void computePersonalInvoiceTotals();
+    // Puts the current personal invoice's totals per item kind into its row and
+    // saves it (unless save is false: the caller saves); other kinds keep theirs.
+    void computePersonalInvoiceTotals(bool save = true);
     // Command21 "Ispis računa (F12)": prints the current personal invoice as a job
     // of its own. True when it was printed (and marked so).
     bool printPersonalInvoice();
@@ -191,7 +192,7 @@ private:
     void wireProstheticEditor();
     void wireBatchFrame();
     void wirePersonalPanel();
-    bool addPersonalItem(double quantity, const QDate& date);
+    bool addPersonalItem(double quantity, const QDate& date, bool totals = true);
     void wirePersonalPrinting();
     void wirePersonalExport();
     // From the patient lookup on: the refresh, the form and the drawing; ownJob ends

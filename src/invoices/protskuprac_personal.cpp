@@ -100,6 +100,8 @@ void protskuprac::createPersonalInvoice()
     if (ui::confirm(QStringLiteral("Želite li u račun iz posjete prepisati postupke?"),
                     QStringLiteral("Prepisivanje postupaka iz posjete"))) {
         QStringList missing;
+        // The copied items are written together; the totals follow once, below.
+        db::Transaction copying(Data5->database());
         for (int i = 0; i < 16; ++i) {
             const QString code = visitControl(QStringLiteral("Lb1(%1)").arg(i)).trimmed();
             if (code.isEmpty())
@@ -111,9 +113,10 @@ void protskuprac::createPersonalInvoice()
                 continue;
             }
             const double quantity = oldtext::val(visitControl(QStringLiteral("Lb1(%1)").arg(i + 16)));
-            if (!addPersonalItem(quantity, *date))
+            if (!addPersonalItem(quantity, *date, false))
                 break;
         }
+        copying.commit();
         if (!missing.isEmpty())
             ui::msg(QStringLiteral("Postupci kojih nema u DTP šifrarniku nisu prepisani: ") +
                     missing.join(QStringLiteral(", ")));
@@ -140,7 +143,7 @@ bool protskuprac::addPersonalInvoiceProcedure(double quantity)
     return addPersonalItem(quantity, *date);
 }
 
-bool protskuprac::addPersonalItem(double quantity, const QDate& date)
+bool protskuprac::addPersonalItem(double quantity, const QDate& date, bool totals)
 {
     if (!Data4->isOpen() || !Data4->hasRow() || !Data5->isOpen())
         return false;
@@ -169,7 +172,8 @@ bool protskuprac::addPersonalItem(double quantity, const QDate& date)
         }
         layoutPersonalItemGrid();
     }
-    computePersonalInvoiceTotals();
+    if (totals)
+        computePersonalInvoiceTotals();
     return true;
 }
 
@@ -199,7 +203,7 @@ void protskuprac::deletePersonalItem()
     computePersonalInvoiceTotals();
 }
 
-void protskuprac::computePersonalInvoiceTotals()
+void protskuprac::computePersonalInvoiceTotals(bool save)
 {
     if (!Data1->isOpen() || !Data1->hasRow())
         return;
@@ -208,7 +212,8 @@ void protskuprac::computePersonalInvoiceTotals()
     const PersonalTotals t = personalInvoiceTotals(Data1->database(), currentId());
     Data1->setValue(inv::IznosUkupno, t.procedures);
     Data1->setValue(inv::IznosGlavarina, t.drugs);
-    Data1->updateRecord();
+    if (save)
+        Data1->updateRecord();
 }
 
 }  // namespace invoices

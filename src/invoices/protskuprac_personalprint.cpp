@@ -94,13 +94,14 @@ bool protskuprac::printPersonalInvoiceByNumber(const QString& entry)
         currentInvoiceChanged();
         if (!isPersonal(textOf(Data1->value(inv::Pacijent))))
             return false;
-        computePersonalInvoiceTotals();
-        if (!Data5->isOpen() || Data5->rowCount() == 0) {
+        // The totals, the refreshed identifiers and the mark are stored together,
+        // as each invoice of the batch is done.
+        computePersonalInvoiceTotals(false);
+        bool printed = false;
+        if (!Data5->isOpen() || Data5->rowCount() == 0)
             ui::msg(QStringLiteral("Molim najprije izaberite stavke (postupke ili lijekove) računa!"));
-            return false;
-        }
-        const bool printed = printPersonalPage(false);
-        // Each invoice of a batch is stored as it is printed.
+        else
+            printed = printPersonalPage(false);
         Data1->updateRecord();
         return printed;
     });
