@@ -206,6 +206,9 @@ void protskuprac::buildForm()
     wireProstheticEditor();
     wirePrinting();
     wireProstheticExport();
+    wirePersonalPanel();
+    wirePersonalPrinting();
+    wirePersonalExport();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -444,9 +447,6 @@ QWidget* protskuprac::buildPersonalPanel()
     bottom->addWidget(Command25);
     v->addLayout(bottom);
 
-    // Creation, items, printing and the export come with their own commands.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command21, Command22, Command23, Command25, al21})
-        w->hide();
     return panel;
 }
 

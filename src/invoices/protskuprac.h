@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
+#include <QDate>
 #include <QString>
 
 class QCheckBox;
@@ -103,6 +104,28 @@ public:
     // Command4 "Protetski račun ---> portal": the listed prosthetic invoices into
     // one insurer file, then its medium, the portal's PDF and the covering letter.
     void Command4_Click();
+    // Personal invoices of convention patients.
+    void createPersonalInvoice();  // Command23 "Kreiraj novi osobni račun"
+    // Adds the DTP row current in the catalogue list to the current personal invoice,
+    // dated by Text21, or raises the quantity of its item of that code and date;
+    // Command22 and a double click on the catalogue add 1. False when nothing was added.
+    bool addPersonalInvoiceProcedure(double quantity);
+    void deletePersonalItem();  // al21 "Izbriši označenu stavku računa"
+    // Puts the current personal invoice's totals per item kind into its row and
+    // saves it (unless save is false: the caller saves); other kinds keep theirs.
+    void computePersonalInvoiceTotals(bool save = true);
+    // Command21 "Ispis računa (F12)": prints the current personal invoice as a job
+    // of its own. True when it was printed (and marked so).
+    bool printPersonalInvoice();
+    // Prints the personal invoice of that number in the business year of Text5 on
+    // the current printer, inside the caller's job, and starts a new page after
+    // it. Anything else (no such invoice, another kind, an entry that is no whole
+    // number) is skipped without a word. True when it was printed.
+    bool printPersonalInvoiceByNumber(const QString& entry);
+    // Command25 "Osobni račun ---> portal": the listed personal invoices of the
+    // business year into the insurer file, the medium, the covering letter. False
+    // when it stopped before the file was written.
+    bool exportPersonalInvoices();
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -185,6 +208,13 @@ private:
     void wireProstheticExport();
     PrintFields shownPrintFields() const;
     void wireBatchFrame();
+    void wirePersonalPanel();
+    bool addPersonalItem(double quantity, const QDate& date, bool totals = true);
+    void wirePersonalPrinting();
+    void wirePersonalExport();
+    // From the patient lookup on: the refresh, the form and the drawing; ownJob ends
+    // the job (and reads the copies setting), otherwise a new page follows.
+    bool printPersonalPage(bool ownJob);
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.
