@@ -1,12 +1,14 @@
 // The work-injury invoice register on the synthetic practice with 10,000 invoices
 // and 50,000 items: an activation from the main window, the creation of an
-// invoice (F1) and the adding of an item (Command2).
+// invoice (F1), the adding of an item (Command2), and the print (F12) of a
+// work-injury and of a personal invoice.
 //
 // The practice is made once in /tmp/pelko_bench_injury (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
 
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/install.h"
+#include "injuryinvoices/osrac.h"
 #include "injuryinvoices/ozljnaradu.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
@@ -155,6 +157,46 @@ void BM_Print(benchmark::State& state)
     if (printer->documentsEnded() != int(state.iterations())) state.SkipWithError("not printed");
 }
 BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// F12 on a personal accident invoice of 30 items, one copy on the recording
+// printer: the checks, the insurer record filled once, the amount split and the
+// printout.
+void BM_PrintPersonal(benchmark::State& state)
+{
+    auto* main = mainWindow();
+    auto* w = ui::window<injuryinvoices::osrac>();
+    ui::openFrom(main, w);
+    static auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
+    print::PrinterHub::instance().install({printer}, 0);
+    qint64 id = 0;
+    {
+        db::Database pelko("Pelko.mdb");
+        db::Transaction tx(pelko);
+        pelko.exec("INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
+                   "VALUES ('OSOBNI', 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')");
+        const qint64 patient = pelko.lastInsertRowId();
+        pelko.exec("INSERT INTO OsobniRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
+                   "DatumNastankaOzljede, ZakonOZO) VALUES (999, 'OS', ?, '10.03.26', 'OSOBNI PACIJENT', 'S02', "
+                   "2027, 0, '1003/26', '3')",
+                   {patient});
+        id = pelko.lastInsertRowId();
+        for (int k = 0; k < 30; ++k)
+            pelko.exec("INSERT INTO OsobniRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                       "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
+                       {id, k % 2 ? QStringLiteral("91101") : QString::number(91200 + k)});
+        tx.commit();
+    }
+    w->Data2()->refresh();
+    w->Data2()->findFirst("ID = ?", {id});
+    ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(0)")->setText("1");
+    const int before = printer->documentsEnded();
+    for (auto _ : state) {
+        w->printInvoice();
+        benchmark::DoNotOptimize(printer->documentsEnded());
+    }
+    if (printer->documentsEnded() - before != int(state.iterations())) state.SkipWithError("not printed");
+}
+BENCHMARK(BM_PrintPersonal)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
