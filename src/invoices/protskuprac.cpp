@@ -203,6 +203,8 @@ void protskuprac::buildForm()
 
     bindHeader();
     wireProstheticEditor();
+    wirePersonalPanel();
+    wirePersonalPrinting();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -444,9 +446,8 @@ QWidget* protskuprac::buildPersonalPanel()
     bottom->addWidget(Command25);
     v->addLayout(bottom);
 
-    // Creation, items, printing and the export come with their own commands.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command21, Command22, Command23, Command25, al21})
-        w->hide();
+    // The export comes with its own command.
+    Command25->hide();
     return panel;
 }
 

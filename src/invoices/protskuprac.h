@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
+#include <QDate>
 #include <QString>
 
 class QCheckBox;
@@ -88,6 +89,24 @@ public:
     // Computes the six amounts of the current prosthetic invoice from its items and
     // stores them; false (nothing stored) for another kind or an item without price.
     bool computeAmounts();
+
+    // Personal invoices of convention patients.
+    void createPersonalInvoice();  // Command23 "Kreiraj novi osobni račun"
+    // Adds the DTP row current in the catalogue list to the current personal invoice,
+    // dated by Text21, or raises the quantity of its item of that code and date;
+    // Command22 and a double click on the catalogue add 1. False when nothing was added.
+    bool addPersonalInvoiceProcedure(double quantity);
+    void deletePersonalItem();  // al21 "Izbriši označenu stavku računa"
+    // Stores the current personal invoice's totals per item kind; other kinds keep theirs.
+    void computePersonalInvoiceTotals();
+    // Command21 "Ispis računa (F12)": prints the current personal invoice as a job
+    // of its own. True when it was printed (and marked so).
+    bool printPersonalInvoice();
+    // Prints the personal invoice of that number in the business year of Text5 on
+    // the current printer, inside the caller's job, and starts a new page after
+    // it. Anything else (no such invoice, another kind, an entry that is no whole
+    // number) is skipped without a word. True when it was printed.
+    bool printPersonalInvoiceByNumber(const QString& entry);
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -167,6 +186,12 @@ private:
 
     void wireProstheticEditor();
     void wireBatchFrame();
+    void wirePersonalPanel();
+    bool addPersonalItem(double quantity, const QDate& date);
+    void wirePersonalPrinting();
+    // From the patient lookup on: the refresh, the form and the drawing; ownJob ends
+    // the job (and reads the copies setting), otherwise a new page follows.
+    bool printPersonalPage(bool ownJob);
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.
