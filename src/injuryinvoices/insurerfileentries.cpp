@@ -10,7 +10,12 @@ namespace injuryinvoices {
 QString EntryList::add(const QString& answer)
 {
     const qsizetype dash = answer.indexOf(QLatin1Char('-'));
+    // The entry passed over after a range.
+    auto gap = [this] {
+        while (entries_.size() < next_ - 1) entries_ << QString();
+    };
     if (dash < 0) {
+        gap();
         entries_ << answer;
         next_ += 1;
         return {};
@@ -21,13 +26,13 @@ QString EntryList::add(const QString& answer)
         return QStringLiteral("Broj računa u intervalu može biti najviše %1!").arg(largestBound);
     if (last >= first && next_ + (last - first) > capacity)
         return QStringLiteral("Interval je prevelik: popis može imati najviše %1 brojeva računa!").arg(capacity);
+    gap();
     if (last < first) {
         entries_ << answer;
         next_ += 1;
         return {};
     }
     for (double k = first; k <= last; ++k) entries_ << QString::number(qint64(k));
-    entries_ << QString();
     next_ += int(last - first) + 2;
     return {};
 }

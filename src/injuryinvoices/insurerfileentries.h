@@ -24,7 +24,8 @@ public:
     // then taken.
     QString add(const QString& answer);
     bool wantsMore() const { return next_ <= promptedEntries; }
-    // The entries used, in list order (an empty text for a passed-over entry).
+    // The entries filled so far, in list order (an empty text for an entry passed
+    // over between a range and the next answer).
     const QStringList& entries() const { return entries_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "injuryinvoices/invoiceregister.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace injuryinvoices {
 
@@ -125,6 +126,7 @@ InsurerFileSelection selectInsurerFileInvoices(db::Database& pelko, const Insure
     }
     for (int n : repeated)
         if (written.contains(n)) out.repeated.push_back(n);
+    std::sort(out.repeated.begin(), out.repeated.end());
     return out;
 }
 
