@@ -308,9 +308,10 @@ TEST_F(InsurerFileTest, TheMedia)
             [&] { dialogs.input(answer, "Molim upišite adresu (path) na koju želite snimiti fajl!"); });
         EXPECT_EQ(bytesOf(typed.path() + "/56780007.P18"), content) << qPrintable(answer);
     }
-    // "4" copies nothing; the archive file stays in every case.
+    // "4" copies nothing; the archive file stays in every case. No letter was asked for.
     run({"3"}, "7", "4");
     EXPECT_EQ(bytesOf(file()), content);
+    EXPECT_EQ(printer->documentsEnded(), 0);
 }
 
 // ---- the covering letter ----
