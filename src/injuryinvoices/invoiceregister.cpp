@@ -1,6 +1,8 @@
 #include "injuryinvoices/invoiceregister.h"
 
 #include "core/state/sharedstate.h"
+#include "injuryinvoices/insurerfilerecords.h"
+#include "injuryinvoices/insurerfilerun.h"
 #include "injuryinvoices/invoicestore.h"
 #include "injuryinvoices/printaction.h"
 #include "patients/popis.h"
@@ -300,7 +302,8 @@ void InvoiceRegister::buildMenus()
 {
     QMenu* options = ui::addMenu(menuBar(), QStringLiteral("opc"), QStringLiteral("    Opcije    "));
     QAction* file = ui::addMenuItem(options, QStringLiteral("discdhz"), QString::fromUtf8(kind_.fileMenuCaption));
-    file->setVisible(false);  // shown once the insurer file can be written
+    connect(file, &QAction::triggered, this,
+            [this] { writeInsurerFile(kind_.automaticItem ? workInjuryFileKind() : personalFileKind()); });
     options->addSeparator();
     QAction* renumberItem = ui::addMenuItem(options, QStringLiteral("prombrac"), QStringLiteral("Promjena broja računa"));
     connect(renumberItem, &QAction::triggered, this, [this] { guarded([this] { renumber(); }); });

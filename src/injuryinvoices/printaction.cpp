@@ -2,6 +2,7 @@
 
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/invoiceregister.h"
+#include "injuryinvoices/personalprint.h"
 #include "injuryinvoices/workinjuryprint.h"
 #include "injuryinvoices/workinjuryrecord.h"
 #include "platform/db/error.h"
@@ -136,10 +137,32 @@ void PrintAction::runChecked()
     if (!refusal.isEmpty()) ui::msg(refusal);
     if (!saved || !refusal.isEmpty()) return;
 
-    const int copies = copiesOf(w_.kind().automaticItem ? startup::workInjuryInvoiceCopies()
-                                                        : startup::personalInvoiceCopies());
+    if (!w_.kind().automaticItem) {
+        printPersonalCopies(patient, injury);
+        return;
+    }
+    const int copies = copiesOf(startup::workInjuryInvoiceCopies());
     for (int copy = 1; copy <= copies; ++copy)
         if (!printCopy(patient, injury)) break;
+}
+
+void PrintAction::printPersonalCopies(const std::vector<db::Value>& patient, const InjuryData& injury)
+{
+    // The record is filled once, whatever the number of copies.
+    PersonalCopy record;
+    {
+        db::Transaction tx(w_.connection());
+        if (!fillPersonalRecord(w_, patient, injury.date, record)) return;
+        tx.commit();
+    }
+    const int copies = copiesOf(startup::personalInvoiceCopies());
+    for (int copy = 1; copy <= copies; ++copy) {
+        const print::PrintStatus status = printPersonalCopy(w_, record, injury.article);
+        if (!status) {
+            print::showFailure(status);
+            return;
+        }
+    }
 }
 
 bool PrintAction::checkAndMark(const InjuryData& injury, std::vector<db::Value>& patient, QString& refusal)
@@ -197,8 +220,6 @@ bool PrintAction::checkAndMark(const InjuryData& injury, std::vector<db::Value>&
 
 bool PrintAction::printCopy(const std::vector<db::Value>& patient, const InjuryData& injury)
 {
-    // The personal invoice's record and printout are not part of this program yet.
-    if (!w_.kind().automaticItem) return true;
     WorkInjuryCopy copy;
     {
         db::Transaction tx(w_.connection());

@@ -44,7 +44,9 @@ private:
     // when all pass; the first failing check's message goes into refusal. False when
     // a row could not be saved (the user was told).
     bool checkAndMark(const InjuryData& injury, std::vector<db::Value>& patient, QString& refusal);
-    // One copy after the checks passed; false ends the loop.
+    // The personal invoice's record, then its copies.
+    void printPersonalCopies(const std::vector<db::Value>& patient, const InjuryData& injury);
+    // One work-injury copy after the checks passed; false ends the loop.
     bool printCopy(const std::vector<db::Value>& patient, const InjuryData& injury);
     InvoiceRegister& w_;
 };
