@@ -15,6 +15,7 @@
 #include "procedures/dtpizbor.h"
 #include "procedures/install.h"
 #include "procedures/izvanstand.h"
+#include "private/privatedocuments.h"
 #include "procedures/slucaj.h"
 #include "prosthetics/install.h"
 #include "reception/prijem.h"
@@ -50,6 +51,7 @@ void installWindows()
     prosthetics::installProstheticWindows();
     injuryinvoices::installInjuryInvoiceWindows();
     invoices::installInvoiceWindow();
+    priv::installPrivateWindows();
 }
 
 }  // namespace app
