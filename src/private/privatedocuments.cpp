@@ -13,6 +13,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "private/documentprint.h"
+#include "private/materijal.h"
 #include "startup/livesettings.h"
 
 #include <QEvent>
@@ -635,6 +636,7 @@ void installPrivateWindows()
 {
     ui::registerWindow<privrac>(QStringLiteral("privrac"));
     ui::registerWindow<ponuda>(QStringLiteral("ponuda"));
+    installMaterialWindow();
 }
 
 }  // namespace priv

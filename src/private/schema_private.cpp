@@ -12,6 +12,7 @@
 
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
+#include "private/materialbook.h"
 
 namespace priv {
 
@@ -46,6 +47,7 @@ void declarePrivateTables()
 {
     declarePair(QStringLiteral("PrivatniRacuni"), QStringLiteral("PrivatniRacuni2"));
     declarePair(QStringLiteral("Ponude"), QStringLiteral("Ponude2"));
+    declareMaterialTables();
 }
 
 void fillDemoPrivate(db::Database& pelko)
@@ -59,6 +61,7 @@ void fillDemoPrivate(db::Database& pelko)
     pelko.exec(QStringLiteral("UPDATE UstanoveRacuni SET KratkiNaziv = ?, Naziv1red = ?, Naziv2red = ?, Naziv3red = ? "
                               "WHERE ID = (SELECT min(ID) FROM UstanoveRacuni)"),
                {"DEMO d.o.o.", "DEMO d.o.o.", "Ilica 100", "10000 Zagreb"});
+    fillDemoMaterials(pelko);
 }
 
 }  // namespace priv

@@ -7,7 +7,8 @@ class Database;
 namespace priv {
 
 void declarePrivateTables();
-// A few private procedures and one institution, named as demo.
+// A few private procedures, one institution, materials, suppliers and movements,
+// named as demo.
 void fillDemoPrivate(db::Database& pelko);
 
 }  // namespace priv
