@@ -74,6 +74,7 @@ QString confirmation(const char* word, const QString& material, const QString& s
 TEST_F(MaterialTest, TheMenuOpensTheBookOverTheMainWindow)
 {
     openBook();
+    EXPECT_TRUE(main->menuItem("materij")->isVisible());
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(m->windowTitle(), "Nabava i potrošnja materijala");
@@ -316,7 +317,7 @@ protected:
         movement(1, 1, "I", "15.03.17", 4);
         movement(1, 2, "R", "01.04.17", 1);
         movement(3, 1, "U", "02.01.18", 16777217, "9");  // beyond single precision, and long
-        movement(3, 1, "I", "05.01.18", 12345680);
+        movement(3, 1, "I", "05.01.18", 16777220);  // beyond the stock
         movement(0, 1, "U", "01.01.17", 3, "zero");      // no material: skipped
         movement(9, 2, "U", "06.06.17", 5, "X");         // a deleted material
         openBook();
