@@ -52,7 +52,7 @@ priv::materijal* book()
         benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), 1000, 1000);
         fillBook();
         ui::setDialogs(&answers);
-        priv::installPrivateWindows();
+        priv::installMaterialWindow();
         ready = true;
     }
     auto* w = ui::window<priv::materijal>();

@@ -79,11 +79,16 @@ QDate bookingDate(const QString& text)
 
 QString overviewQuery(const QString& kind)
 {
-    return QStringLiteral("SELECT MatUlazIzlaz.ID, Mater.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
-                          "FROM MatUlazIzlaz, Mater, Dobavlj WHERE ") +
-           (kind.isEmpty() ? QString() : QStringLiteral("UI = '%1' AND ").arg(kind)) +
-           QStringLiteral("MatUlazIzlaz.IDMat = Mater.ID AND MatUlazIzlaz.IDDob = Dobavlj.ID "
-                          "ORDER BY Mater.Naziv, right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
+    // The materials are ranked by name once (a few hundred comparisons of the
+    // Croatian collation), so that the movements sort by that rank and their date
+    // digits instead of comparing names row against row.
+    return QStringLiteral("SELECT MatUlazIzlaz.ID, m.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
+                          "FROM MatUlazIzlaz "
+                          "JOIN (SELECT ID, Naziv, row_number() OVER (ORDER BY Naziv) AS r FROM Mater) AS m "
+                          "ON MatUlazIzlaz.IDMat = m.ID "
+                          "JOIN Dobavlj ON MatUlazIzlaz.IDDob = Dobavlj.ID ") +
+           (kind.isEmpty() ? QString() : QStringLiteral("WHERE UI = '%1' ").arg(kind)) +
+           QStringLiteral("ORDER BY m.r, right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
 }
 
 QStringList materialCardLines(db::Database& pelko, qint64 materialId, const QString& name, const QString& unit,

@@ -110,7 +110,7 @@ void PrivateDocuments::buildForm()
 
     // Left: the document list.
     auto* left = new QVBoxLayout;
-    root->addLayout(left, 4);
+    root->addLayout(left, 5);
     DBGrid2 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid2"));
     left->addWidget(DBGrid2, 1);
     al3 = ui::make<ui::LinkLabel>(this, QStringLiteral("al3"));
@@ -172,7 +172,7 @@ void PrivateDocuments::buildForm()
     SSTab1->addTab(DBGrid3, QStringLiteral("Postupci"));
     SSTab1->addTab(DBGrid4, QStringLiteral("Lijekovi"));
     SSTab1->addTab(DBGrid7, QStringLiteral("Ustanove"));
-    root->addWidget(SSTab1, 5);
+    root->addWidget(SSTab1, 4);
 
     DBGrid2->setDataControl(data2_);
     DBGrid5->setDataControl(data5_);
