@@ -10,6 +10,7 @@
 #include "patients/schema.h"
 #include "prescriptions/schema_prescriptions.h"
 #include "portal/schema_takenaids.h"
+#include "private/schema_private.h"
 #include "procedures/schema.h"
 #include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
@@ -36,5 +37,6 @@ void declareAllTables()
     prosthetics::declareProstheticTables();
     injuryinvoices::declareInjuryInvoiceTables();
     oldprosthetic::declareOldProstheticTables();
+    priv::declarePrivateTables();
 }
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "prescriptions/schema_prescriptions.h"
+#include "private/schema_private.h"
 #include "platform/paths.h"
 #include "reception/startduties.h"
 #include "synthpractice.h"
@@ -43,6 +44,7 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
                {"Ana", "Demo", "1234567", "Iva", "Demo", "7654321", "123456789"});
     prescriptions::fillDemoDrugs(pelko);
     injuryinvoices::fillDemoCatalogues(pelko);
+    priv::fillDemoPrivate(pelko);
     tx.commit();
 }
 

@@ -16,6 +16,7 @@
 #include "procedures/dtpizbor.h"
 #include "procedures/install.h"
 #include "procedures/izvanstand.h"
+#include "private/privatedocuments.h"
 #include "procedures/slucaj.h"
 #include "prosthetics/install.h"
 #include "reception/prijem.h"
@@ -52,6 +53,7 @@ void installWindows()
     injuryinvoices::installInjuryInvoiceWindows();
     invoices::installInvoiceWindow();
     invoices::installDrawerWindow();
+    priv::installPrivateWindows();
 }
 
 }  // namespace app

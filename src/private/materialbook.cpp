@@ -1,0 +1,147 @@
+#include "private/materialbook.h"
+
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/schema/schema.h"
+#include "platform/textfile.h"
+
+namespace priv {
+
+namespace {
+
+// The movements of one card in date order: year, month and day digits of the
+// stored text, each compared as text.
+const QString dateOrder = QStringLiteral(" ORDER BY right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
+
+// Movement columns as the cards read them.
+enum : size_t { MaterialKey = 1, Kind = 3, Date = 4, Quantity = 5, InvoiceNumber = 6 };
+
+// One movement line; the stock follows it.
+void movementLine(textfile::TabbedText& t, const std::vector<db::Value>& m, double& stock)
+{
+    const bool purchase = m[Kind].toString() == QLatin1String("U");
+    const double quantity = m[Quantity].toDouble();
+    stock += purchase ? quantity : -quantity;
+    t.at(1, m[Date].toString());
+    t.at(12, m[Kind].toString());
+    t.at(18, QStringLiteral("× ") + fmt::text(quantity));
+    // Only a purchase has the fourth field; the other lines end with the quantity.
+    if (purchase) t.at(27, QStringLiteral("Br. rn.: ") + m[InvoiceNumber].toString());
+    t.endLine();
+}
+
+void closingLine(textfile::TabbedText& t, double stock, const QString& unit)
+{
+    t.add(QStringLiteral("Stanje: ") + fmt::text(stock) + QLatin1Char(' ') + unit).endLine();
+}
+
+}  // namespace
+
+void declareMaterialTables()
+{
+    using namespace schema;
+    declare({"Pelko.mdb", "Mater", {counter("ID"), text("Naziv"), text("JedMjere")}, {}, {}});
+    declare({"Pelko.mdb", "Dobavlj", {counter("ID"), text("Dobavljac")}, {}, {}});
+    declare({"Pelko.mdb", "MatUlazIzlaz",
+             {counter("ID"), long_("IDMat"), long_("IDDob"), text("UI", 1), text("Datum", 8), double_("Kol"),
+              text("BrRacuna")},
+             {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)")},
+             {}});
+}
+
+void fillDemoMaterials(db::Database& pelko)
+{
+    pelko.exec(QStringLiteral("INSERT INTO Mater (Naziv, JedMjere) VALUES ('DEMO Kompozit A2', 'kom'), "
+                              "('DEMO Alginat', 'kg'), ('DEMO Rukavice M', 'kut')"));
+    pelko.exec(QStringLiteral("INSERT INTO Dobavlj (Dobavljac) VALUES ('DEMO Dentalni depo d.o.o.'), "
+                              "('DEMO Medicinska oprema d.o.o.')"));
+    const qint64 m = pelko.scalar(QStringLiteral("SELECT min(ID) FROM Mater")).toInt();
+    const qint64 d = pelko.scalar(QStringLiteral("SELECT min(ID) FROM Dobavlj")).toInt();
+    const QString today = fmt::visitDate(pclock::today());
+    pelko.exec(QStringLiteral("INSERT INTO MatUlazIzlaz (IDMat, IDDob, UI, Datum, Kol, BrRacuna) VALUES "
+                              "(?, ?, 'U', ?, 10, 'DEMO-1'), (?, ?, 'I', ?, 2, NULL), (?, ?, 'U', ?, 2.5, 'DEMO-2')"),
+               {m, d, today, m, d, today, m + 1, d + 1, today});
+}
+
+QString withBookingPoints(const QString& text)
+{
+    if (text.size() != 6) return text;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return text;
+    return text.left(2) + QLatin1Char('.') + text.mid(2, 2) + QLatin1Char('.') + text.right(2);
+}
+
+QDate bookingDate(const QString& text)
+{
+    if (text.size() != 8 || text[2] != u'.' || text[5] != u'.') return {};
+    return fmt::readDate(text, u"dd.MM.yy");
+}
+
+QString overviewQuery(const QString& kind)
+{
+    // The materials are ranked by name once (a few hundred comparisons of the
+    // Croatian collation), so that the movements sort by that rank and their date
+    // digits instead of comparing names row against row.
+    return QStringLiteral("SELECT MatUlazIzlaz.ID, m.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
+                          "FROM MatUlazIzlaz "
+                          "JOIN (SELECT ID, Naziv, row_number() OVER (ORDER BY Naziv) AS r FROM Mater) AS m "
+                          "ON MatUlazIzlaz.IDMat = m.ID "
+                          "JOIN Dobavlj ON MatUlazIzlaz.IDDob = Dobavlj.ID ") +
+           (kind.isEmpty() ? QString() : QStringLiteral("WHERE UI = '%1' ").arg(kind)) +
+           QStringLiteral("ORDER BY m.r, right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
+}
+
+QStringList materialCardLines(db::Database& pelko, qint64 materialId, const QString& name, const QString& unit,
+                              const std::optional<CardSupplier>& supplier)
+{
+    textfile::TabbedText t;
+    std::vector<std::vector<db::Value>> rows;
+    if (supplier) {
+        rows = pelko.rows(QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat = ? AND IDDob = ?") + dateOrder,
+                          {materialId, supplier->id});
+        t.add(QStringLiteral("Kartica materijala: ") + name + QStringLiteral("  dobavljača: ") + supplier->name);
+    } else {
+        rows = pelko.rows(QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat = ?") + dateOrder, {materialId});
+        t.add(QStringLiteral("Kartica materijala: ") + name);
+    }
+    t.endLine().endLine();
+    double stock = 0;
+    for (const auto& m : rows) movementLine(t, m, stock);
+    t.endLine();
+    closingLine(t, stock, unit);
+    return t.lines();
+}
+
+QStringList allMaterialCardLines(db::Database& pelko, const QDate& today)
+{
+    textfile::TabbedText t;
+    t.add(QStringLiteral("Kartice svih materijala - ") + fmt::visitDate(today)).endLine();
+    const auto movements =
+        pelko.rows(QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, right(Datum, 2), "
+                                  "mid(Datum, 4, 2), left(Datum, 2)"));
+    qint64 current = 0;
+    bool begun = false;
+    QString unit;
+    double stock = 0;
+    for (const auto& m : movements) {
+        const qint64 key = qint64(m[MaterialKey].toDouble());
+        if (!begun || key != current) {
+            if (begun) closingLine(t, stock, unit);
+            const auto material = pelko.rows(QStringLiteral("SELECT Naziv, JedMjere FROM Mater WHERE ID = ?"), {key});
+            // A movement whose material was deleted is listed under its key.
+            const QString name =
+                material.empty() ? QStringLiteral("Materijal ID ") + QString::number(key) : material[0][0].toString();
+            unit = material.empty() ? QString() : material[0][1].toString();
+            t.endLine();
+            t.add(name).endLine();
+            stock = 0;
+            current = key;
+            begun = true;
+        }
+        movementLine(t, m, stock);
+    }
+    if (begun) closingLine(t, stock, unit);
+    return t.lines();
+}
+
+}  // namespace priv
