@@ -1,5 +1,6 @@
 #include "reports/reporthelpers.h"
 
+#include "core/viewers/viewers.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -29,6 +30,14 @@ bool saveVisitFirst()
 {
     auto* main = ui::loadedWindow<reception::prijem>();
     return !main || main->storeVisit();
+}
+
+void writ(const QString& fileName)
+{
+    if (auto* main = ui::loadedWindow<reception::prijem>())
+        main->writ(fileName);
+    else
+        core::openInWordPad(fileName);
 }
 
 std::optional<QString> readReportDay(const QString& answer)
@@ -72,6 +81,20 @@ std::optional<QString> readOverviewDay(const QString& answer)
         day = day.left(2) + u'.' + day.mid(2, 2) + u'.' + day.right(2);
     if (!oldtext::like(day, u"##.##.##") && !oldtext::like(day, u"##.##.####")) return std::nullopt;
     return day;
+}
+
+int daysOfMonth(int month, int year)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return year % 4 == 0 ? 29 : 28;
+    default:
+        return 0;
+    }
 }
 
 QString monthKey(const QString& typedMonth) { return typedMonth.left(2) + u'.' + typedMonth.right(2); }

@@ -28,6 +28,10 @@ using Row = std::vector<db::Value>;
 // main window is not open.
 bool saveVisitFirst();
 
+// Opens a file of the program folder in the word processor through the main
+// window's writ (the file is left unopened, without a message, when none is found).
+void writ(const QString& fileName);
+
 // ---- days and months typed -------------------------------------------------------
 
 // The day of the daily reports: nine characters lose the last one ("05.03.17."),
@@ -61,6 +65,9 @@ std::optional<QString> readOverviewDay(const QString& answer);
 // visit's Datum): the first two characters of the typed month, ".", and its last
 // two ("052017", "05.2017" and "05/2017" all give "05.17").
 QString monthKey(const QString& typedMonth);
+// The days of a month whose year is within 2000 to 2099 (or given by its last two
+// digits): every fourth year is a leap year. 0 for a month outside 1 to 12.
+int daysOfMonth(int month, int year);
 
 // The input boxes of the daily reports' day and the monthly reports' month, with
 // their messages: the accepted day ("dd.mm.yy") or month as typed, or nothing when
