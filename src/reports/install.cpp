@@ -3,6 +3,7 @@
 #include "reception/menutree.h"
 #include "reports/branchreport.h"
 #include "reports/dailyreports.h"
+#include "reports/dtpoverviews.h"
 #include "reports/godstatizv.h"
 #include "reports/monthlyreports.h"
 
@@ -19,6 +20,9 @@ void installReports()
         actions[QStringLiteral("poskpp(%1)").arg(index)] = [index] { printProcedureReport(index); };
         actions[QStringLiteral("ispkatkpp(%1)").arg(index)] = [index] { printBranchReport(index); };
     }
+    actions[QStringLiteral("orpregpost")] = [] { codeMonthOverview(); };
+    actions[QStringLiteral("pregsvihpost")] = [] { periodCodeOverview(); };
+    reception::procedureFrameLinkAction() = [](int index) { dtpAmountOverview(index); };
 }
 
 }  // namespace reports
