@@ -11,6 +11,8 @@
 
 #include "platform/print/printerhub.h"
 #include "platform/print/recordingprinter.h"
+#include "platform/text/collation.h"
+#include "platform/ui/launcher.h"
 #include "reports/branchreport.h"
 #include "reports/procedurereport.h"
 
@@ -33,7 +35,17 @@ public:
     QString input(const QString&, const QString&, const QString&) override { return month; }
     QString month;
 };
+// Starts nothing (the list of patients without an office opens no editor).
+class NoLauncher : public ui::Launcher {
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool openPicture(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
+    QString findProgram(const QStringList&) override { return QStringLiteral("lowriter"); }
+};
 Answers answers;
+NoLauncher launcher;
 std::shared_ptr<print::RecordingPrinter> printer;
 QString busiestKey;  // "mm.yy"
 
@@ -44,6 +56,7 @@ void setUp()
     done = true;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_oldcatalogues")), kPatients, kVisits);
     ui::setDialogs(&answers);
+    ui::setLauncher(&launcher);
     printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
     print::PrinterHub::instance().install({printer}, 0);
     db::Database pelko("Pelko.mdb");
@@ -76,11 +89,29 @@ BENCHMARK(BM_BranchReport)->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite ----
 
+int collateHr(void*, int na, const void* a, int nb, const void* b)
+{
+    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
+}
 sqlite3* openRawDb()
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
+    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
     return db;
+}
+// The month's days "00.mm.yy" to "99.mm.yy", bound from the first parameter on.
+const char* const monthDays = "Datum IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+    "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, "
+    "?41, ?42, ?43, ?44, ?45, ?46, ?47, ?48, ?49, ?50, ?51, ?52, ?53, ?54, ?55, ?56, ?57, ?58, ?59, ?60, ?61, ?62, ?63, "
+    "?64, ?65, ?66, ?67, ?68, ?69, ?70, ?71, ?72, ?73, ?74, ?75, ?76, ?77, ?78, ?79, ?80, ?81, ?82, ?83, ?84, ?85, ?86, "
+    "?87, ?88, ?89, ?90, ?91, ?92, ?93, ?94, ?95, ?96, ?97, ?98, ?99, ?100)";
+std::vector<QByteArray> dayKeys;
+void bindMonthDays(sqlite3_stmt* st)
+{
+    if (dayKeys.empty())
+        for (int d = 0; d < 100; ++d) dayKeys.push_back(QStringLiteral("%1.%2").arg(d, 2, 10, QChar('0')).arg(busiestKey).toLatin1());
+    for (int d = 0; d < 100; ++d) sqlite3_bind_text(st, d + 1, dayKeys[size_t(d)].constData(), int(dayKeys[size_t(d)].size()), SQLITE_STATIC);
 }
 sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
 {
@@ -124,11 +155,11 @@ void BM_ProcedureReportRaw(benchmark::State& state)
         const auto codes = rawCatalogue(db);
         std::vector<std::array<double, 34>> days(size_t(codes.size()));
         std::array<std::array<double, 6>, 33> totals{};
-        sqlite3_stmt* v = prepareRaw(db, "SELECT Datum, Rp, Rpc, UpSKZ, UpBol, K0P, K0, K1P, K1, K2P, K2, K3P, K3, K4P, "
-                                         "K4, K5P, K5, K6P, K6, K7P, K7, K8P, K8, K9P, K9 FROM Pelko WHERE "
-                                         "coalesce(Privatni, 0) = 0 AND ID <> '' AND substr(Datum, -5) = ? ORDER BY Br");
-        const QByteArray key = busiestKey.toLatin1();
-        sqlite3_bind_text(v, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        const QByteArray sql = QByteArray("SELECT Datum, Rp, Rpc, UpSKZ, UpBol, K0P, K0, K1P, K1, K2P, K2, K3P, K3, K4P, "
+                                          "K4, K5P, K5, K6P, K6, K7P, K7, K8P, K8, K9P, K9 FROM Pelko WHERE "
+                                          "coalesce(Privatni, 0) = 0 AND ID <> '' AND ") + monthDays + " ORDER BY Br";
+        sqlite3_stmt* v = prepareRaw(db, sql.constData());
+        bindMonthDays(v);
         while (sqlite3_step(v) == SQLITE_ROW) {
             const int day = std::atoi(reinterpret_cast<const char*>(sqlite3_column_text(v, 0)));
             for (int c = 1; c <= 4; ++c) totals[size_t(day)][c < 3 ? 3 : 4] += sqlite3_column_double(v, c);
@@ -176,13 +207,13 @@ void BM_BranchReportRaw(benchmark::State& state)
         QHash<QByteArray, double> offices;
         QHash<QByteArray, std::pair<qint64, double>> categories;
         int missing = 0;
-        sqlite3_stmt* v = prepareRaw(db, "SELECT v.Br, r.ID, r.Prezime, r.Ime, r.DatRodj, r.SifraIspostave, r.KatOsig, "
-                                         "K0P, K0, K1P, K1, K2P, K2, K3P, K3, K4P, K4, K5P, K5, K6P, K6, K7P, K7, K8P, "
-                                         "K8, K9P, K9 FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER) "
-                                         "WHERE coalesce(v.Privatni, 0) = 0 AND v.ID <> '' AND substr(v.Datum, -5) = ? "
-                                         "ORDER BY v.Br");
-        const QByteArray key = busiestKey.toLatin1();
-        sqlite3_bind_text(v, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        const QByteArray sql =
+            QByteArray("SELECT v.Br, r.ID, r.Prezime, r.Ime, r.DatRodj, r.SifraIspostave, r.KatOsig, K0P, K0, K1P, K1, "
+                       "K2P, K2, K3P, K3, K4P, K4, K5P, K5, K6P, K6, K7P, K7, K8P, K8, K9P, K9 FROM Pelko v LEFT JOIN "
+                       "Popis r ON r.ID = CAST(v.ID AS INTEGER) WHERE coalesce(v.Privatni, 0) = 0 AND v.ID <> '' AND v.") +
+            monthDays + " ORDER BY v.Br";
+        sqlite3_stmt* v = prepareRaw(db, sql.constData());
+        bindMonthDays(v);
         while (sqlite3_step(v) == SQLITE_ROW) {
             if (sqlite3_column_type(v, 1) == SQLITE_NULL) continue;
             qint64 count = 0;

@@ -178,6 +178,7 @@ void prijem::buildForm()
     al4[0]->setText(QStringLiteral("DTP po danu"));
     al4[1]->setText(QStringLiteral("DTP po mjesecu"));
     for (int i = 0; i < 2; ++i) {
+        amounts->addSpacing(12);
         amounts->addWidget(al4[i]);
         al4[i]->setVisible(bool(procedureFrameLinkAction()));
         connect(al4[i], &ui::LinkLabel::clicked, this, [this, i] {

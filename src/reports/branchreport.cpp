@@ -27,11 +27,11 @@ constexpr double officeTop = 34, officeLast = 114, officeTotals = 118.5;
 constexpr double categoryTop = 202, categoryLast = 254, categoryTotals = 258.5;
 constexpr double lineStep = 4;
 
-QString visitLine(const Row& v, const Row& patient)
+QString visitLine(const db::Value& br, const Row& patient)
 {
     const QDate birth = dateOf(patient[3]);
     const QString born = birth.isValid() ? fmt::formatDate(birth, u"dd.MM.yyyy") : textOf(patient[3]);
-    return textOf(v[visitcol::br]) + QStringLiteral(".   ") + textOf(patient[1]) + u' ' + textOf(patient[2]) +
+    return textOf(br) + QStringLiteral(".   ") + textOf(patient[1]) + u' ' + textOf(patient[2]) +
            u' ' + born;
 }
 
@@ -112,30 +112,37 @@ BranchMonth countBranchMonth(db::Database& pelko, int index, const QString& key)
 
     // Each visit with its patient's register row (by the visit's ID read as a
     // number), in the order of the visits' numbers.
-    const auto rows = pelko.rows(
-        QStringLiteral("SELECT v.*, r.ID, r.Prezime, r.Ime, r.DatRodj, r.SifraIspostave, r.KatOsig FROM Pelko v "
-                       "LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER) WHERE coalesce(v.Privatni, 0) = 0 AND "
-                       "v.ID IS NOT NULL AND v.ID <> '' AND substr(v.Datum, -5) = ? ORDER BY v.Br"),
-        {key});
-    for (const Row& v : rows) {
-        const Row patient(v.end() - 6, v.end());
+    const auto cols = pelko.columns(QStringLiteral("Pelko"));
+    QStringList fields{QStringLiteral("v.Br")};
+    for (int c = group.firstColumn; c < group.firstColumn + 2 * groupPairs; ++c)
+        fields << QStringLiteral("v.") + db::quoteName(cols.at(size_t(c)).name);
+    db::Statement s = pelko.prepare(
+        QStringLiteral("SELECT r.ID, r.Prezime, r.Ime, r.DatRodj, r.SifraIspostave, r.KatOsig, ") +
+        fields.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER) WHERE coalesce(v.Privatni, 0) "
+                       "= 0 AND v.ID IS NOT NULL AND v.ID <> '' AND ") +
+        monthDaysCondition(QStringLiteral("v.Datum")) + QStringLiteral(" ORDER BY v.Br"));
+    s.bindAll(monthDayKeys(key));
+    constexpr int firstField = 7;  // after the register's six columns and the visit's number
+    while (s.step()) {
+        const Row patient{s.column(0), s.column(1), s.column(2), s.column(3), s.column(4), s.column(5)};
         if (patient[0].isNull()) continue;
 
         qint64 count = 0;
         double points = 0;
         for (int pair = 0; pair < groupPairs; ++pair) {
-            const db::Value& code = v[size_t(group.firstColumn + 2 * pair)];
+            const db::Value code = s.column(firstField + 2 * pair);
             if (code.isNull() || !isOldModelCode(code.toString())) continue;
             const int k = findCatalogueCode(codes, code.toString());
             if (k < 0) continue;
-            const double quantity = oldModelQuantity(v[size_t(group.firstColumn + 2 * pair + 1)]);
+            const double quantity = oldModelQuantity(s.column(firstField + 2 * pair + 1));
             count += qint64(quantity);
             points += fmt::round2(codes[size_t(k)].points * quantity);
         }
 
         const QString office = textOf(patient[4]);
         if (office.isEmpty()) {
-            m.missingOffice << visitLine(v, patient);
+            m.missingOffice << visitLine(s.column(6), patient);
             unknown.points += points;
         } else {
             auto it = officeOf.find(office);
@@ -149,7 +156,7 @@ BranchMonth countBranchMonth(db::Database& pelko, int index, const QString& key)
         const QString category = textOf(patient[5]);
         CategoryRow* row = &missing;
         if (category.isEmpty()) {
-            m.missingCategory << visitLine(v, patient);
+            m.missingCategory << visitLine(s.column(6), patient);
         } else {
             auto it = categoryOf.find(category);
             if (it == categoryOf.end()) {

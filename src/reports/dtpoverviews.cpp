@@ -73,12 +73,12 @@ DtpAmounts countDtpAmounts(db::Database& pelko, const QString& period, bool mont
     DtpAmounts a;
     a.period = period;
     a.rowCounts.assign(size_t(dtp.recordCount() + 1), 0);
-    const QString where = month ? QStringLiteral("substr(Datum, -5) = ?") : QStringLiteral("Datum = ?");
-    const QString key = month ? period.left(2) + u'.' + period.right(2) : period.left(6) + period.right(2);
+    const QString where = month ? monthDaysCondition(QStringLiteral("Datum")) : QStringLiteral("Datum = ?");
     db::Statement s =
         pelko.prepare(QStringLiteral("SELECT ") + slotColumns(pelko) + QStringLiteral(" FROM Pelko WHERE ") + where +
                       QStringLiteral(" ORDER BY Br"));
-    s.bindAll({key});
+    s.bindAll(month ? monthDayKeys(period.left(2) + u'.' + period.right(2))
+                    : db::Params{period.left(6) + period.right(2)});
     while (s.step()) {
         for (int k = 0; k < visitcol::slotCount; ++k) {
             const QString code = textOf(s.column(k));
@@ -185,8 +185,9 @@ QStringList codeMonthLines(db::Database& pelko, const QString& code, const QStri
     textfile::TabbedText t;
     t.add(QStringLiteral("Pregled po DTP-u: ") + code).endLine().endLine();
     db::Statement s = pelko.prepare(QStringLiteral("SELECT Datum, Prezime, Ime, ") + slotColumns(pelko) +
-                                    QStringLiteral(" FROM Pelko WHERE substr(Datum, -5) = ? ORDER BY Br"));
-    s.bindAll({month.left(2) + u'.' + month.right(2)});
+                                    QStringLiteral(" FROM Pelko WHERE ") + monthDaysCondition(QStringLiteral("Datum")) +
+                                    QStringLiteral(" ORDER BY Br"));
+    s.bindAll(monthDayKeys(month.left(2) + u'.' + month.right(2)));
     qint64 total = 0;
     bool any = false;
     while (s.step()) {

@@ -152,8 +152,9 @@ ProcedureMonth countProcedureMonth(db::Database& pelko, int index, const QString
 
     db::Statement s = pelko.prepare(QStringLiteral("SELECT ") + procedureColumns(pelko, index) +
                                     QStringLiteral(" FROM Pelko WHERE coalesce(Privatni, 0) = 0 AND ID IS NOT NULL "
-                                                   "AND ID <> '' AND substr(Datum, -5) = ? ORDER BY Br"));
-    s.bindAll({key});
+                                                   "AND ID <> '' AND ") +
+                                    monthDaysCondition(QStringLiteral("Datum")) + QStringLiteral(" ORDER BY Br"));
+    s.bindAll(monthDayKeys(key));
     while (s.step()) {
         const int day = int(oldtext::val(textOf(s.column(0)).left(2)));
         // A day outside the month counts in the month's totals only.

@@ -123,6 +123,20 @@ std::optional<QString> askLooseMonth(const QString& prompt)
 
 bool isDtpCode(const QString& code) { return code.startsWith(QLatin1String("DM")) && oldtext::like(code, u"DM###"); }
 
+QString monthDaysCondition(const QString& column)
+{
+    QString marks = QStringLiteral("?");
+    for (int d = 1; d < 100; ++d) marks += QStringLiteral(", ?");
+    return column + QStringLiteral(" IN (") + marks + u')';
+}
+
+db::Params monthDayKeys(const QString& key)
+{
+    db::Params keys;
+    for (int d = 0; d < 100; ++d) keys.push_back(QStringLiteral("%1.").arg(d, 2, 10, QChar(u'0')) + key);
+    return keys;
+}
+
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, bool withRegisterMbo)
 {
     const QString where = QStringLiteral(" WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' AND "

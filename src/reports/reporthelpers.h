@@ -2,6 +2,7 @@
 // What every report shares: the visit being edited saved first, the days and
 // months typed into the reports' input boxes, the month's insured visits, and
 // texts placed on a drawn page by their centre or their right end.
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 
 #include <QDate>
@@ -88,6 +89,13 @@ inline constexpr int br = 0, datum = 1, time = 2, patient = 3, surname = 4, firs
 bool isDtpCode(const QString& code);
 
 // ---- the visits ------------------------------------------------------------------
+
+// The visits of a month through the index on the visit date: the condition
+// "<column> IN (...)" over every "dd.mm.yy" text of the month key's two-digit days
+// (00 to 99, so that a mistyped day is found as the month's last five characters
+// find it), and its values.
+QString monthDaysCondition(const QString& column);
+db::Params monthDayKeys(const QString& monthKey);
 
 // A month's insured visits (not private, with a patient), every column by position,
 // in the order of their number Br. With the register's MBO, the patient's MB
