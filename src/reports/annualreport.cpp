@@ -36,17 +36,21 @@ struct Patient {
     QDate birth;
 };
 
-// The register's patients with a valid birth date, of one sex or all.
-QHash<qint64, Patient> registerPatients(db::Database& pelko, QChar sex)
+// The register's patients with a valid birth date, of one sex or all; with
+// `listed`, the birth dates of those on the insurer's list of the practice (of that
+// sex) are added to it. One reading of the register.
+QHash<qint64, Patient> registerPatients(db::Database& pelko, QChar sex, std::vector<QDate>* listed = nullptr)
 {
     QHash<qint64, Patient> out;
-    const auto rows = pelko.rows(QStringLiteral("SELECT ID, DatRodj, Spol, Ime, Prezime FROM Popis ORDER BY ID"));
-    for (const Row& r : rows) {
-        const QDate birth = dateOf(r[1]);
+    db::Statement r = pelko.prepare(
+        QStringLiteral("SELECT ID, DatRodj, Spol, Ime, Prezime, coalesce(Neprijeporan, 0) <> 0 FROM Popis"));
+    while (r.step()) {
+        const QDate birth = dateOf(r.column(1));
         if (!birth.isValid()) continue;
-        const QString s = textOf(r[2]);
-        if (!sex.isNull() && s != QString(sex)) continue;
-        out.insert(r[0].toInt(), {s, textOf(r[3]), textOf(r[4]), birth});
+        const QString s = textOf(r.column(2));
+        if (listed && r.columnInt64(5) != 0 && (sex.isNull() || s == QString(sex))) listed->push_back(birth);
+        if (!listed && !sex.isNull() && s != QString(sex)) continue;
+        out.insert(r.columnInt64(0), {s, textOf(r.column(3)), textOf(r.column(4)), birth});
     }
     return out;
 }
@@ -167,15 +171,9 @@ FrontSide countFrontSide(db::Database& pelko, const QString& yy, QChar sex, cons
 {
     FrontSide f;
     // Registered: the patients on the insurer's list of the practice, at today's age.
-    const auto listed = pelko.rows(
-        QStringLiteral("SELECT DatRodj, Spol FROM Popis WHERE coalesce(Neprijeporan, 0) <> 0 ORDER BY ID"));
-    for (const Row& r : listed) {
-        const QDate birth = dateOf(r[0]);
-        if (!birth.isValid() || (!sex.isNull() && textOf(r[1]) != QString(sex))) continue;
-        ++f.registered[size_t(annualAgeGroup(today, birth))];
-    }
-
-    const QHash<qint64, Patient> patients = registerPatients(pelko, QChar());
+    std::vector<QDate> listed;
+    const QHash<qint64, Patient> patients = registerPatients(pelko, sex, &listed);
+    for (const QDate& birth : listed) ++f.registered[size_t(annualAgeGroup(today, birth))];
     // A visit as the front side counts it: its examinations and the quantities of
     // the four procedure groups.
     struct Visit {
