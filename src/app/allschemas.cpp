@@ -14,6 +14,7 @@
 #include "procedures/schema.h"
 #include "prosthetics/schema_prosthetics.h"
 #include "reception/schema.h"
+#include "reports/schema_reports.h"
 #include "referrals/schema_booking.h"
 #include "referrals/schema_referrals.h"
 #include "startup/schema.h"
@@ -35,6 +36,7 @@ void declareAllTables()
     insurance::declareInsurerInfoTables();
     invoices::declareInvoiceTables();
     prosthetics::declareProstheticTables();
+    reports::declareReportTables();
     injuryinvoices::declareInjuryInvoiceTables();
     oldprosthetic::declareOldProstheticTables();
     priv::declarePrivateTables();

@@ -169,4 +169,10 @@ std::map<QString, std::function<void()>>& menuActions()
     return actions;
 }
 
+std::function<void(int)>& procedureFrameLinkAction()
+{
+    static std::function<void(int)> action;
+    return action;
+}
+
 }  // namespace reception

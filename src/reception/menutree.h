@@ -40,4 +40,8 @@ void buildMenuTree(QMenuBar* bar);
 // for example); an item with work is shown.
 std::map<QString, std::function<void()>>& menuActions();
 
+// Work that the reports hang on the links al4(0) and al4(1) of the procedure frame,
+// given the link's index; the links are shown when it is set.
+std::function<void(int)>& procedureFrameLinkAction();
+
 }  // namespace reception

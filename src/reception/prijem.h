@@ -218,6 +218,8 @@ private:
     QCheckBox* Check2 = nullptr;
     ui::ControlArray<QPushButton> Command1;
     ui::ControlArray<ui::LinkLabel> al1;
+    // "DTP po danu" and "DTP po mjesecu" in the procedure frame.
+    ui::ControlArray<ui::LinkLabel> al4;
     QPushButton* pzrn = nullptr;
     QPushButton* Command2 = nullptr;  // "Završi posjetu"
 

@@ -1,6 +1,7 @@
 // The controls of the main window, their names, places and bindings.
 #include "core/state/sharedstate.h"
 #include "reception/prijem.h"
+#include "reception/menutree.h"
 #include "reception/prijem_links.h"
 #include "reception/prijem_oldmodel.h"
 #include "reception/schema.h"
@@ -173,6 +174,17 @@ void prijem::buildForm()
         b->setMaximumWidth(90);
     }
     amounts->addWidget(pzrn);
+    al4 = ui::ControlArray<ui::LinkLabel>(slotPanel, QStringLiteral("al4"), 0, 1);
+    al4[0]->setText(QStringLiteral("DTP po danu"));
+    al4[1]->setText(QStringLiteral("DTP po mjesecu"));
+    for (int i = 0; i < 2; ++i) {
+        amounts->addSpacing(12);
+        amounts->addWidget(al4[i]);
+        al4[i]->setVisible(bool(procedureFrameLinkAction()));
+        connect(al4[i], &ui::LinkLabel::clicked, this, [this, i] {
+            if (const auto& run = procedureFrameLinkAction()) guarded([&run, i] { run(i); });
+        });
+    }
     amounts->addStretch();
     amounts->addWidget(caption(QStringLiteral("Iznos"), slotPanel));
     amounts->addWidget(Label1_24);

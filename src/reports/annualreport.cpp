@@ -36,58 +36,82 @@ struct Patient {
     QDate birth;
 };
 
-// The register's patients with a valid birth date, of one sex or all.
-QHash<qint64, Patient> registerPatients(db::Database& pelko, QChar sex)
+// The register's patients with a valid birth date, of one sex or all; with
+// `listed`, the birth dates of those on the insurer's list of the practice (of that
+// sex) are added to it. One reading of the register.
+QHash<qint64, Patient> registerPatients(db::Database& pelko, QChar sex, std::vector<QDate>* listed = nullptr)
 {
     QHash<qint64, Patient> out;
-    const auto rows = pelko.rows(QStringLiteral("SELECT ID, DatRodj, Spol, Ime, Prezime FROM Popis ORDER BY ID"));
-    for (const Row& r : rows) {
-        const QDate birth = dateOf(r[1]);
+    db::Statement r = pelko.prepare(
+        QStringLiteral("SELECT ID, DatRodj, Spol, Ime, Prezime, coalesce(Neprijeporan, 0) <> 0 FROM Popis"));
+    while (r.step()) {
+        const QDate birth = dateOf(r.column(1));
         if (!birth.isValid()) continue;
-        const QString s = textOf(r[2]);
-        if (!sex.isNull() && s != QString(sex)) continue;
-        out.insert(r[0].toInt(), {s, textOf(r[3]), textOf(r[4]), birth});
+        const QString s = textOf(r.column(2));
+        if (listed && r.columnInt64(5) != 0 && (sex.isNull() || s == QString(sex))) listed->push_back(birth);
+        if (!listed && !sex.isNull() && s != QString(sex)) continue;
+        out.insert(r.columnInt64(0), {s, textOf(r.column(3)), textOf(r.column(4)), birth});
     }
     return out;
 }
 
-// A visit of the year as the counting reads it: the number, the date, the patient
-// id and the birth date, then the columns the side counts.
-struct YearVisit {
-    qint64 patient = 0;
-    QDate day, birth;
-    Row row;
-};
-constexpr int yearFirst = 4;  // the side's first column in YearVisit::row
+constexpr int yearFirst = 4;  // the first of the side's columns, after Br, Datum, ID and DatRodj
 
-// The year's visits with a valid date, birth date and patient id, by patient, then
-// date, then number: each patient's first visit of the year comes first. `columns`
-// names the side's columns.
-std::vector<YearVisit> yearVisits(db::Database& pelko, const QString& yy, const QStringList& columns,
-                                  bool withDiagnosisOnly, const QDate& today)
+// The texts under which a visit of the year can be stored: every day of the year
+// that its two digits stand for (rulings of two-digit years), as "dd.MM.yy" and as
+// "dd.MM.yyyy". The year's visits are read day by day through the index on the
+// visit date, which is much less than the whole visit table.
+QStringList yearDayTexts(const QString& yy)
 {
-    const QString sql = QStringLiteral("SELECT Br, Datum, ID, DatRodj, ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Pelko WHERE substr(Datum, -2) = ?") +
-                        (withDiagnosisOnly ? QStringLiteral(" AND Dg IS NOT NULL") : QString());
-    // Days and birth dates repeat over the year's visits: each text is read once.
-    QHash<QString, QDate> days, births;
-    std::vector<YearVisit> out;
-    for (Row& r : pelko.rows(sql, {yy})) {
-        const QString dayText = textOf(r[1]), birthText = textOf(r[3]);
-        auto d = days.constFind(dayText);
-        if (d == days.constEnd()) d = days.insert(dayText, reception::visitDay(dayText));
-        auto b = births.constFind(birthText);
-        if (b == births.constEnd()) b = births.insert(birthText, reception::visitBirthDate(birthText, today));
-        const std::optional<qint64> id = patientNumber(textOf(r[2]));
-        if (!d->isValid() || !b->isValid() || !id) continue;
-        out.push_back({*id, *d, *b, std::move(r)});
+    QStringList days;
+    const QDate first = reception::visitDay(QStringLiteral("01.01.") + yy);
+    if (!first.isValid()) return days;
+    for (QDate d = first; d.year() == first.year(); d = d.addDays(1)) {
+        days << fmt::formatDate(d, u"dd.MM.yy");
+        days << fmt::formatDate(d, u"dd.MM.yyyy");
     }
-    std::sort(out.begin(), out.end(), [](const YearVisit& a, const YearVisit& b) {
+    return days;
+}
+
+// Calls f(statement, patient, day, birth) for each of the year's visits with a valid
+// date, birth date and patient id; the statement's columns are Br, Datum, ID,
+// DatRodj and then `columns`.
+template <class F>
+void forEachYearVisit(db::Database& pelko, const QString& yy, const QStringList& columns, bool withDiagnosisOnly,
+                      const QDate& today, F f)
+{
+    db::Statement s = pelko.prepare(QStringLiteral("SELECT Br, Datum, ID, DatRodj, ") +
+                                    columns.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM Pelko WHERE Datum = ?") +
+                                    (withDiagnosisOnly ? QStringLiteral(" AND Dg IS NOT NULL") : QString()));
+    // Birth dates repeat over the year's visits: each text is read once.
+    QHash<QString, QDate> births;
+    for (const QString& dayText : yearDayTexts(yy)) {
+        const QDate day = reception::visitDay(dayText);
+        if (!day.isValid()) continue;
+        s.reset();
+        s.bindAll({dayText});
+        while (s.step()) {
+            const QString birthText = textOf(s.column(3));
+            auto b = births.constFind(birthText);
+            if (b == births.constEnd()) b = births.insert(birthText, reception::visitBirthDate(birthText, today));
+            const std::optional<qint64> id = patientNumber(textOf(s.column(2)));
+            if (!b->isValid() || !id) continue;
+            f(s, *id, day, *b);
+        }
+    }
+}
+
+// Each patient's first visit of the year comes first: by patient, then date, then
+// number.
+template <class T>
+void sortByPatientDayNumber(std::vector<T>& v)
+{
+    std::sort(v.begin(), v.end(), [](const T& a, const T& b) {
         if (a.patient != b.patient) return a.patient < b.patient;
         if (a.day != b.day) return a.day < b.day;
-        return a.row[0].toInt() < b.row[0].toInt();
+        return a.br < b.br;
     });
-    return out;
 }
 
 QStringList slotColumns()
@@ -147,28 +171,55 @@ FrontSide countFrontSide(db::Database& pelko, const QString& yy, QChar sex, cons
 {
     FrontSide f;
     // Registered: the patients on the insurer's list of the practice, at today's age.
-    const auto listed = pelko.rows(
-        QStringLiteral("SELECT DatRodj, Spol FROM Popis WHERE coalesce(Neprijeporan, 0) <> 0 ORDER BY ID"));
-    for (const Row& r : listed) {
-        const QDate birth = dateOf(r[0]);
-        if (!birth.isValid() || (!sex.isNull() && textOf(r[1]) != QString(sex))) continue;
-        ++f.registered[size_t(annualAgeGroup(today, birth))];
-    }
+    std::vector<QDate> listed;
+    const QHash<qint64, Patient> patients = registerPatients(pelko, sex, &listed);
+    for (const QDate& birth : listed) ++f.registered[size_t(annualAgeGroup(today, birth))];
+    // A visit as the front side counts it: its examinations and the quantities of
+    // the four procedure groups.
+    struct Visit {
+        qint64 patient, br;
+        QDate day, birth;
+        int examinations = 0;
+        std::array<double, 4> quantities{};
+        std::array<bool, 4> any{};
+    };
+    std::vector<Visit> visits;
+    QHash<QString, int> groupOf;
+    forEachYearVisit(pelko, yy, slotColumns(), false, today,
+                     [&](db::Statement& s, qint64 patient, const QDate& day, const QDate& birth) {
+                         if (!patients.contains(patient)) return;
+                         Visit v{patient, s.column(0).toInt(), day, birth};
+                         for (int k = yearFirst; k < yearFirst + slotCount; ++k) {
+                             const db::Value code = s.column(k);
+                             if (code.isNull()) continue;
+                             const QString text = code.toString();
+                             auto g = groupOf.constFind(text);
+                             if (g == groupOf.constEnd()) g = groupOf.insert(text, procedureGroup(text));
+                             if (*g < 0) continue;
+                             if (*g == 0) {
+                                 ++v.examinations;
+                                 continue;
+                             }
+                             const db::Value q = s.column(k + slotCount);
+                             v.quantities[size_t(*g - 1)] += q.isNull() ? 1 : oldtext::val(q.toString());
+                             v.any[size_t(*g - 1)] = true;
+                         }
+                         visits.push_back(v);
+                     });
+    sortByPatientDayNumber(visits);
 
-    const QHash<qint64, Patient> patients = registerPatients(pelko, QChar());
     std::optional<qint64> previous;
     int group = 0;
-    for (const YearVisit& v : yearVisits(pelko, yy, slotColumns(), false, today)) {
-        const auto found = patients.constFind(v.patient);
-        if (found == patients.constEnd()) continue;
+    for (const Visit& v : visits) {
+        const Patient& found = *patients.constFind(v.patient);
         if (!sex.isNull()) {
-            if (found->sex != QStringLiteral("Ž") && found->sex != QStringLiteral("M")) {
-                f.missingSex << QString::number(f.missingSex.size() + 1) + QStringLiteral(".  ") + found->firstName +
-                                    u' ' + found->surname + u' ' + fmt::shortDate(found->birth) +
-                                    QStringLiteral("  Posjeta br. ") + textOf(v.row[0]);
+            if (found.sex != QStringLiteral("Ž") && found.sex != QStringLiteral("M")) {
+                f.missingSex << QString::number(f.missingSex.size() + 1) + QStringLiteral(".  ") + found.firstName +
+                                    u' ' + found.surname + u' ' + fmt::shortDate(found.birth) +
+                                    QStringLiteral("  Posjeta br. ") + QString::number(v.br);
                 continue;
             }
-            if (found->sex != QString(sex)) continue;
+            if (found.sex != QString(sex)) continue;
         }
         if (previous != v.patient) {
             previous = v.patient;
@@ -176,20 +227,10 @@ FrontSide countFrontSide(db::Database& pelko, const QString& yy, QChar sex, cons
             ++f.visited[size_t(group)];
         }
         add(f.visits, group, 1);
-        for (int k = yearFirst; k < yearFirst + slotCount; ++k) {
-            const db::Value& codeValue = v.row[size_t(k)];
-            if (codeValue.isNull()) continue;
-            const int g = procedureGroup(codeValue.toString());
-            if (g < 0) continue;
-            if (g == 0) {
-                add(f.examinations, group, 1);
-                continue;
-            }
-            const db::Value& q = v.row[size_t(k + slotCount)];
-            const double quantity = q.isNull() ? 1 : oldtext::val(q.toString());
-            Cells* cells[] = {nullptr, &f.fillings, &f.extractions, &f.periodontal, &f.prosthetic};
-            add(*cells[g], group, quantity);
-        }
+        for (int e = 0; e < v.examinations; ++e) add(f.examinations, group, 1);
+        Cells* cells[] = {&f.fillings, &f.extractions, &f.periodontal, &f.prosthetic};
+        for (size_t g = 0; g < 4; ++g)
+            if (v.any[g]) add(*cells[g], group, v.quantities[g]);
     }
     return f;
 }
@@ -216,24 +257,43 @@ BackSide countBackSide(db::Database& pelko, const QString& yy, QChar sex, const 
 {
     BackSide b;
     const QHash<qint64, Patient> patients = registerPatients(pelko, sex);
+    // A visit as the back side counts it: its age group and the keys and rows of its
+    // diagnosis pairs, up to the first empty diagnosis.
+    struct Visit {
+        qint64 patient, br;
+        QDate day;
+        size_t group;
+        std::vector<std::pair<QString, int>> pairs;  // key (patient id + diagnosis + tooth), row
+    };
+    std::vector<Visit> visits;
+    QHash<QString, int> rowOf;
+    forEachYearVisit(pelko, yy, pairColumns(), true, today,
+                     [&](db::Statement& s, qint64 patient, const QDate& day, const QDate& birth) {
+                         if (!patients.contains(patient)) return;
+                         Visit v{patient, s.column(0).toInt(), day, size_t(annualAgeGroup(day, birth)), {}};
+                         const QString id = textOf(s.column(2));
+                         for (int i = 0; i < 10; ++i) {
+                             const QString d = textOf(s.column(yearFirst + 2 * i));
+                             if (d.isEmpty()) break;
+                             QString tooth = textOf(s.column(yearFirst + 1 + 2 * i));
+                             if (tooth.isEmpty()) tooth = QStringLiteral("00");
+                             auto row = rowOf.constFind(d);
+                             if (row == rowOf.constEnd()) row = rowOf.insert(d, diagnosisRow(d));
+                             v.pairs.emplace_back(id + d + tooth, *row);
+                         }
+                         if (!v.pairs.empty()) visits.push_back(std::move(v));
+                     });
+    sortByPatientDayNumber(visits);
+
     QSet<QString> seen;
-    for (const YearVisit& v : yearVisits(pelko, yy, pairColumns(), true, today)) {
-        if (!patients.contains(v.patient)) continue;
-        const size_t group = size_t(annualAgeGroup(v.day, v.birth));
-        for (int i = 0; i < 10; ++i) {
-            const QString d = textOf(v.row[size_t(yearFirst + 2 * i)]);
-            if (d.isEmpty()) break;
-            QString tooth = textOf(v.row[size_t(yearFirst + 1 + 2 * i)]);
-            if (tooth.isEmpty()) tooth = QStringLiteral("00");
-            const QString key = textOf(v.row[2]) + d + tooth;
+    for (const Visit& v : visits)
+        for (const auto& [key, row] : v.pairs) {
             if (seen.contains(key)) continue;
             seen.insert(key);
-            const int row = diagnosisRow(d);
             if (row < 0) continue;
-            b[size_t(row)][group] = b[size_t(row)][group].value_or(0) + 1;
-            b[17][group] = b[17][group].value_or(0) + 1;
+            b[size_t(row)][v.group] = b[size_t(row)][v.group].value_or(0) + 1;
+            b[17][v.group] = b[17][v.group].value_or(0) + 1;
         }
-    }
     return b;
 }
 

@@ -148,20 +148,6 @@ struct DayUse {
     double prescriptions = 0, specialist = 0, hospital = 0;
 };
 
-int daysOfMonth(int month, int year)
-{
-    switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return year % 4 == 0 ? 29 : 28;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 void CoPaymentsOfTen::read(db::Database& pelko, const QDate& from, const QDate& until)

@@ -1,5 +1,6 @@
 #include "reports/reporthelpers.h"
 
+#include "core/viewers/viewers.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -29,6 +30,14 @@ bool saveVisitFirst()
 {
     auto* main = ui::loadedWindow<reception::prijem>();
     return !main || main->storeVisit();
+}
+
+void writ(const QString& fileName)
+{
+    if (auto* main = ui::loadedWindow<reception::prijem>())
+        main->writ(fileName);
+    else
+        core::openInWordPad(fileName);
 }
 
 std::optional<QString> readReportDay(const QString& answer)
@@ -74,6 +83,20 @@ std::optional<QString> readOverviewDay(const QString& answer)
     return day;
 }
 
+int daysOfMonth(int month, int year)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return year % 4 == 0 ? 29 : 28;
+    default:
+        return 0;
+    }
+}
+
 QString monthKey(const QString& typedMonth) { return typedMonth.left(2) + u'.' + typedMonth.right(2); }
 
 std::optional<QString> askReportDay()
@@ -99,6 +122,20 @@ std::optional<QString> askLooseMonth(const QString& prompt)
 }
 
 bool isDtpCode(const QString& code) { return code.startsWith(QLatin1String("DM")) && oldtext::like(code, u"DM###"); }
+
+QString monthDaysCondition(const QString& column)
+{
+    QString marks = QStringLiteral("?");
+    for (int d = 1; d < 100; ++d) marks += QStringLiteral(", ?");
+    return column + QStringLiteral(" IN (") + marks + u')';
+}
+
+db::Params monthDayKeys(const QString& key)
+{
+    db::Params keys;
+    for (int d = 0; d < 100; ++d) keys.push_back(QStringLiteral("%1.").arg(d, 2, 10, QChar(u'0')) + key);
+    return keys;
+}
 
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, bool withRegisterMbo)
 {

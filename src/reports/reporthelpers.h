@@ -2,6 +2,7 @@
 // What every report shares: the visit being edited saved first, the days and
 // months typed into the reports' input boxes, the month's insured visits, and
 // texts placed on a drawn page by their centre or their right end.
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 
 #include <QDate>
@@ -27,6 +28,10 @@ using Row = std::vector<db::Value>;
 // window refused them (the user was told): the report then stops. True when the
 // main window is not open.
 bool saveVisitFirst();
+
+// Opens a file of the program folder in the word processor through the main
+// window's writ (the file is left unopened, without a message, when none is found).
+void writ(const QString& fileName);
 
 // ---- days and months typed -------------------------------------------------------
 
@@ -61,6 +66,9 @@ std::optional<QString> readOverviewDay(const QString& answer);
 // visit's Datum): the first two characters of the typed month, ".", and its last
 // two ("052017", "05.2017" and "05/2017" all give "05.17").
 QString monthKey(const QString& typedMonth);
+// The days of a month whose year is within 2000 to 2099 (or given by its last two
+// digits): every fourth year is a leap year. 0 for a month outside 1 to 12.
+int daysOfMonth(int month, int year);
 
 // The input boxes of the daily reports' day and the monthly reports' month, with
 // their messages: the accepted day ("dd.mm.yy") or month as typed, or nothing when
@@ -81,6 +89,13 @@ inline constexpr int br = 0, datum = 1, time = 2, patient = 3, surname = 4, firs
 bool isDtpCode(const QString& code);
 
 // ---- the visits ------------------------------------------------------------------
+
+// The visits of a month through the index on the visit date: the condition
+// "<column> IN (...)" over every "dd.mm.yy" text of the month key's two-digit days
+// (00 to 99, so that a mistyped day is found as the month's last five characters
+// find it), and its values.
+QString monthDaysCondition(const QString& column);
+db::Params monthDayKeys(const QString& monthKey);
 
 // A month's insured visits (not private, with a patient), every column by position,
 // in the order of their number Br. With the register's MBO, the patient's MB

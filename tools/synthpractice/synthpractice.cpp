@@ -350,6 +350,7 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
                               slotValues[0], p.oib});
         }
     }
+    fillOldModelMonths(d, o);
     // The stock of empty rows after the last visit.
     reception::appendEmptyVisitRows(d, reception::visitRowBlock);
     tx.commit();

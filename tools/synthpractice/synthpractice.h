@@ -20,6 +20,7 @@ struct Options {
     int referrals = -1;        // rows of the referral log; -1: one for every ten visits
     int invoices = 0;          // invoices to the insurer of the three kinds, spread over the days
     int invoiceItems = 5;      // items of a prosthetic or personal invoice, about
+    int oldModelMonths = 3;    // months of the older points model before April 2013
 };
 
 // Writes the practice into a visit database and takes its procedures from the
@@ -37,6 +38,13 @@ void fillReferralLog(db::Database& pelko, int rows, const QDate& first, const QD
 // items each; the invoice tables are emptied first.
 void fillInvoices(db::Database& pelko, int invoices, int itemsPerInvoice, const QDate& first, const QDate& last,
                   quint64 seed);
+
+// The months of the older points model that end where the DTP model begins (or at
+// o.first when that is earlier): visits with codes of the four older catalogues,
+// the catalogues filled up with codes and points, and a few patients without a
+// branch office or an insurance category. Drawn from a stream of their own, after
+// the visits of the DTP model, so that every row before them stays as it was.
+void fillOldModelMonths(db::Database& pelko, const Options& o);
 
 // The same into the databases of the current folder, created when missing from
 // the declared tables (declare them first).
