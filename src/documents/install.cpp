@@ -2,6 +2,8 @@
 
 #include "documents/ispric.h"
 #include "documents/izjnovpac.h"
+#include "documents/izjsvn.h"
+#include "documents/prijozljede.h"
 #include "platform/ui/registry.h"
 
 namespace documents {
@@ -10,6 +12,8 @@ void installDocumentWindows()
 {
     ui::registerWindow<ispric>(QStringLiteral("ispric"));
     ui::registerWindow<izjnovpac>(QStringLiteral("izjnovpac"));
+    ui::registerWindow<izjsvn>(QStringLiteral("izjsvn"));
+    ui::registerWindow<prijozljede>(QStringLiteral("prijozljede"));
 }
 
 }  // namespace documents
