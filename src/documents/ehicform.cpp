@@ -1,6 +1,9 @@
 #include "documents/ehicform.h"
 
+#include "platform/print/fonts.h"
+
 #include <QRegularExpression>
+#include <cmath>
 
 namespace documents {
 
@@ -100,6 +103,8 @@ const int labelLeft[10][4] = {
     {6900, 5880, 6990, 7440}, {7140, 7140, 8010, 7710}, {3900, 4170, 4050, 4590}, {2400, 1920, 870, 6030},
     {3360, 3360, 3360, 3360}, {1140, 1440, 1650, 1620},
 };
+// The caption on the line of each data label.
+const int captionOf[10] = {9, 11, 12, 13, 14, 16, 17, 20, 22, 23};
 const int labelTop[10] = {5925, 6825, 7245, 7665, 8085, 9105, 9525, 11250, 12225, 12765};
 
 // The rules under the data labels on the Slovenian page: from, to, at.
@@ -190,7 +195,16 @@ FormPage ehicStatementPage(int layout)
         int top = labelTop[i];
         if (deu && i == 5) top = 9090;
         if (deu && i == 9) top = 12750;
-        const int from = left - (labelLeft[i][0] - svnRule[i][0]);
+        // A rule begins after its caption, as on the Slovenian page.
+        int from = left - (labelLeft[i][0] - svnRule[i][0]);
+        if (layout != 0) {
+            const FormItem& caption = page.item(named("Lc", captionOf[i]));
+            print::FontSpec f;
+            f.name = caption.font;
+            f.size = caption.size;
+            const int captionEnd = caption.left + int(std::lround(print::textWidthMm(f, caption.text) * 1440 / 25.4));
+            from = qMin(left, qMax(from, captionEnd + 60));
+        }
         const int length = svnRule[i][1] - svnRule[i][0];
         const int to = layout == 0 ? svnRule[i][1] : qMin(frameRight - 120, qMax(svnRule[i][1], from + length));
         const int at = svnRule[i][2] + (hun && (i == 0 || i == 1) ? 30 : 0);

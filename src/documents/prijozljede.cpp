@@ -64,6 +64,7 @@ prijozljede::prijozljede() : ui::Window(QStringLiteral("prijozljede"))
     auto* number = new QHBoxLayout;
     number->addWidget(Text1[0]);
     number->addWidget(Command1);
+    number->addStretch();
     top->addLayout(number, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Osoba je ozlijeđena u"), this), 1, 0);
     top->addWidget(Text1[1], 1, 1);
