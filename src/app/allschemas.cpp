@@ -2,6 +2,7 @@
 
 #include "chart/schema_chart.h"
 #include "core/schema.h"
+#include "documents/schema_documents.h"
 #include "injuryinvoices/schema_injuryinvoices.h"
 #include "insurance/schema_insurance.h"
 #include "insurance/schema_insurerinfo.h"
@@ -36,5 +37,6 @@ void declareAllTables()
     prosthetics::declareProstheticTables();
     injuryinvoices::declareInjuryInvoiceTables();
     oldprosthetic::declareOldProstheticTables();
+    documents::declareDocumentTables();
 }
 }  // namespace app

@@ -3,7 +3,9 @@
 #include "documents/ispric.h"
 #include "documents/izjnovpac.h"
 #include "documents/izjsvn.h"
+#include "documents/poprpismo.h"
 #include "documents/prijozljede.h"
+#include "documents/skeniranje.h"
 #include "platform/ui/registry.h"
 
 namespace documents {
@@ -13,7 +15,9 @@ void installDocumentWindows()
     ui::registerWindow<ispric>(QStringLiteral("ispric"));
     ui::registerWindow<izjnovpac>(QStringLiteral("izjnovpac"));
     ui::registerWindow<izjsvn>(QStringLiteral("izjsvn"));
+    ui::registerWindow<poprpismo>(QStringLiteral("poprpismo"));
     ui::registerWindow<prijozljede>(QStringLiteral("prijozljede"));
+    ui::registerWindow<skeniranje>(QStringLiteral("skeniranje"));
 }
 
 }  // namespace documents
