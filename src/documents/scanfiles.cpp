@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+#include <dirent.h>
+
 namespace documents {
 
 namespace {
@@ -33,12 +36,22 @@ std::optional<QString> folderWithFiles(const QDir& root, const QString& lowerNam
 
 QStringList imageFiles(const QString& folder, const QString& prefix)
 {
+    // The folder holds every patient's files: its entries are compared as bytes, and
+    // only the patient's names become texts.
     QStringList out;
-    const QDir dir(folder);
-    // The prefix is a filter of its own: only names that begin with it are looked at.
-    const QStringList filter = prefix.isEmpty() ? QStringList() : QStringList{QDir::toNativeSeparators(prefix) + u'*'};
-    for (const QString& name : dir.entryList(filter, QDir::Files | QDir::Hidden, QDir::NoSort))
-        if (name.startsWith(prefix) && isImageName(name)) out << name;
+    const QByteArray start = QFile::encodeName(prefix);
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) return out;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, start.constData(), size_t(start.size())) != 0) continue;
+        const QString name = QFile::decodeName(e->d_name);
+        if (!isImageName(name)) continue;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) file = QFileInfo(QDir(folder).filePath(name)).isFile();
+        if (file) out << name;
+    }
+    ::closedir(dir);
     out.sort();
     return out;
 }
