@@ -124,12 +124,14 @@ void skeniranje::onActivate()
     listPatientFiles();
     File2->hide();
     File3->hide();
+    Label2_3->hide();
 }
 
 void skeniranje::scanDocument()
 {
     File2->hide();
     File3->hide();
+    Label2_3->hide();
     scan::Scanner& s = scan::scanner();
     if (!s.open()) {
         ui::msg(QStringLiteral("Ne mogu otvoriti skener. Stanje skenera je: ") + QString::number(s.state()));
@@ -183,6 +185,7 @@ void skeniranje::readXrayDisc()
     discRoot_ = *medium;
     fillList(File2, imageFiles(discRoot_));
     File2->show();
+    Label2_3->show();
     if (const std::optional<QString> images = discImageFolder(discRoot_)) {
         discImages_ = *images;
         fillList(File3, imageFiles(discImages_));
