@@ -5,6 +5,7 @@
 #include "documents/izjsvn.h"
 #include "documents/poprpismo.h"
 #include "documents/prijozljede.h"
+#include "documents/putnalog.h"
 #include "documents/sanprij.h"
 #include "documents/skeniranje.h"
 #include "platform/ui/registry.h"
@@ -18,6 +19,7 @@ void installDocumentWindows()
     ui::registerWindow<izjsvn>(QStringLiteral("izjsvn"));
     ui::registerWindow<poprpismo>(QStringLiteral("poprpismo"));
     ui::registerWindow<prijozljede>(QStringLiteral("prijozljede"));
+    ui::registerWindow<putnalog>(QStringLiteral("putnalog"));
     ui::registerWindow<sanprij>(QStringLiteral("sanprij"));
     ui::registerWindow<skeniranje>(QStringLiteral("skeniranje"));
 }
