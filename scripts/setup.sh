@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation zip unzip xdg-utils
   zbar-tools poppler-utils xvfb xauth
   cups cups-client printer-driver-cups-pdf libcups2-dev
+  libsane-dev
 )
 # --desktop: also the word processor that opens the program's reports and documents
 # (its plain-text reports stand in columns, which it shows in a fixed-width font).

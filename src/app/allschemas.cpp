@@ -2,6 +2,7 @@
 
 #include "chart/schema_chart.h"
 #include "core/schema.h"
+#include "documents/schema_documents.h"
 #include "injuryinvoices/schema_injuryinvoices.h"
 #include "insurance/schema_insurance.h"
 #include "insurance/schema_insurerinfo.h"
@@ -40,5 +41,6 @@ void declareAllTables()
     injuryinvoices::declareInjuryInvoiceTables();
     oldprosthetic::declareOldProstheticTables();
     priv::declarePrivateTables();
+    documents::declareDocumentTables();
 }
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "chart/karton.h"
 
+#include "chart/imagefiles.h"
 #include "chart/status.h"
 #include "chart/statushzzo.h"
 #include "core/base64.h"
@@ -9,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "platform/scanner.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -280,7 +282,7 @@ void karton::openLink(int k)
     }
     const QString id = patientId();
     const QString surname = Label1[0]->text(), firstName = Label1[1]->text();
-    if (k == 6 && !ui::windowKnown(QStringLiteral("skeniranje"))) {
+    if (k == 6 && !(ui::windowKnown(QStringLiteral("skeniranje")) && scan::scannerAvailable())) {
         ui::msg(QString::fromUtf8("Na ovom računalu nije instalirana podrška za skeniranje dokumenata!\n"
                                   "Molim javite se u Pelko (pošaljite poruku - ID) za instalaciju podrške za "
                                   "skeniranje dokumenata!"));
@@ -337,13 +339,12 @@ void karton::openLink(int k)
     case 5:
         ui::window<status>()->showFor(surname, firstName, id);
         break;
-    case 6:
+    case 6:  // scanned findings and images, over the chart
+        setControlText(target, QStringLiteral("Label1"),
+                       patientImagePrefix(id) + surname + QLatin1Char(' ') + firstName + QLatin1Char(' '));
+        setControlText(target, QStringLiteral("Text1"), QString());
         target->setOpener(this);
         target->showWindow();
-        setControlText(target, QStringLiteral("Label1"),
-                       (QStringLiteral("00000") + id).right(5) + QLatin1Char(' ') + surname + QLatin1Char(' ') +
-                           firstName + QLatin1Char(' '));
-        setControlText(target, QStringLiteral("Text1"), QString());
         break;
     case 7:
         target->setOpener(this);

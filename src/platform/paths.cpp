@@ -144,6 +144,14 @@ std::optional<QString> removableMedium()
     return firstRemovable(mounts());
 }
 
+std::optional<QString> opticalMedium()
+{
+    if (state().mediumFixed) return state().medium;
+    const QList<Mount> list = mounts();
+    if (auto disc = firstOptical(list)) return disc;
+    return firstRemovable(list);
+}
+
 QList<Mount> parseMountInfo(const QByteArray& mountinfo)
 {
     // "36 35 98:0 /root /mnt/point rw,noatime master:1 - ext4 /dev/sda1 rw"
@@ -174,6 +182,15 @@ std::optional<QString> firstRemovable(const QList<Mount>& list)
 {
     for (const Mount& m : list)
         if (m.folder.startsWith(u"/media/") || m.folder.startsWith(u"/run/media/")) return m.folder;
+    return std::nullopt;
+}
+
+std::optional<QString> firstOptical(const QList<Mount>& list)
+{
+    for (const Mount& m : list)
+        if ((m.type == u"iso9660" || m.type == u"udf") &&
+            (m.folder.startsWith(u"/media/") || m.folder.startsWith(u"/run/media/")))
+            return m.folder;
     return std::nullopt;
 }
 

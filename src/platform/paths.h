@@ -45,6 +45,9 @@ bool setPracticeFileMode(const QString& file);
 
 // The mount folder of the first removable medium, or nothing.
 std::optional<QString> removableMedium();
+// The mount folder of the first optical disc (iso9660 or udf, under /media or
+// /run/media); else the first removable medium; nothing when neither is mounted.
+std::optional<QString> opticalMedium();
 
 // The main computer: the program folder lies on a disk of this computer, not on a
 // network file system. Decided once, on the first call (or by decideMainComputer
@@ -63,6 +66,7 @@ struct Mount {
 QList<Mount> parseMountInfo(const QByteArray& mountinfo);
 bool isNetworkType(QStringView type);
 std::optional<QString> firstRemovable(const QList<Mount>& mounts);
+std::optional<QString> firstOptical(const QList<Mount>& mounts);
 
 namespace testing {
 void setMainComputer(bool main);

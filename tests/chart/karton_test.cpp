@@ -12,6 +12,7 @@
 #include "procedures/slucaj.h"
 #include "reception/popisrows.h"
 #include "reception/prijemfixture.h"
+#include "support/fakescanner.h"
 #include "support/recordingburner.h"
 #include "support/recordinglauncher.h"
 
@@ -330,11 +331,13 @@ TEST_F(Chart, PrescriptionsReturnToTheChartAndTheOtherWindowsOpenOverIt)
 
 TEST_F(Chart, ReferralsLettersConsumptionAndScanningGetTheChartsPatient)
 {
-    pelko.exec("CREATE TABLE IF NOT EXISTS PopratnoPismo (ID INTEGER PRIMARY KEY, IDPac INTEGER, Datum TEXT, Tekst TEXT)");
-    pelko.exec("INSERT INTO PopratnoPismo (IDPac, Datum, Tekst) VALUES (?, '2024-01-02', 'prvo'), (?, '2024-02-03', "
+    pelko.exec("INSERT INTO PopratnoPismo (IDPac, Datum, Dg) VALUES (?, '2024-01-02', 'prvo'), (?, '2024-02-03', "
                "'drugo'), (99, '2024-02-04', 'tude')",
                {patientId, patientId});
     // Without the scanning support the user is told, and nothing opens.
+    testsupport::ScannerReset scannerReset;
+    auto scannerScript = testsupport::FakeScanner::install();
+    scannerScript->available = false;
     openChart();
     dialogs.message(ui::Answer::Ok, QString::fromUtf8(
                                         "Na ovom računalu nije instalirana podrška za skeniranje dokumenata!\n"
@@ -380,11 +383,12 @@ TEST_F(Chart, ReferralsLettersConsumptionAndScanningGetTheChartsPatient)
     EXPECT_EQ(letters->ctl("Label1(1)")->property("text").toString(), "07.05.1980");
     EXPECT_EQ(letters->ctl("Label9")->property("text").toString(), id);
     EXPECT_EQ(letters->letters->rowCount(), 2);
-    EXPECT_EQ(letters->letters->value("Tekst").toString(), "drugo");
+    EXPECT_EQ(letters->letters->value("Dg").toString(), "drugo");
     EXPECT_EQ(letters->laidOut, 1);
     letters->hideWindow();
 
     k()->showWindow();
+    scannerScript->available = true;
     press(k(), "al1(6)");
     EXPECT_TRUE(scanning->isVisible());
     EXPECT_TRUE(k()->isVisible());  // shown over the chart

@@ -1,6 +1,7 @@
 #pragma once
 // The main window with a patient in the current visit, the patient documents'
 // windows registered and a recording printer current.
+#include "chart/karton.h"
 #include "core/visitslots/visitslots.h"
 #include "documents/install.h"
 #include "platform/clock.h"
@@ -65,6 +66,21 @@ protected:
         testsupport::chooseMenu(w, item);
     }
     core::VisitSlots& visit() { return *core::currentVisitSlots(); }
+    // The chart of a register patient, opened from the main window on a visit.
+    chart::karton* openChart(qint64 id, const QString& surname = "HORVAT", const QString& firstName = "IVAN")
+    {
+        chart::installChartWindow();
+        reception::writeVisitFields(pelko, 1,
+                                    {{"ID", QString::number(id)}, {"Prezime", surname}, {"Ime", firstName},
+                                     {"DatRodj", "07.05.1980"}, {"Datum", "10.03.26"}, {"Vrijeme", "10:00:00"}});
+        w->showWindow();
+        EXPECT_TRUE(w->data()->setBookmark(1));
+        w->data()->reloadRow();
+        testsupport::press(w, "al2(11)");
+        auto* k = ui::loadedWindow<chart::karton>();
+        EXPECT_TRUE(k && k->isVisible());
+        return k;
+    }
 
     std::shared_ptr<print::RecordingPrinter> printer;
 };

@@ -244,7 +244,6 @@ TEST_F(MenusTest, TheChoosersAreOpenedWithTheMainWindowsCode)
 
 TEST_F(MenusTest, TheAmbulanceItemHandsOverThePatientAndItsRowsThenLoadsThePatient)
 {
-    pelko.exec("CREATE TABLE SanitPrijevoz (ID INTEGER PRIMARY KEY, IDPac INTEGER, Datum TEXT)");
     const qint64 id = patientWithTypedDiagnosis();
     pelko.exec("INSERT INTO SanitPrijevoz (IDPac, Datum) VALUES (?, '01.02.17'), (?, '02.02.17'), (99, '03.02.17')",
                {id, id});

@@ -1,0 +1,63 @@
+// The scanning window's activation on a findings folder of 50,000 files of 20,000
+// patients: the patient's files listed by the prefix of the whole id.
+#include "benchpractice.h"
+
+#include "documents/skeniranje.h"
+#include "platform/ui/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void prepare()
+{
+    static bool done = false;
+    if (done) return;
+    const QString folder = benchpractice::folder("/tmp/pelko-bench-scanning");
+    QDir().mkpath(folder + "/Nalazi");
+    QDir::setCurrent(folder);
+    QDir findings("Nalazi");
+    if (findings.entryList(QDir::Files).size() != 50000) {
+        findings.removeRecursively();
+        QDir().mkpath("Nalazi");
+        // Patients 1 to 20,000 (the last thousand with six-digit ids), two or three
+        // files each, as scans and X-ray copies are named.
+        int n = 0;
+        for (int p = 1; n < 50000; p = p % 20000 + 1) {
+            const int id = p > 19000 ? 100000 + p : p;
+            const QString name = QString("%1 HORVAT IVAN %2 nalaz %3.jpg")
+                                     .arg(id, 5, 10, QChar('0'))
+                                     .arg(250308143055LL + n)
+                                     .arg(n);
+            QFile f("Nalazi/" + name);
+            if (f.open(QIODevice::WriteOnly)) ++n;
+        }
+    }
+    done = true;
+}
+
+void BM_ScanningActivation(benchmark::State& state)
+{
+    prepare();
+    auto* w = ui::window<documents::skeniranje>();
+    w->ctl<QLabel>("Label1")->setText(state.range(0) ? "119500 HORVAT IVAN " : "07777 HORVAT IVAN ");
+    int listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->hideWindow();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->showWindow();
+        listed = w->ctl<QListWidget>("File1")->count();
+    }
+    state.counters["files"] = listed;
+}
+BENCHMARK(BM_ScanningActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
