@@ -9,6 +9,7 @@
 #include "insurance/statpol.h"
 #include "insurance/sudjelpac.h"
 #include "invoices/protskuprac.h"
+#include "oldprosthetic/protrac.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
 #include "prescriptions/install.h"
@@ -50,6 +51,7 @@ void installWindows()
     prosthetics::installProstheticWindows();
     injuryinvoices::installInjuryInvoiceWindows();
     invoices::installInvoiceWindow();
+    oldprosthetic::installOldProstheticWindow();
 }
 
 }  // namespace app
