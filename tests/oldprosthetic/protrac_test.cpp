@@ -255,6 +255,11 @@ TEST_F(ProtracTest, AnEmptyRegisterAsksForAnInvoiceFirst)
     chooseMenu(w, "prombrac");
     press(w, "al3(0)");  // nothing to delete, nothing asked
     EXPECT_EQ(dialogs.pending(), 0);
+    // What was typed with no invoice is no row of its own.
+    testsupport::typeInto(w, "Text1(3)", "083/1");
+    press(w, "Command3");
+    EXPECT_EQ(count("SELECT count(*) FROM ProtRacuni"), 1);
+    EXPECT_EQ(count("SELECT Broj FROM ProtRacuni"), 1);
 }
 
 TEST_F(ProtracTest, NewPointValuesRecomputeUnlockAndKeepTheBasicAmountAndThePrintedFlag)
