@@ -288,8 +288,7 @@ QWidget* protrac::buildNumberList()
         Text3[i]->setMaximumWidth(40);
         Command5[i]->setMaximumWidth(24);
     }
-    // The printout and the insurer file come with their own commands.
-    Command1->hide();
+    // The insurer file comes with its own command.
     Command4->hide();
     return Frame3;
 }
@@ -334,6 +333,14 @@ void protrac::wire()
     Check1.connectAll(&QCheckBox::clicked, this,
                       [this](int index, bool) { guarded([this, index] { insuranceBoxReleased(index); }); });
     connect(Data3, &ui::DataControl::valueChanged, this, [this](int field) { itemValueChanged(field); });
+    // A change after the last print leaves the invoice's insurer record behind: it is
+    // emptied, so that the insurer file refuses the invoice until it is printed again.
+    connect(Data1, &ui::DataControl::valueChanged, this, [this](int field) {
+        if (field >= col::Broj && field <= col::PredbrojRac && field != col::Ispis && field != col::IDPac)
+            recordOutdated();
+    });
+    connect(Data3, &ui::DataControl::rowsChanged, this, [this] { recordOutdated(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { printInvoice(); }); });
     DBGrid2->installEventFilter(this);
 }
 
@@ -587,6 +594,14 @@ void protrac::clearNumberList()
 {
     for (QLineEdit* box : Text2)
         box->clear();
+}
+
+void protrac::recordOutdated()
+{
+    if (writingRecord_ || !hasInvoice())
+        return;
+    if (!Data1->value(col::IdSloga).isNull())
+        Data1->setValue(col::IdSloga, db::Value());
 }
 
 void protrac::back()

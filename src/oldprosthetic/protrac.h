@@ -65,6 +65,16 @@ public:
     void clearNumberList();       // ActiveLink3
     void back() override;         // povr, Esc, the close button
 
+    // Command1 "Ispis računa (F12)": the checks, the amounts, the copies.
+    void printInvoice();
+    enum class CopyResult { Printed, Refused, Failed };
+    // One copy of the invoice as the document of that name ("ProtetskiRacunOsnovno",
+    // "ProtetskiRacunDopunsko"): the insurer record written into the invoice and its
+    // items, and the printed form with its item lines. Refused: the user was told and
+    // nothing was written; Failed: the printer did not take the copy (told), nothing
+    // was written.
+    CopyResult printOldProstheticInvoice(const QString& documentName);
+
     // Computes the six amounts of the current invoice from its items and stores them;
     // false (nothing stored, the user told) when a point value is no number or a work
     // has no price.
@@ -122,7 +132,11 @@ private:
     // on the last row when there is none.
     void reloadRegister(const QString& criterion = {}, const db::Params& params = {});
 
+    // The invoice changed after its last print: its insurer record no longer holds.
+    void recordOutdated();
+
     bool priceRowsDeletable_ = false;
+    bool writingRecord_ = false;
     bool quiet_ = false;  // a command is repositioning the register itself
 };
 

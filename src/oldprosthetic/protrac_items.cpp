@@ -237,6 +237,8 @@ bool protrac::computeOldProstheticAmounts()
 
 void protrac::itemValueChanged(int field)
 {
+    if (field == itemcol::Sifra || field == itemcol::Kol)
+        recordOutdated();
     if (field != itemcol::Kol || !Data3->hasRow())
         return;
     const db::Value v = Data3->value(itemcol::Kol);
