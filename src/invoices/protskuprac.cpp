@@ -100,6 +100,7 @@ protskuprac::protskuprac() : ui::Window(QStringLiteral("protskuprac"))
     setWindowTitle(QStringLiteral("Osobni (konvencije), protetski i skupni (DTP) računi"));
     buildForm();
     buildMenus();
+    wireBatchFrame();
     resize(1350, 690);
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -123,7 +124,7 @@ void protskuprac::buildMenus()
         ui::addMenuItem(opc, QStringLiteral("snimracdz"), QStringLiteral("Snimanje računa na CD za Dom zdravlja"));
     // The insurer files, the drawers and the group invoice come with their own commands.
     for (QAction* a : {ladic, kreskuprac, digpotslapor, snimracdz})
-        a->setVisible(false);
+        a->setVisible(false);  // the batch frame's wiring shows the last two
 
     QAction* osobnirac = menuBar()->addAction(QStringLiteral("    Osobni račun    "));
     osobnirac->setObjectName(QStringLiteral("osobnirac"));
@@ -159,7 +160,6 @@ void protskuprac::buildForm()
     al4->setText(QStringLiteral("Opći podaci pacijenta"));
     ActiveLink4 = ui::make<ui::LinkLabel>(this, QStringLiteral("ActiveLink4"));
     ActiveLink4->setText(QStringLiteral("Upute za digitalni račun"));
-    ActiveLink4->hide();
     auto* links = new QHBoxLayout;
     links->addWidget(al3[0]);
     links->addWidget(al4);
@@ -350,7 +350,7 @@ QWidget* protskuprac::buildProstheticEditor()
     v->addWidget(buildBatchFrame());
 
     // Printing and the insurer files come with their own commands.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command4, Check2, Frame3})
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command4, Check2})
         w->hide();
     return editor;
 }

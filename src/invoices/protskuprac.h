@@ -67,6 +67,11 @@ public:
     void openPatientData();    // al4 "Opći podaci pacijenta"
     void infog_Click();        // "Info o glavarini"
     void openSignedInvoiceFolder();  // F9
+    // The batch frame: al5 lists the month's printed invoices into the thirty boxes.
+    void listMonthInvoices();
+    // "Digitalni potpis i slanje računa na portal": the signed copy and its PDF twin
+    // of the file number typed below the list go to the portal window.
+    void handOverToPortal();
     void back() override;      // "    Povratak    ", Esc, the close button
 
     // Prosthetic invoices.
@@ -161,6 +166,7 @@ private:
     bool hasInvoices() const;
 
     void wireProstheticEditor();
+    void wireBatchFrame();
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.

@@ -1,0 +1,41 @@
+#pragma once
+// The list of invoice numbers that an insurer file is made from: thirty boxes, typed
+// by hand or filled with a month's invoices, with a month and a year box beside
+// them. The invoice windows share its keys and checks.
+#include "platform/ui/controls.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+
+namespace invoices {
+
+// Enter in a box moves to the next one (from the last to the first) and is not
+// passed on; a double click empties the box.
+void installNumberSlots(const ui::ControlArray<QLineEdit>& boxes);
+// Only the digits and Backspace reach the box.
+void installDigitsOnly(QLineEdit* box);
+
+// The month ("07") and the two-digit year of the day five days back: the buttons
+// beside the month and year boxes.
+QString listingMonthText();
+QString listingYearText();
+
+// The month and year boxes of a listing: the month a number up to 12, the year a
+// number up to next year's two digits; otherwise the user is told ("Neispravno
+// upisan mjesec!", "Neispravno upisana godina!") and false. year gets 2000 + the box.
+bool readListingBoxes(const QString& monthText, const QString& yearText, int* month, int* year);
+
+// The numbers into the boxes in order, at most thirty; the other boxes emptied.
+void fillNumberSlots(const ui::ControlArray<QLineEdit>& boxes, const QStringList& numbers);
+// The texts of the boxes, in box order (empty ones included).
+QStringList numberSlotTexts(const ui::ControlArray<QLineEdit>& boxes);
+
+// The business-year box of the exports: a number from 17 to next year's two digits;
+// otherwise "Neispravno upisana poslovna godina!" and false.
+bool businessYearAccepted(const QString& yearBox);
+// The four-line message of a missing file number; false when the box is empty.
+bool fileSequenceGiven(const QString& sequenceBox);
+
+}  // namespace invoices
