@@ -2,6 +2,7 @@
 
 #include "core/state/sharedstate.h"
 #include "invoices/invoiceregister.h"
+#include "invoices/numberslots.h"
 #include "oldprosthetic/oldinvoices.h"
 #include "patients/popis.h"
 #include "platform/clock.h"
@@ -330,6 +331,9 @@ void protrac::wire()
     connect(ActiveLink2, &ui::LinkLabel::clicked, this, [this] { setInvoiceEditable(3); });
     connect(al5, &ui::LinkLabel::clicked, this, [this] { guarded([this] { listMonthInvoices(); }); });
     connect(ActiveLink3, &ui::LinkLabel::clicked, this, [this] { clearNumberList(); });
+    connect(Command5[0], &QPushButton::clicked, this, [this] { Text3[0]->setText(invoices::listingMonthText()); });
+    connect(Command5[1], &QPushButton::clicked, this, [this] { Text3[1]->setText(invoices::listingYearText()); });
+    invoices::installNumberSlots(Text2);
     Check1.connectAll(&QCheckBox::clicked, this,
                       [this](int index, bool) { guarded([this, index] { insuranceBoxReleased(index); }); });
     connect(Data3, &ui::DataControl::valueChanged, this, [this](int field) { itemValueChanged(field); });
@@ -571,30 +575,20 @@ void protrac::openPatientData()
 
 void protrac::listMonthInvoices()
 {
-    const std::optional<int> month = typedNumber(Text3[0]->text(), 12);
-    if (!month) {
-        ui::msg(QStringLiteral("Neispravno upisan mjesec!"));
+    int month = 0, year = 0;
+    if (!invoices::readListingBoxes(Text3[0]->text(), Text3[1]->text(), &month, &year))
         return;
-    }
-    const std::optional<int> year = typedNumber(Text3[1]->text(), pclock::today().year() % 100 + 1);
-    if (!year) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return;
-    }
     if (!savePendingEdit())
         return;
+    // Every invoice billed in that month, printed or not, whatever its business year.
     db::Database pelko(pelkoFile);
-    const QList<int> numbers = invoiceNumbersOfMonth(pelko, *month, 2000 + *year);
-    clearNumberList();
-    for (int i = 0; i < numbers.size() && i < 30; ++i)
-        Text2[i]->setText(QString::number(numbers[i]));
+    QStringList numbers;
+    for (int n : invoiceNumbersOfMonth(pelko, month, year))
+        numbers << QString::number(n);
+    invoices::fillNumberSlots(Text2, numbers);
 }
 
-void protrac::clearNumberList()
-{
-    for (QLineEdit* box : Text2)
-        box->clear();
-}
+void protrac::clearNumberList() { invoices::fillNumberSlots(Text2, {}); }
 
 void protrac::recordOutdated()
 {

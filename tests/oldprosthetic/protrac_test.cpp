@@ -6,12 +6,14 @@
 #include "protracfixture.h"
 
 #include <QAction>
+#include <QTest>
 
 namespace oldprosthetictest {
 namespace {
 
 using testsupport::chooseMenu;
 using testsupport::press;
+using testsupport::typeInto;
 
 TEST_F(ProtracTest, ANewInvoiceTakesTheNextNumberOfItsCalendarYearAndTheVisitsData)
 {
@@ -411,6 +413,29 @@ TEST_F(ProtracTest, TheNumberListTakesTheFirstThirtyInvoicesOfTheMonth)
     EXPECT_EQ(w->ctl<QLineEdit>("Text2(0)")->text(), "50");
     press(w, "ActiveLink3");
     EXPECT_EQ(w->ctl<QLineEdit>("Text2(0)")->text(), "");
+}
+
+TEST_F(ProtracTest, TheMonthButtonsTakeTheDayFiveDaysBackAndEnterWalksTheBoxes)
+{
+    open();
+    setToday(QDate(2013, 1, 3));
+    press(w, "Command5(0)");
+    press(w, "Command5(1)");
+    EXPECT_EQ(w->ctl<QLineEdit>("Text3(0)")->text(), "12");
+    EXPECT_EQ(w->ctl<QLineEdit>("Text3(1)")->text(), "12");
+    setToday(QDate(2013, 1, 6));
+    press(w, "Command5(0)");
+    press(w, "Command5(1)");
+    EXPECT_EQ(w->ctl<QLineEdit>("Text3(0)")->text(), "01");
+    EXPECT_EQ(w->ctl<QLineEdit>("Text3(1)")->text(), "13");
+
+    typeInto(w, "Text2(28)", "4\r");
+    EXPECT_EQ(w->focusWidget(), w->ctl("Text2(29)"));
+    typeInto(w, "Text2(29)", "5\r");
+    EXPECT_EQ(w->focusWidget(), w->ctl("Text2(0)"));
+    QTest::mouseDClick(w->ctl<QLineEdit>("Text2(28)"), Qt::LeftButton);
+    EXPECT_EQ(w->ctl<QLineEdit>("Text2(28)")->text(), "");
+    EXPECT_EQ(w->ctl<QLineEdit>("Text2(29)")->text(), "5");
 }
 
 TEST_F(ProtracTest, ThePatientsGeneralDataComeBackToThisWindow)
