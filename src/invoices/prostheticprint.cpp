@@ -3,6 +3,7 @@
 #include "core/state/practicedata.h"
 #include "invoices/files/insurerformat.h"
 #include "invoices/invoicecolumns.h"
+#include "platform/db/database.h"
 #include "platform/format.h"
 
 #include <QRegularExpression>
@@ -32,6 +33,22 @@ bool capitationCode(const QString& code)
 }
 
 QString amountOf(const db::Value& v) { return files::insurerAmount(v.isNull() ? 0.0 : v.toDouble()); }
+
+// Writes the columns into the row of that table with that ID.
+void writeColumns(db::Database& pelko, const QString& table, qint64 id, const ColumnValues& columns)
+{
+    const std::vector<db::ColumnInfo> names = pelko.columns(table);
+    QStringList sets;
+    db::Params params;
+    for (const auto& [position, value] : columns) {
+        sets << db::quoteName(names.at(size_t(position)).name) + QStringLiteral(" = ?");
+        params.push_back(value);
+    }
+    params.push_back(id);
+    pelko.exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(db::quoteName(table), sets.join(QStringLiteral(", "))),
+        params);
+}
 
 }  // namespace
 
@@ -215,6 +232,36 @@ ColumnValues prostheticItemColumns(const QString& code, int quantity, const std:
     c.push_back({pitem::CijenaPolje11, field(11)});
     c.push_back({pitem::VrstaDL020, kind});
     return c;
+}
+
+StoredRecord storeProstheticInsurerRecord(db::Database& pelko, qint64 invoiceId, const PrintFields& f,
+                                          const PrintInvoice& inv, const PrintPatient& p,
+                                          const core::PracticeData& practice)
+{
+    struct Item {
+        qint64 id;
+        QString code;
+        int quantity;
+        std::vector<db::Value> price;
+    };
+    db::Transaction t(pelko);
+    std::vector<Item> items;
+    for (const auto& r : pelko.rows(
+             QStringLiteral("SELECT ID, Sifra, Kol FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID"), {invoiceId})) {
+        Item it{r[0].toInt(), r[1].isNull() ? QString() : r[1].toString().trimmed(), int(r[2].toInt()), {}};
+        auto price = pelko.rows(QStringLiteral("SELECT * FROM ProtRadDTPN WHERE DTP = ? ORDER BY ID LIMIT 1"), {it.code});
+        if (price.empty())
+            return {false, it.code};
+        it.price = std::move(price.front());
+        items.push_back(std::move(it));
+    }
+    writeColumns(pelko, QStringLiteral("ProtSkupRacuni"), invoiceId, prostheticInsurerColumns(f, inv, p, practice));
+    const QString kind = kindCode(f);
+    for (const Item& it : items)
+        writeColumns(pelko, QStringLiteral("ProtSkupRacuni2"), it.id,
+                     prostheticItemColumns(it.code, it.quantity, it.price, kind, f.kat));
+    t.commit();
+    return {true, {}};
 }
 
 }  // namespace invoices

@@ -79,4 +79,16 @@ ColumnValues prostheticInsurerColumns(const PrintFields& f, const PrintInvoice& 
 ColumnValues prostheticItemColumns(const QString& code, int quantity, const std::vector<db::Value>& priceRow,
                                    const QString& kind, const QString& invoiceCategory);
 
+// Stores what printing writes: the insurer columns of the invoice row (the printed
+// flag among them) and of each of its items, from the first price row of the item's
+// code, in one transaction. Nothing is written when an item's code has no price
+// row: missingCode then names it.
+struct StoredRecord {
+    bool written = false;
+    QString missingCode;
+};
+StoredRecord storeProstheticInsurerRecord(db::Database& pelko, qint64 invoiceId, const PrintFields& f,
+                                          const PrintInvoice& inv, const PrintPatient& p,
+                                          const core::PracticeData& practice);
+
 }  // namespace invoices

@@ -203,6 +203,7 @@ void protskuprac::buildForm()
 
     bindHeader();
     wireProstheticEditor();
+    wirePrinting();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -349,8 +350,8 @@ QWidget* protskuprac::buildProstheticEditor()
 
     v->addWidget(buildBatchFrame());
 
-    // Printing and the insurer files come with their own commands.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command4, Check2})
+    // The insurer file to the portal comes with its own command.
+    for (QWidget* w : std::initializer_list<QWidget*>{Command4})
         w->hide();
     return editor;
 }

@@ -29,6 +29,8 @@ class LinkLabel;
 
 namespace invoices {
 
+struct PrintFields;
+
 class protskuprac : public ui::Window {
     Q_OBJECT
     // Set by the patient's general data (popis) when it comes back here: from then
@@ -88,6 +90,14 @@ public:
     // Computes the six amounts of the current prosthetic invoice from its items and
     // stores them; false (nothing stored) for another kind or an item without price.
     bool computeAmounts();
+
+    // Printing a prosthetic invoice: Command1 "Ispis računa (F12)" checks the
+    // invoice, computes its amounts and asks for the copies; each copy is one call
+    // of printProstheticInvoice with the layout of its insurance, which stores the
+    // insurer columns, locks the invoice and prints it as a job of its own. False
+    // when the copy was refused or did not reach the printer.
+    void Command1_Click();
+    bool printProstheticInvoice(const QString& layout);
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -167,6 +177,8 @@ private:
 
     void wireProstheticEditor();
     void wireBatchFrame();
+    void wirePrinting();
+    PrintFields shownPrintFields() const;
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.

@@ -246,6 +246,4 @@ std::map<int, QString> oldPrintValues(const QString& documentName, const invoice
     return v;
 }
 
-QString lineAmount(double v) { return invoices::files::insurerAmount(v); }
-
 }  // namespace oldprosthetic

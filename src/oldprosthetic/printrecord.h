@@ -80,7 +80,5 @@ std::map<int, QString> oldPrintValues(const QString& documentName, const invoice
                                       const invoices::PrintPatient& p, const QString& jmbg,
                                       const core::PracticeData& practice);
 
-// An amount of an item line: two decimals after a point, thousands not grouped.
-QString lineAmount(double v);
 
 }  // namespace oldprosthetic

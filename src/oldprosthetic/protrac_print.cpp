@@ -7,6 +7,7 @@
 #include "core/state/sharedstate.h"
 #include "oldprosthetic/oldinvoices.h"
 #include "oldprosthetic/printrecord.h"
+#include "invoices/prostheticprintout.h"
 #include "oldprosthetic/protrac.h"
 #include "platform/db/database.h"
 #include "platform/format.h"
@@ -23,9 +24,6 @@ namespace {
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
-constexpr double firstItemLine = 134;
-constexpr double pageBottom = 265;
-constexpr double newPageTop = 20;
 
 // A stored record text read back as a number ("12.00").
 double recordNumber(const db::Value& v) { return textOf(v).trimmed().toDouble(); }
@@ -207,58 +205,31 @@ protrac::CopyResult protrac::printOldProstheticInvoice(const QString& documentNa
     h.printOrientation = 1;
     print::PrintStatus status = print::printLayoutDocument();
     if (status) {
-        print::Printer& printer = print::currentPrinter();
-        printer.setFontSize(10);
-        printer.setFontBold(false);
-        printer.setFontItalic(false);
-        printer.setCurrentY(firstItemLine);
-        auto at = [&printer](double x, double y, const QString& text) {
-            printer.setCurrentX(x);
-            printer.setCurrentY(y);
-            printer.print(text, false);
-        };
-        auto right = [&printer](double edge, const QString& text, bool lineEnd) {
-            printer.setCurrentX(edge - printer.textWidth(text));
-            printer.print(text, lineEnd);
-        };
+        // Three lines per item under the form: the doctor's work, the technician's
+        // work and the material, each with its amount.
         auto column = [](const invoices::ColumnValues& c, int position) {
             for (const auto& [pos, value] : c)
                 if (pos == position)
                     return textOf(value);
             return QString();
         };
-        const QString end = f.datumDo;
+        std::vector<invoices::ItemLine> lines;
         for (const ItemRecord& item : items) {
-            const QString quantity = QString::number(item.quantity);
-            // Doctor, technician, material: code and name, the billing code, points,
-            // point value, amount.
-            const struct {
-                int code, name, billing;
-                QString points;
-                int value;
-                double amount;
-            } lines[] = {
-                {5, 9, 4, column(item.columns, 8), 7,
-                 recordNumber(column(item.columns, 8)) * recordNumber(column(item.columns, 7)) * item.quantity},
-                {11, 15, 10, column(item.columns, 14), 13,
-                 recordNumber(column(item.columns, 14)) * recordNumber(column(item.columns, 13)) * item.quantity},
-                {18, 21, 16, QStringLiteral("0.00"), 20, recordNumber(column(item.columns, 20)) * item.quantity},
+            const QString quantity = invoices::printedQuantity(item.quantity);
+            auto amount = [&](int a, int b) {
+                const double second = b < 0 ? 1.0 : recordNumber(column(item.columns, b));
+                return invoices::itemLineAmount(fmt::round2(recordNumber(column(item.columns, a)) * second *
+                                                            item.quantity));
             };
-            for (const auto& l : lines) {
-                if (printer.currentY() > pageBottom) {
-                    printer.newPage();
-                    printer.setCurrentY(newPageTop);
-                }
-                const double y = printer.currentY();
-                at(8, y, end);
-                at(25, y, column(item.columns, l.code) + QStringLiteral("  ") + column(item.columns, l.name));
-                at(114, y, quantity);
-                at(133.5, y, column(item.columns, l.billing));
-                right(157.5, l.points, false);
-                right(172, column(item.columns, l.value), false);
-                right(191, lineAmount(fmt::round2(l.amount)), true);
-            }
+            auto line = [&](int code, int name, int kind, const QString& points, int value, const QString& sum) {
+                lines.push_back({f.datumDo, column(item.columns, code) + QStringLiteral("  ") + column(item.columns, name),
+                                 quantity, column(item.columns, kind), points, column(item.columns, value), sum});
+            };
+            line(5, 9, 4, column(item.columns, 8), 7, amount(8, 7));
+            line(11, 15, 10, column(item.columns, 14), 13, amount(14, 13));
+            line(18, 21, 16, QStringLiteral("0.00"), 20, amount(20, -1));
         }
+        invoices::drawProstheticItemLines(print::currentPrinter(), lines);
     }
     const print::PrintStatus ended = print::endDocumentAndReturn();
     if (status && !ended)

@@ -335,7 +335,7 @@ TEST_F(PrintTest, ItemLinesUnderTheFormAndOnANewPageWhenTheyRunOver)
     printCopies("1");
     // Doctor, technician and material lines from 134 mm.
     const QStringList doctor = drawnAt(134);
-    EXPECT_EQ(doctor, (QStringList{"20.05.12", "T12  Dr - Test", "2", "G011", "12.00", "7.50", "180.00"}));
+    EXPECT_EQ(doctor, (QStringList{"20.05.12", "T12  Dr - Test", " 2 ", "G011", "12.00", "7.50", "180.00"}));
     for (const print::TextOp& t : printer->texts())
         if (t.text == "180.00")
             EXPECT_NEAR(t.x + printer->textWidth("180.00"), 191, 0.3);

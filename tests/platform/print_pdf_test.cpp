@@ -114,6 +114,22 @@ TEST_F(PdfPrinterTest, PaperOrientationPagesAndNotShowing)
     EXPECT_TRUE(text.contains("Druga"));
 }
 
+TEST_F(PdfPrinterTest, APageBreakJustBeforeTheEndAddsNoEmptyPage)
+{
+    // A batch ends every copy with a page break and then ends the document.
+    PdfPrinter p;
+    p.setOutputFile(file("serija.pdf"));
+    p.setShowWhenDone(false);
+    for (const char* copy : {"Prva", "Druga"}) {
+        p.setCurrentX(10);
+        p.setCurrentY(10);
+        p.print(copy);
+        p.newPage();
+    }
+    p.endDoc();
+    EXPECT_TRUE(run("pdfinfo", {file("serija.pdf")}).contains(QRegularExpression("Pages:\\s+2\\b")));
+}
+
 TEST_F(PdfPrinterTest, EveryDocumentGetsItsOwnFileByDefault)
 {
     PdfPrinter p;

@@ -53,7 +53,7 @@ QPainter* PaintingPrinter::painter()
 
 void PaintingPrinter::drawText(const TextOp& op)
 {
-    QPainter* p = painter();
+    QPainter* p = pagePainter();
     if (!p)
         return;
     const double k = pxPerMm();
@@ -77,7 +77,7 @@ void PaintingPrinter::drawText(const TextOp& op)
 
 void PaintingPrinter::drawLine(const LineOp& op)
 {
-    QPainter* p = painter();
+    QPainter* p = pagePainter();
     if (!p)
         return;
     const double k = pxPerMm();
@@ -88,7 +88,7 @@ void PaintingPrinter::drawLine(const LineOp& op)
 
 void PaintingPrinter::drawRect(const RectOp& op)
 {
-    QPainter* p = painter();
+    QPainter* p = pagePainter();
     if (!p)
         return;
     const double k = pxPerMm();
@@ -102,7 +102,7 @@ void PaintingPrinter::drawRect(const RectOp& op)
 
 void PaintingPrinter::drawCircle(const CircleOp& op)
 {
-    QPainter* p = painter();
+    QPainter* p = pagePainter();
     if (!p)
         return;
     const double k = pxPerMm();
@@ -113,7 +113,7 @@ void PaintingPrinter::drawCircle(const CircleOp& op)
 
 void PaintingPrinter::drawPicture(const PictureOp& op)
 {
-    QPainter* p = painter();
+    QPainter* p = pagePainter();
     if (!p || op.image.isNull())
         return;
     const double k = pxPerMm();
@@ -123,12 +123,25 @@ void PaintingPrinter::drawPicture(const PictureOp& op)
     p->restore();
 }
 
+QPainter* PaintingPrinter::pagePainter()
+{
+    QPainter* p = painter();
+    if (!p)
+        return nullptr;
+    for (; pendingPages_ > 0; --pendingPages_) {
+        device_->setPageLayout(pageLayout());
+        device_->newPage();
+    }
+    return p;
+}
+
 void PaintingPrinter::startNewPage()
 {
+    // The page is started with the first drawing on it, so that a document ended
+    // right after a page break has no empty last page.
     if (!painter())
         return;
-    device_->setPageLayout(pageLayout());
-    device_->newPage();
+    ++pendingPages_;
 }
 
 QString PaintingPrinter::finishDocument()
@@ -139,6 +152,7 @@ QString PaintingPrinter::finishDocument()
     painter_.reset();
     device_ = nullptr;
     failed_ = false;
+    pendingPages_ = 0;
     return closeDevice(ok);
 }
 
@@ -149,6 +163,7 @@ void PaintingPrinter::discardDocument()
     painter_.reset();
     device_ = nullptr;
     failed_ = false;
+    pendingPages_ = 0;
     discardDevice();
 }
 

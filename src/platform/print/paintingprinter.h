@@ -43,11 +43,15 @@ protected:
 
 private:
     QPainter* painter();
+    // The painter on the page to draw on: a page break waiting for its first
+    // drawing is made now.
+    QPainter* pagePainter();
     double pxPerMm() const { return pxPerMm_; }
 
     std::unique_ptr<QPainter> painter_;
     QPagedPaintDevice* device_ = nullptr;
     bool failed_ = false;
+    int pendingPages_ = 0;
     double pxPerMm_ = 1;
 };
 
