@@ -289,8 +289,6 @@ QWidget* protrac::buildNumberList()
         Text3[i]->setMaximumWidth(40);
         Command5[i]->setMaximumWidth(24);
     }
-    // The insurer file comes with its own command.
-    Command4->hide();
     return Frame3;
 }
 
@@ -345,6 +343,7 @@ void protrac::wire()
     });
     connect(Data3, &ui::DataControl::rowsChanged, this, [this] { recordOutdated(); });
     connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { printInvoice(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { guarded([this] { exportInsurerFile(); }); });
     DBGrid2->installEventFilter(this);
 }
 

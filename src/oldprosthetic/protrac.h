@@ -75,6 +75,10 @@ public:
     // was written.
     CopyResult printOldProstheticInvoice(const QString& documentName);
 
+    // Command4 "Kreiraj disketu ili CD za HZZO": the listed invoices into the
+    // insurer's file, the file to its medium, the covering letter.
+    void exportInsurerFile();
+
     // Computes the six amounts of the current invoice from its items and stores them;
     // false (nothing stored, the user told) when a point value is no number or a work
     // has no price.
@@ -132,6 +136,7 @@ private:
     // on the last row when there is none.
     void reloadRegister(const QString& criterion = {}, const db::Params& params = {});
 
+    struct CoveringLetter;
     // The invoice changed after its last print: its insurer record no longer holds.
     void recordOutdated();
 

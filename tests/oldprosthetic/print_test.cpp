@@ -320,8 +320,9 @@ TEST_F(PrintTest, TheFormsSlotsDifferOnlyInTheCopysNumber)
     EXPECT_EQ(basic.at(40), "1.234,50");
     EXPECT_EQ(basic.at(32), "×");
     for (int slot = 0; slot <= 46; ++slot)
-        if (slot != 7 && basic.count(slot))
+        if (slot != 7 && basic.count(slot)) {
             EXPECT_EQ(basic.at(slot), extra.at(slot)) << slot;
+        }
 }
 
 TEST_F(PrintTest, ItemLinesUnderTheFormAndOnANewPageWhenTheyRunOver)
@@ -337,8 +338,9 @@ TEST_F(PrintTest, ItemLinesUnderTheFormAndOnANewPageWhenTheyRunOver)
     const QStringList doctor = drawnAt(134);
     EXPECT_EQ(doctor, (QStringList{"20.05.12", "T12  Dr - Test", " 2 ", "G011", "12.00", "7.50", "180.00"}));
     for (const print::TextOp& t : printer->texts())
-        if (t.text == "180.00")
+        if (t.text == "180.00") {
             EXPECT_NEAR(t.x + printer->textWidth("180.00"), 191, 0.3);
+        }
     bool material = false;
     for (const print::TextOp& t : printer->texts())
         material = material || t.text == "2001.00";
