@@ -1,0 +1,138 @@
+// The insurer's file of old prosthetic invoices through Command4: the file byte for
+// byte, the refusals in their order, invoices not printed or changed since, numbers
+// listed twice, the older file kept, and the media.
+#include "platform/paths.h"
+#include "protracfixture.h"
+#include "support/recordingburner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace oldprosthetictest {
+namespace {
+
+using testsupport::press;
+using testsupport::typeInto;
+
+class ExportTest : public ProtracTest {
+protected:
+    ExportTest()
+    {
+        setToday(QDate(2017, 3, 20));
+        core::state().practiceData[core::PracticeData::PracticeCode] = "123456789";
+        paths::testing::setRemovableMedium(std::nullopt);
+    }
+    ~ExportTest() override { paths::testing::reset(); }
+
+    // A printed invoice of 2017 with the insurer record printing stores; the
+    // changes set the columns named.
+    qint64 printed(int number, const std::map<int, QString>& changes = {}, int items = 1)
+    {
+        const qint64 id = invoice(2017, number, true, "15.03.17");
+        std::map<int, QString> c = {
+            {31, "10"},         {32, "123456789"},  {33, "ORDINACIJA DEMO"}, {34, QString("PR1%1").arg(number, 4, 10, QChar('0'))},
+            {36, "15.03.2017"}, {37, "00"},         {39, "2050000"},       {40, "1234567"},
+            {43, "01.03.2017"}, {44, "14.03.2017"}, {45, "083"},           {46, "12345678"},
+            {51, "D"},          {56, "KOVAČ"},      {57, "ANA"},           {63, "K08.1"},
+            {64, "1000.00"},    {65, "0.00"},       {66, "2285.71"},       {68, "4200.00"},
+            {69, "123456789"},  {70, "A6900018"},   {72, "Ilica 5 Zagreb"}, {73, "P035"}};
+        c[38] = c[34];
+        for (const auto& [k, v] : changes)
+            c[k] = v;
+        for (const auto& [k, v] : c)
+            pelko.exec(QString("UPDATE ProtRacuni SET %1 = ? WHERE ID = ?").arg(column(k)), {v, id});
+        pelko.exec("UPDATE ProtRacuni SET Sudjelovanje = 1000, IznosDopunsko = 0, IznosOsnovno = 914.29 WHERE ID = ?",
+                   {id});
+        const char* codes[] = {"G001", "G004", "G009"};
+        for (int i = 0; i < items; ++i) {
+            pelko.exec("INSERT INTO ProtRacuni2 (IDRac, Sifra, Kol, Zapis4, Zapis5, Zapis6, Zapis7, Zapis8, Zapis9, "
+                       "Zapis10, Zapis11, Zapis12, Zapis13, Zapis14, Zapis15, Zapis16, Zapis17, Zapis18, Zapis19, "
+                       "Zapis20, Zapis21) VALUES (?, ?, 1, 'G011', ?, '1.00', '3.00', '1000.00', 'Dr - X', 'P035', "
+                       "'P001', '1.00', '2.00', '500.00', 'Tehn - X', 'P035', 'M', ?, '1.00', '200.00', 'Mat - X')",
+                       {id, codes[i], codes[i], codes[i]});
+        }
+        return id;
+    }
+    static QString column(int position)
+    {
+        if (position == 31)
+            return "IdSloga";
+        return QString("Zapis%1").arg(position);
+    }
+    void list(const QStringList& numbers, const QString& year = "17")
+    {
+        for (int i = 0; i < numbers.size(); ++i)
+            w->ctl<QLineEdit>("Text2", i)->setText(numbers[i]);
+        typeInto(w, "Text3(1)", year);
+    }
+    // Command4 up to the medium: file number, media date and medium answered.
+    void exportFile(const QString& fileNumber, const QString& medium = "")
+    {
+        dialogs.input(fileNumber, "Upišite redni broj diskete (CD-a) u tekućoj godini!");
+        dialogs.input("20.03.2017", "Upišite datum formiranja medija:");
+        dialogs.input(medium);
+        press(w, "Command4");
+    }
+    QByteArray file(const QString& name) const
+    {
+        QFile f("Arhiva/PROT/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList files() const { return QDir("Arhiva/PROT").entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(ExportTest, TheFileByteForByte)
+{
+    printed(1, {{35, "PR20001"}, {55, "12345678"}, {71, "A6900737"}, {64, "0.00"}, {65, "1000.00"}}, 0);
+    printed(2, {{50, "H"}, {56, "ŠIMIĆ"}, {57, "ĐURĐA"}, {59, "SVN"}, {60, "EU1"}, {61, "3"}, {69, ""},
+                {53, "123"}, {54, "45678901"}}, 0);
+    printed(3, {{45, ""}, {46, ""}, {74, "12345678901234"}}, 0);
+    printed(4, {}, 0);
+    printed(5, {}, 3);
+    open();
+    list({"1", "2", "3", "4", "5"});
+    exportFile("7");
+    ASSERT_EQ(files(), QStringList{"56780007.P17"});
+    const QByteArray expected =
+        "10:123456789:ORDINACIJA DEMO:PR10001:PR20001:15.03.2017:00:PR10001:2050000:1234567:::01.03.2017:14.03.2017:"
+        "083:12345678:::::D::::12345678:KOVA\xC8:ANA::::::K08.1:0.00:1000.00:2285.71::4200.00:123456789:A6900018:"
+        "A6900737::::::\r\n"
+        "10:123456789:ORDINACIJA DEMO:PR10002::15.03.2017:00:PR10002:2050000:1234567:::01.03.2017:14.03.2017:"
+        "083:12345678::::H:D::123:45678901::\x8AIMI\xC6:\xD0UR\xD0" "A::SVN:EU1:3::K08.1:1000.00:0.00:2285.71::"
+        "4200.00::A6900018:::::::\r\n"
+        "10:123456789:ORDINACIJA DEMO:PR10003::15.03.2017:00:PR10003:2050000:1234567:::01.03.2017:14.03.2017:"
+        "::::::D:::::KOVA\xC8:ANA::::::K08.1:1000.00:0.00:2285.71::4200.00:123456789:A6900018::12345678901234:"
+        "::::\r\n"
+        "10:123456789:ORDINACIJA DEMO:PR10004::15.03.2017:00:PR10004:2050000:1234567:::01.03.2017:14.03.2017:"
+        "083:12345678:::::D:::::KOVA\xC8:ANA::::::K08.1:1000.00:0.00:2285.71::4200.00:123456789:A6900018:::::::"
+        "\r\n"
+        "10:123456789:ORDINACIJA DEMO:PR10005::15.03.2017:00:PR10005:2050000:1234567:::01.03.2017:14.03.2017:"
+        "083:12345678:::::D:::::KOVA\xC8:ANA::::::K08.1:1000.00:0.00:2285.71::4200.00:123456789:A6900018:::::::"
+        "\r\n"
+        "11:123456789:PR10005::15.03.2017:G011:14.03.2017:G001:1.00:3.00:1000.00::\r\n"
+        "11:123456789:PR10005::15.03.2017:P035:14.03.2017:P001:1.00:2.00:500.00::\r\n"
+        "12:123456789:PR10005::15.03.2017:P035:14.03.2017:M:G001:1.00:200.00::\r\n"
+        "11:123456789:PR10005::15.03.2017:G011:14.03.2017:G004:1.00:3.00:1000.00::\r\n"
+        "11:123456789:PR10005::15.03.2017:P035:14.03.2017:P001:1.00:2.00:500.00::\r\n"
+        "12:123456789:PR10005::15.03.2017:P035:14.03.2017:M:G004:1.00:200.00::\r\n"
+        "11:123456789:PR10005::15.03.2017:G011:14.03.2017:G009:1.00:3.00:1000.00::\r\n"
+        "11:123456789:PR10005::15.03.2017:P035:14.03.2017:P001:1.00:2.00:500.00::\r\n"
+        "12:123456789:PR10005::15.03.2017:P035:14.03.2017:M:G009:1.00:200.00::\r\n";
+    const QByteArray written = file("56780007.P17");
+    const QList<QByteArray> got = written.split('\n'), want = expected.split('\n');
+    EXPECT_EQ(got.size(), want.size());
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i;
+    EXPECT_EQ(written, expected);
+    for (const QByteArray& line : written.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const int colons = int(line.count(':'));
+        EXPECT_TRUE(line.startsWith("10") ? colons == 46 : colons == 12) << line.constData();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+}  // namespace
+}  // namespace oldprosthetictest
