@@ -62,17 +62,24 @@ protected:
     }
     void list(const QStringList& numbers, const QString& year = "17")
     {
-        for (int i = 0; i < numbers.size(); ++i)
-            w->ctl<QLineEdit>("Text2", i)->setText(numbers[i]);
+        for (int i = 0; i < 30; ++i)
+            w->ctl<QLineEdit>("Text2", i)->setText(numbers.value(i));
         typeInto(w, "Text3(1)", year);
     }
     // Command4 up to the medium: file number, media date and medium answered.
-    void exportFile(const QString& fileNumber, const QString& medium = "")
+    // told: the messages after the file number; toldAfter: after the medium.
+    void exportFile(const QString& fileNumber, const QString& medium = "", const QStringList& told = {},
+                    const QStringList& toldAfter = {})
     {
         dialogs.input(fileNumber, "Upišite redni broj diskete (CD-a) u tekućoj godini!");
+        for (const QString& t : told)
+            dialogs.message(ui::Answer::Ok, t);
         dialogs.input("20.03.2017", "Upišite datum formiranja medija:");
         dialogs.input(medium);
+        for (const QString& t : toldAfter)
+            dialogs.message(ui::Answer::Ok, t);
         press(w, "Command4");
+        EXPECT_EQ(dialogs.pending(), 0);
     }
     QByteArray file(const QString& name) const
     {
@@ -132,6 +139,147 @@ TEST_F(ExportTest, TheFileByteForByte)
         EXPECT_TRUE(line.startsWith("10") ? colons == 46 : colons == 12) << line.constData();
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ExportTest, TheRefusalsComeInOrderAndLeaveNoFile)
+{
+    printed(1);
+    open();
+    dialogs.message(ui::Answer::Ok, "Molim najprije izaberite barem jedan račun!");
+    press(w, "Command4");
+    struct Case {
+        const char* year;
+        const char* refusal;
+    };
+    const Case cases[] = {{"x", "Molim upišite godinu!"},
+                          {"", "Molim upišite godinu!"},
+                          {"19", "Molim ispravite godinu (piše se u formatu gg (npr. 12)"},
+                          {"21", "Molim ispravite godinu (piše se u formatu gg (npr. 12)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        list({"1"}, c.year);
+        dialogs.message(ui::Answer::Ok, c.refusal);
+        press(w, "Command4");
+    }
+    // Next year and 0 (the year 2000) are accepted; an empty file number stops.
+    for (const char* year : {"18", "0"}) {
+        list({"1"}, year);
+        dialogs.inputCancel("Upišite redni broj diskete (CD-a) u tekućoj godini!");
+        press(w, "Command4");
+    }
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ExportTest, TheFileNumberIsTheAnswersLeadingNumber)
+{
+    printed(1);
+    open();
+    list({"1"});
+    exportFile("abc");
+    exportFile("12345");
+    exportFile("7 (drugi)");
+    EXPECT_EQ(files(), (QStringList{"56780000.P17", "56780007.P17", "567812345.P17"}));
+}
+
+TEST_F(ExportTest, OnlyPrintedInvoicesAreWrittenEachOnce)
+{
+    printed(1);
+    const qint64 changed = printed(2);
+    pelko.exec("UPDATE ProtRacuni SET IdSloga = NULL WHERE ID = ?", {changed});  // changed since its print
+    invoice(2017, 3);                                                            // never printed
+    printed(4);
+    invoice(2016, 5, true);  // another business year
+    open();
+    list({"1", "2", "", "x", "3", "4", "1", "5", "4"});
+    exportFile("1", "", {"Račun broj 2 nije isprintan te neće biti uvršten na disketu!",
+                         "Račun broj 3 nije isprintan te neće biti uvršten na disketu!",
+                         "Račun broj 1, 4 upisan je u više polja; na disketu je uvršten samo jednom."});
+    QStringList headers;
+    for (const QByteArray& line : file("56780001.P17").split('\n'))
+        if (line.startsWith("10:"))
+            headers << QString::fromLatin1(line.split(':').at(3));
+    EXPECT_EQ(headers, (QStringList{"PR10001", "PR10004"}));
+
+    // Only numbers that name no printed invoice of the year: told, and no file.
+    list({"2", "3", "5", "99"});
+    dialogs.input("2");
+    dialogs.message(ui::Answer::Ok);
+    dialogs.message(ui::Answer::Ok);
+    dialogs.message(ui::Answer::Ok, "Nijedan upisani račun nije isprintani račun 2017. godine. Fajl nije napravljen!");
+    press(w, "Command4");
+    EXPECT_EQ(files(), QStringList{"56780001.P17"});
+}
+
+TEST_F(ExportTest, ASecondExportWithTheSameNumberKeepsTheFirstUnderTheClocksStamp)
+{
+    printed(1);
+    printed(2);
+    open();
+    list({"1"});
+    exportFile("7");
+    const QByteArray first = file("56780007.P17");
+    pclock::set(QDateTime(QDate(2017, 3, 20), QTime(14, 5, 9)));
+    list({"2"});
+    exportFile("7");
+    EXPECT_EQ(files(), (QStringList{"56780007.P17", "56780007200317140509.P17"}));
+    EXPECT_EQ(file("56780007200317140509.P17"), first);
+    EXPECT_TRUE(file("56780007.P17").contains("PR10002"));
+}
+
+TEST_F(ExportTest, TheMediaAnswers)
+{
+    printed(1);
+    open();
+    list({"1"});
+    // A diskette: missing, then present.
+    exportFile("1", "1", {}, {"Disketa nije prisutna ili je neispravna!"});
+    QTemporaryDir medium;
+    paths::testing::setRemovableMedium(medium.path());
+    exportFile("1", "1");
+    EXPECT_TRUE(QFile::exists(medium.filePath("56780001.P17")));
+    // A CD.
+    {
+        testsupport::RecordingBurner burner;
+        exportFile("1", "2");
+        EXPECT_EQ(burner.calls(), (QStringList{"new", "add Arhiva/PROT/56780001.P17", "start"}));
+    }
+    // A typed folder, also as "03".
+    QTemporaryDir typed;
+    for (const char* answer : {"3", "03"}) {
+        QFile::remove(typed.filePath("56780001.P17"));
+        dialogs.input("1", "Upišite redni broj diskete (CD-a) u tekućoj godini!");
+        dialogs.input("20.03.2017");
+        dialogs.input(answer);
+        dialogs.input(typed.path(), "Molim upišite adresu (path) na koju želite snimiti fajl!");
+        press(w, "Command4");
+        EXPECT_TRUE(QFile::exists(typed.filePath("56780001.P17"))) << answer;
+    }
+    // Another number, Cancel: nothing copied; a text: told.
+    QFile::remove(typed.filePath("56780001.P17"));
+    exportFile("1", "4");
+    exportFile("1", "");
+    exportFile("1", "disketa", {}, {"Izbor medija \"disketa\" ne postoji; fajl je spremljen samo u mapi Arhiva/PROT/."});
+    EXPECT_FALSE(QFile::exists(typed.filePath("56780001.P17")));
+    // The media prompt: its title, default and three choices.
+    for (const auto& shown : dialogs.shown())
+        if (shown.title == "Izbor medija") {
+            EXPECT_EQ(shown.defaultText, "1");
+            EXPECT_TRUE(shown.text.startsWith("Želite : \r\n\r\n1. Snimiti fajl na disketu"));
+            EXPECT_TRUE(shown.text.endsWith("3. Snimiti fajl na proizvoljnu adresu"));
+        }
+}
+
+TEST_F(ExportTest, AColonInAStoredValueStopsTheExportBeforeAnyFile)
+{
+    printed(1, {{56, "KOVAČ:ANA"}});
+    open();
+    list({"1"});
+    dialogs.input("1");
+    dialogs.message(ui::Answer::Ok, "Račun broj 1 ima u podatku Zapis56 znak \":\" ili prijelom retka, što bi "
+                                    "pomaknulo podatke u fajlu za HZZO. Molim ispravite račun i ponovno ga "
+                                    "isprintajte. Fajl nije napravljen!");
+    press(w, "Command4");
+    EXPECT_TRUE(files().isEmpty());
 }
 
 }  // namespace
