@@ -204,6 +204,7 @@ void protskuprac::buildForm()
     bindHeader();
     wireProstheticEditor();
     wirePrinting();
+    wireProstheticExport();
     DBGrid1->setDataControl(Data1);
     connect(Data1, &ui::DataControl::repositioned, this, [this] {
         if (!rebinding_)
@@ -350,9 +351,6 @@ QWidget* protskuprac::buildProstheticEditor()
 
     v->addWidget(buildBatchFrame());
 
-    // The insurer file to the portal comes with its own command.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command4})
-        w->hide();
     return editor;
 }
 

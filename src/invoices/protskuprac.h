@@ -98,6 +98,9 @@ public:
     // when the copy was refused or did not reach the printer.
     void Command1_Click();
     bool printProstheticInvoice(const QString& layout);
+    // Command4 "Protetski račun ---> portal": the listed prosthetic invoices into
+    // one insurer file, then its medium, the portal's PDF and the covering letter.
+    void Command4_Click();
 
     ui::DataControl* Data1 = nullptr;
     ui::DataControl* Data2 = nullptr;
@@ -176,9 +179,10 @@ private:
     bool hasInvoices() const;
 
     void wireProstheticEditor();
-    void wireBatchFrame();
     void wirePrinting();
+    void wireProstheticExport();
     PrintFields shownPrintFields() const;
+    void wireBatchFrame();
     void showAmounts();
     // The element-count box takes digits and Backspace, and only for the codes
     // that have an element count; true when the key is swallowed.

@@ -124,7 +124,7 @@ QString oldExportFileName(const QString& practiceCode, const QString& fileNumber
 
 QString repeatedNumbersMessage(const QStringList& numbers)
 {
-    return QStringLiteral("Račun broj %1 upisan je u više polja; na disketu je uvršten samo jednom.")
+    return QStringLiteral("Računi broj %1 upisani su više puta; u fajl i u popratni dopis upisuju se jednom.")
         .arg(numbers.join(QStringLiteral(", ")));
 }
 

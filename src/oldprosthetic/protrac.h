@@ -136,7 +136,6 @@ private:
     // on the last row when there is none.
     void reloadRegister(const QString& criterion = {}, const db::Params& params = {});
 
-    struct CoveringLetter;
     // The invoice changed after its last print: its insurer record no longer holds.
     void recordOutdated();
 

@@ -1,9 +1,11 @@
 // The insurer's file of old prosthetic invoices: the listed invoices written into
 // "Arhiva/PROT", the file copied to its medium and the covering letter printed.
 #include "core/state/sharedstate.h"
+#include "invoices/coverletter.h"
 #include "invoices/files/insurerfile.h"
 #include "invoices/files/media.h"
 #include "invoices/numberslots.h"
+#include "invoices/prostheticprint.h"
 #include "oldprosthetic/exportfile.h"
 #include "oldprosthetic/protrac.h"
 #include "platform/clock.h"
@@ -24,12 +26,6 @@ namespace {
 const QString exportFolder = QStringLiteral("Arhiva/PROT/");
 
 }  // namespace
-
-struct protrac::CoveringLetter {
-    OldExport exported;
-    QString fileName;
-    QString mediaDate;
-};
 
 void protrac::exportInsurerFile()
 {
@@ -57,17 +53,17 @@ void protrac::exportInsurerFile()
     const QString sequence = ui::inputBox(QStringLiteral("Upišite redni broj diskete (CD-a) u tekućoj godini!"));
     if (sequence.isEmpty())
         return;
-    CoveringLetter letter;
+    invoices::CoverLetter letter;
     letter.fileName = oldExportFileName(core::state().practiceData.practiceCode(), oldExportFileNumber(sequence),
                                         pclock::today());
 
     // Every listed invoice is read before anything is written, so that an export
     // that cannot be made leaves the folder as it was.
+    OldExport e;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        letter.exported = collectOldExport(pelko, boxes, businessYear);
+        e = collectOldExport(pelko, boxes, businessYear);
     }
-    const OldExport& e = letter.exported;
     if (!e.refusal.isEmpty()) {
         ui::msg(e.refusal, {}, ui::Icon::Warning);
         return;
@@ -77,7 +73,8 @@ void protrac::exportInsurerFile()
     if (!e.repeated.isEmpty())
         ui::msg(repeatedNumbersMessage(e.repeated));
     if (e.written() == 0) {
-        ui::msg(QStringLiteral("Nijedan upisani račun nije isprintani račun %1. godine. Fajl nije napravljen!")
+        ui::msg(QStringLiteral("Nijedan upisani broj nije broj isprintanog protetskog računa iz %1. godine. Fajl "
+                               "nije napravljen.")
                     .arg(businessYear));
         return;
     }
@@ -98,7 +95,7 @@ void protrac::exportInsurerFile()
         return;
     }
 
-    letter.mediaDate = ui::inputBox(QStringLiteral("Upišite datum formiranja medija:"),
+    letter.mediumDate = ui::inputBox(QStringLiteral("Upišite datum formiranja medija:"),
                                     QStringLiteral("Datum formiranja medija"),
                                     fmt::formatDate(pclock::today(), u"dd.MM.yyyy"));
     const QString medium = ui::inputBox(QStringLiteral("Želite : \r\n\r\n1. Snimiti fajl na disketu (ubacite praznu "
@@ -115,6 +112,22 @@ void protrac::exportInsurerFile()
                         .arg(medium, exportFolder));
         else if (oldtext::val(medium) == 3)
             invoices::files::copyInsurerFileToTypedFolder(exportFolder, letter.fileName);
+    }
+
+    const QString copies = ui::inputBox(QStringLiteral("Koliko kopija popratnog dopisa želite isprintati?"),
+                                        QStringLiteral("Broj kopija popratnog dopisa"), QStringLiteral("2"));
+    if (copies.isEmpty())
+        return;
+    for (const LetterRow& row : e.letter) {
+        auto amount = [&row](int i) { return row.amounts[size_t(i)].isNull() ? 0.0 : row.amounts[size_t(i)].toDouble(); };
+        letter.rows.push_back({row.number, row.patient, amount(0), amount(1), amount(2)});
+    }
+    for (int i = 1; i <= invoices::copiesAsked(copies); ++i) {
+        const print::PrintStatus status = invoices::printProstheticCoverLetter(letter, core::state().practiceData);
+        if (!status) {
+            print::showFailure(status);
+            return;
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 // The insurer's file of old prosthetic invoices through Command4: the file byte for
 // byte, the refusals in their order, invoices not printed or changed since, numbers
 // listed twice, the older file kept, and the media.
+#include "core/print/handover.h"
+#include "core/print/selection.h"
 #include "platform/paths.h"
+#include "platform/print/printerhub.h"
+#include "platform/print/recordingprinter.h"
 #include "protracfixture.h"
 #include "support/recordingburner.h"
 
@@ -69,7 +73,7 @@ protected:
     // Command4 up to the medium: file number, media date and medium answered.
     // told: the messages after the file number; toldAfter: after the medium.
     void exportFile(const QString& fileNumber, const QString& medium = "", const QStringList& told = {},
-                    const QStringList& toldAfter = {})
+                    const QStringList& toldAfter = {}, const QString& copies = "")
     {
         dialogs.input(fileNumber, "Upišite redni broj diskete (CD-a) u tekućoj godini!");
         for (const QString& t : told)
@@ -78,6 +82,7 @@ protected:
         dialogs.input(medium);
         for (const QString& t : toldAfter)
             dialogs.message(ui::Answer::Ok, t);
+        dialogs.input(copies, "Koliko kopija popratnog dopisa želite isprintati?");
         press(w, "Command4");
         EXPECT_EQ(dialogs.pending(), 0);
     }
@@ -193,7 +198,7 @@ TEST_F(ExportTest, OnlyPrintedInvoicesAreWrittenEachOnce)
     list({"1", "2", "", "x", "3", "4", "1", "5", "4"});
     exportFile("1", "", {"Račun broj 2 nije isprintan te neće biti uvršten na disketu!",
                          "Račun broj 3 nije isprintan te neće biti uvršten na disketu!",
-                         "Račun broj 1, 4 upisan je u više polja; na disketu je uvršten samo jednom."});
+                         "Računi broj 1, 4 upisani su više puta; u fajl i u popratni dopis upisuju se jednom."});
     QStringList headers;
     for (const QByteArray& line : file("56780001.P17").split('\n'))
         if (line.startsWith("10:"))
@@ -205,7 +210,7 @@ TEST_F(ExportTest, OnlyPrintedInvoicesAreWrittenEachOnce)
     dialogs.input("2");
     dialogs.message(ui::Answer::Ok);
     dialogs.message(ui::Answer::Ok);
-    dialogs.message(ui::Answer::Ok, "Nijedan upisani račun nije isprintani račun 2017. godine. Fajl nije napravljen!");
+    dialogs.message(ui::Answer::Ok, "Nijedan upisani broj nije broj isprintanog protetskog računa iz 2017. godine. Fajl nije napravljen.");
     press(w, "Command4");
     EXPECT_EQ(files(), QStringList{"56780001.P17"});
 }
@@ -251,6 +256,7 @@ TEST_F(ExportTest, TheMediaAnswers)
         dialogs.input("20.03.2017");
         dialogs.input(answer);
         dialogs.input(typed.path(), "Molim upišite adresu (path) na koju želite snimiti fajl!");
+        dialogs.inputCancel("Koliko kopija popratnog dopisa želite isprintati?");
         press(w, "Command4");
         EXPECT_TRUE(QFile::exists(typed.filePath("56780001.P17"))) << answer;
     }
@@ -267,6 +273,56 @@ TEST_F(ExportTest, TheMediaAnswers)
             EXPECT_TRUE(shown.text.startsWith("Želite : \r\n\r\n1. Snimiti fajl na disketu"));
             EXPECT_TRUE(shown.text.endsWith("3. Snimiti fajl na proizvoljnu adresu"));
         }
+}
+
+TEST_F(ExportTest, TheCoveringLetterListsTheWrittenInvoicesAndTheirTotals)
+{
+    print::resetHandOver();
+    print::resetPrinterSelection();
+    auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
+    auto pdf = std::make_shared<print::RecordingPrinter>("Bullzip PDF Printer");
+    print::PrinterHub::instance().install({printer, pdf}, 0);
+    print::setPdfSwitchReader([] { return true; });
+    core::PracticeData& practice = core::state().practiceData;
+    practice[0] = "ORDINACIJA DEMO";
+    practice[1] = "Ilica 1, Zagreb";
+    practice[2] = "HR1210010051863000160";
+    printed(1);
+    const qint64 supplementary = printed(2, {{35, "PR20002"}, {56, "HORVAT"}, {57, "IVO"}});
+    pelko.exec("UPDATE ProtRacuni SET Sudjelovanje = 0, IznosDopunsko = 1000, IznosOsnovno = 900.5 WHERE ID = ?",
+               {supplementary});
+    open();
+    list({"1", "2"});
+    exportFile("7", "", {}, {}, "0");
+    EXPECT_EQ(printer->documentsEnded() + pdf->documentsEnded(), 0);
+    exportFile("7", "", {}, {}, "2");
+    EXPECT_EQ(pdf->documentNames(), (QStringList{"PopratniProtetski", "PopratniProtetski"}));
+    EXPECT_EQ(print::currentPrinterName(), "HP LaserJet");  // back from the PDF printer
+
+    QStringList texts;
+    for (const print::TextOp& t : pdf->texts())
+        texts << t.text;
+    for (const char* slot : {"ORDINACIJA DEMO   123456789", "Ilica 1, Zagreb", "HR1210010051863000160", "20.03.2017",
+                             "0007/P17", "1.000,00 kn", "1.814,79 kn"})
+        EXPECT_TRUE(texts.contains(slot)) << slot;
+    // The table from 97 mm: the second row's co-payment of 0 is left blank.
+    QStringList first, second, totals;
+    double rowHeight = 0;
+    for (const print::TextOp& t : pdf->texts()) {
+        if (std::abs(t.y - 97) < 0.01 && first.size() < 4)
+            first << t.text;
+        if (t.text == "PR10002" && rowHeight == 0)
+            rowHeight = t.y - 97;
+    }
+    for (const print::TextOp& t : pdf->texts())
+        if (rowHeight > 0 && std::abs(t.y - 97 - rowHeight) < 0.01 && second.size() < 4)
+            second << t.text;
+    EXPECT_EQ(first, (QStringList{"PR10001", "ANA KOVAČ", "1.000,00", "914,29"}));
+    EXPECT_EQ(second, (QStringList{"PR10002", "IVO HORVAT", "1.000,00", "900,50"}));
+    EXPECT_TRUE(texts.contains("Ukupno:"));
+    EXPECT_TRUE(texts.contains("1.814,79"));
+    print::setPdfSwitchReader({});
+    print::PrinterHub::instance().reset();
 }
 
 TEST_F(ExportTest, AColonInAStoredValueStopsTheExportBeforeAnyFile)
