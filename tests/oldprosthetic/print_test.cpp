@@ -341,10 +341,12 @@ TEST_F(PrintTest, ItemLinesUnderTheFormAndOnANewPageWhenTheyRunOver)
         if (t.text == "180.00") {
             EXPECT_NEAR(t.x + printer->textWidth("180.00"), 191, 0.3);
         }
-    bool material = false;
+    // The material line: its price 1000.5 and its amount, a decimal point and no grouping.
+    QStringList texts;
     for (const print::TextOp& t : printer->texts())
-        material = material || t.text == "2001.00";
-    EXPECT_TRUE(material);
+        texts << t.text;
+    EXPECT_TRUE(texts.contains("1000.50"));
+    EXPECT_TRUE(texts.contains("2001.00"));
 
     // 40 items: 120 lines run past the page's end onto a second page from 20 mm.
     for (int i = 0; i < 39; ++i)
