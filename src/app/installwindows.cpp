@@ -10,6 +10,7 @@
 #include "insurance/sudjelpac.h"
 #include "invoices/ladica.h"
 #include "invoices/protskuprac.h"
+#include "oldprosthetic/protrac.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
 #include "prescriptions/install.h"
@@ -54,6 +55,7 @@ void installWindows()
     invoices::installInvoiceWindow();
     invoices::installDrawerWindow();
     priv::installPrivateWindows();
+    oldprosthetic::installOldProstheticWindow();
 }
 
 }  // namespace app

@@ -186,6 +186,7 @@ void popis::showOpener()
     case 5: name = "protskuprac"; break;
     case 6: name = "potvoprotpom"; break;
     case 7: name = "popispac"; break;
+    case 16: name = "protrac"; break;  // the old prosthetic invoices
     default: break;
     }
     if (name) {

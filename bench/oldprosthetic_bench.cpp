@@ -1,0 +1,149 @@
+// The old prosthetic register with 5,000 invoices of 5 items each: activation onto
+// the last invoice (its items read and the lock applied), adding a work to an
+// invoice (the item written, the amounts computed from every item and the invoice
+// row saved), and the insurer file of 30 printed invoices of 10 items each (read,
+// checked and written whole).
+//
+// The practice is made once in /tmp/pelko_bench_oldprosthetic (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "core/state/sharedstate.h"
+#include "invoices/files/insurerfile.h"
+#include "oldprosthetic/exportfile.h"
+#include "oldprosthetic/oldinvoices.h"
+#include "oldprosthetic/protrac.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/registry.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kInvoices = 5000;
+constexpr int kItems = 5;
+
+benchpractice::AnswerAtOnce answers;
+
+class Empty : public ui::Window {
+public:
+    Empty() : ui::Window(QStringLiteral("prijem")) {}
+};
+
+void fill(db::Database& pelko)
+{
+    pelko.exec(QStringLiteral("DELETE FROM ProtRacuni2"));
+    pelko.exec(QStringLiteral("DELETE FROM ProtRacuni"));
+    const auto codes = pelko.rows(QStringLiteral("SELECT Sifra FROM ProtRad ORDER BY ID"));
+    db::Transaction tx(pelko);
+    db::Statement header = pelko.prepare(QStringLiteral(
+        "INSERT INTO ProtRacuni (Broj, God, Pacijent, Datum, VrBodaDr, VrBodaTehn, Ispis, IDPac) "
+        "VALUES (?, ?, ?, ?, 3, 2, ?, 1)"));
+    db::Statement item = pelko.prepare(QStringLiteral("INSERT INTO ProtRacuni2 (IDRac, Sifra, Kol) VALUES (?, ?, 1)"));
+    for (int i = 0; i < kInvoices; ++i) {
+        const int year = 2008 + i / 1000;
+        header.reset();
+        header.bindAll({i % 1000 + 1, year, QStringLiteral("PACIJENT %1").arg(i),
+                        QStringLiteral("15.%1.%2").arg(i % 12 + 1, 2, 10, QChar(u'0')).arg(year % 100, 2, 10, QChar(u'0')),
+                        i % 2 ? -1 : 0});
+        header.step();
+        const qint64 id = pelko.lastInsertRowId();
+        for (int k = 0; k < kItems; ++k) {
+            item.reset();
+            item.bindAll({id, codes[size_t(k) % codes.size()][0]});
+            item.step();
+        }
+    }
+    // Thirty invoices of 2012 printed, with ten items each.
+    const QString printedOnes = QStringLiteral("SELECT ID FROM ProtRacuni WHERE God = 2012 AND Broj <= 30");
+    pelko.exec(QStringLiteral("UPDATE ProtRacuni SET IdSloga = '10', Zapis32 = '123456789', Zapis33 = 'ORDINACIJA', "
+                              "Zapis34 = 'PR1' || Broj, Zapis36 = '15.03.2012', Zapis37 = '00', Zapis44 = '14.03.2012', "
+                              "Zapis56 = 'PACIJENT', Zapis57 = 'IME', Zapis64 = '1000.00', Zapis68 = '4200.00' "
+                              "WHERE ID IN (") + printedOnes + u')');
+    for (const auto& r : pelko.rows(printedOnes))
+        for (int k = kItems; k < 10; ++k) {
+            item.reset();
+            item.bindAll({r[0], codes[size_t(k) % codes.size()][0]});
+            item.step();
+        }
+    pelko.exec(QStringLiteral("UPDATE ProtRacuni2 SET Zapis4 = 'G011', Zapis5 = Sifra, Zapis6 = '1.00', Zapis7 = "
+                              "'3.00', Zapis8 = '1000.00', Zapis10 = 'P035', Zapis11 = 'P001', Zapis12 = '1.00', "
+                              "Zapis13 = '2.00', Zapis14 = '500.00', Zapis16 = 'P035', Zapis18 = Sifra, Zapis19 = "
+                              "'1.00', Zapis20 = '200.00' WHERE IDRac IN (") + printedOnes + u')');
+    tx.commit();
+}
+
+oldprosthetic::protrac* window()
+{
+    static oldprosthetic::protrac* w = nullptr;
+    if (w) return w;
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_oldprosthetic")), 1000, 1000);
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtRacuni")).toInt() != kInvoices)
+            fill(pelko);
+    }
+    ui::setDialogs(&answers);
+    ui::registerWindow<Empty>(QStringLiteral("prijem"));
+    oldprosthetic::installOldProstheticWindow();
+    w = ui::window<oldprosthetic::protrac>();
+    w->showWindow();
+    return w;
+}
+
+void BM_ActivationOntoLastInvoice(benchmark::State& state)
+{
+    auto* w = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->Data1->setPosition(0);
+        w->hideWindow();
+        state.ResumeTiming();
+        w->showWindow();
+    }
+    state.counters["invoices"] = double(w->Data1->rowCount());
+    state.counters["items"] = double(w->Data3->rowCount());
+}
+BENCHMARK(BM_ActivationOntoLastInvoice)->Unit(benchmark::kMillisecond);
+
+void BM_AddItem(benchmark::State& state)
+{
+    auto* w = window();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    w->showWindow();
+    w->setInvoiceEditable(3);
+    const qint64 id = w->Data1->value(oldprosthetic::col::ID).toInt();
+    w->Data2->findFirst(QStringLiteral("Sifra = 'G011'"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        pelko.exec(QStringLiteral("UPDATE ProtRacuni2 SET Kol = 1 WHERE IDRac = ?"), {id});
+        w->Data3->refresh();
+        state.ResumeTiming();
+        w->addItem();
+    }
+    state.counters["total"] = w->Data1->value(oldprosthetic::col::IznosUkupno).toDouble();
+}
+BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond);
+
+void BM_ExportThirtyInvoices(benchmark::State& state)
+{
+    window();
+    QStringList boxes;
+    for (int n = 1; n <= 30; ++n)
+        boxes << QString::number(n);
+    int records = 0;
+    for (auto _ : state) {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        const oldprosthetic::OldExport e = oldprosthetic::collectOldExport(pelko, boxes, 2012);
+        invoices::files::InsurerFileWriter writer(QStringLiteral("/tmp/pelko_bench_oldprosthetic/56780001.P26"));
+        for (const QStringList& r : e.records)
+            writer.writeInsurerRecord(r);
+        writer.close();
+        records = int(e.records.size());
+    }
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_ExportThirtyInvoices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
