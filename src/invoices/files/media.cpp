@@ -65,8 +65,12 @@ bool burnInsurerFileToCd(const QString& path, bool /*checkComponent*/)
     cd->addFile(path);
     QString why;
     if (!cd->startBurn(&why)) {
-        ui::msg(QStringLiteral("Snimanje CD-a nije pokrenuto: ") + why +
-                    QStringLiteral(". Fajl je spremljen u mapi Arhiva/HZZO programa."),
+        // The file stays where its export wrote it (Arhiva/HZZO, Arhiva/PROT, Arhiva/ZZR).
+        QString folder = QFileInfo(path).path();
+        const QString program = QDir(paths::programFolder()).absolutePath();
+        if (QFileInfo(folder).isAbsolute() && folder.startsWith(program + u'/')) folder = folder.mid(program.size() + 1);
+        ui::msg(QStringLiteral("Snimanje CD-a nije pokrenuto: ") + why + QStringLiteral(". Fajl je spremljen u mapi ") +
+                    folder + QStringLiteral(" programa."),
                 {}, ui::Icon::Warning);
         return false;
     }
