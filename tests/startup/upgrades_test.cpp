@@ -777,7 +777,9 @@ TEST_F(UpgradeTest, EveryReplacementPositionLeavesItsOwnMarkerAndTheListIsReplac
 TEST_F(UpgradeTest, ANewInstallationHasEveryStepDone)
 {
     startup::recordUpgradesDone();
-    EXPECT_EQ(markersIn(folder.path()).size(), size_t(startup::upgradeStepDates().size()));
+    // Every dated step, and the drawers' one-time price correction.
+    EXPECT_EQ(markersIn(folder.path()).size(), size_t(startup::upgradeStepDates().size()) + 1);
+    EXPECT_TRUE(markersIn(folder.path()).contains("upg180717.pel"));
     startup::runDatedUpgrades();
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -789,7 +791,7 @@ TEST_F(UpgradeTest, APracticeMadeByTheGeneratorHasEveryStepDone)
     tool.start(PELKO_SYNTHPRACTICE, {made.path(), "--patients", "3", "--visits", "5"});
     ASSERT_TRUE(tool.waitForFinished(300000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    EXPECT_EQ(markersIn(made.path()).size(), size_t(startup::upgradeStepDates().size()));
+    EXPECT_EQ(markersIn(made.path()).size(), size_t(startup::upgradeStepDates().size()) + 1);
     ASSERT_TRUE(QDir::setCurrent(made.path()));
     startup::runDatedUpgrades();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
