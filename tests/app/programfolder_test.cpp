@@ -176,7 +176,9 @@ TEST_F(NewProgramFolder, AnEmptyFolderGetsTheDemoPracticeWithVisitsToBrowse)
     for (const QString& database : schema::databases()) EXPECT_TRUE(QFile::exists(database)) << qPrintable(database);
     EXPECT_TRUE(QDir().entryList({"*.novo*"}).isEmpty());
     // Made at the current schema: every dated upgrade is recorded as done.
-    EXPECT_EQ(QDir().entryList({"upg*.pel"}).size(), startup::upgradeStepDates().size());
+    // Every dated step is recorded as done, and so is the drawers' price correction.
+    EXPECT_EQ(QDir().entryList({"upg*.pel"}).size(), startup::upgradeStepDates().size() + 1);
+    EXPECT_TRUE(QFile::exists("upg180717.pel"));
     db::Database pelko("Pelko.mdb");
     EXPECT_TRUE(pelko.scalar("SELECT NazivUstanove FROM OpciUstanova").toString().startsWith("DEMO"));
     const int patients = int(pelko.scalar("SELECT count(*) FROM Popis").toInt());
