@@ -7,6 +7,7 @@
 #include "invoices/invoicecolumns.h"
 #include "invoices/ladica.h"
 #include "support/drawerpractice.h"
+#include "support/recordingburner.h"
 
 #include "invoices/groupinvoiceprint.h"
 
@@ -461,5 +462,70 @@ TEST_F(GroupInvoicePrintTest, ItemLinesPastTheFootOfThePageGoOnAtTheTopOfTheNext
     EXPECT_TRUE(find(texts, "Datum izdavanja računa:").startsWith("2|7|"));
 }
 
+
+TEST_F(GroupInvoicePrintTest, TheMediaMenuOffersTheDisketteTheCdAndATypedFolder)
+{
+    const QString name = "DTP_45677031.P17";
+    folder.write(fileName, "10DTP:x:\r\n");
+    const QString hzzo = folder.file("Arhiva/HZZO");
+    // 1 with no removable medium is told; with one the file lands on it.
+    paths::testing::setRemovableMedium(std::nullopt);
+    dialogs.input("1").message(ui::Answer::Ok, "Disketa nije prisutna ili je neispravna!");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(dialogs.shown()[0].title, "Izbor medija");
+    EXPECT_EQ(dialogs.shown()[0].defaultText, "1");
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith("3. Snimiti fajl na proizvoljnu adresu"));
+    QTemporaryDir medium;
+    paths::testing::setRemovableMedium(medium.path());
+    dialogs.input("1");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_TRUE(QFile::exists(medium.path() + "/" + name));
+    QFile::remove(medium.path() + "/" + name);
+    // A drive letter with its colon is the drive's root.
+    dialogs.input("3").input("d:");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_TRUE(QFile::exists(medium.path() + "/" + name));
+    // 2: the burner takes the file by its absolute path, then burns.
+    testsupport::RecordingBurner burner;
+    dialogs.input("2");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(burner.calls(), (QStringList{"new", "add " + QDir(hzzo).absoluteFilePath(name), "start"}));
+    // An empty folder, 4 and no answer copy nothing and tell nothing.
+    dialogs.input("3").inputCancel().input("4").inputCancel();
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(burner.calls().size(), 3);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    paths::testing::setRemovableMedium(std::nullopt);
+}
+
+TEST_F(GroupInvoicePrintTest, APrinterThatRefusesACopyIsToldAndTheFileIsStillWritten)
+{
+    items({400});
+    paper().failNextDocument("Pisač je odbio ispis.");
+    dialogs.input("032017").input("5000").input("1").input("").input("2");
+    dialogs.message(ui::Answer::Ok, "Pisač je odbio ispis.").input("").input("0");
+    chooseMenu(w, "kreskuprac");
+    // No second copy is tried after the refusal; the file is written all the same.
+    EXPECT_EQ(paper().documentsEnded(), 1);
+    EXPECT_TRUE(QFile::exists(folder.file(fileName)));
+}
+
+TEST_F(GroupInvoicePrintTest, ACopyForThePortalThatCannotBeMadeIsToldAndLeavesNoHalfFile)
+{
+    items({400});
+    // The copy's working name is taken by a folder: the copy cannot be made.
+    QDir(folder.path()).mkpath("Arhiva/Digpotpis/012_Rn_01234567897031.P17.p7m.part/x");
+    dialogs.input("032017").input("5000").input("2").input("").message(ui::Answer::Ok);
+    chooseMenu(w, "kreskuprac");
+    EXPECT_TRUE(dialogs.messages().last().startsWith("Fajl 012_Rn_01234567897031.P17.p7m se ne može snimiti"))
+        << qPrintable(dialogs.messages().last());
+    EXPECT_TRUE(dialogs.messages().last().contains("s istom oznakom mjeseca (032017)"));
+    EXPECT_FALSE(QFile::exists(folder.file("Arhiva/Digpotpis/012_Rn_01234567897031.P17.p7m")));
+    EXPECT_TRUE(QFile::exists(folder.file(fileName)));
+    EXPECT_EQ(print::currentPrinter().deviceName(), paper().deviceName());
+    EXPECT_EQ(marks(), QStringList{"032017"});
+}
 }  // namespace
 }  // namespace invoicestest
