@@ -384,15 +384,16 @@ TEST_F(GroupInvoicePrintTest, ChoiceOnePrintsAtMostThreeCopiesOfTheFormThenTheMe
     EXPECT_NEAR(name - 20, 3 * (address - name), 0.3);  // positions kept to a tenth
 }
 
+// The same answers to the letter box print no letter either.
 TEST_F(GroupInvoicePrintTest, NoCopiesStillWriteTheFile)
 {
     items({400});
     for (const QString& copies : {"0", "", "x"}) {
         QFile::remove(folder.file(fileName));
         if (copies == QString("0"))
-            run("032017", "5000", {"1", ""}, {}, {copies, "", "0"});
+            run("032017", "5000", {"1", ""}, {}, {copies, "", copies});
         else
-            run("032017", "5000", {"1", ""}, {{ui::Answer::Ok, {}}}, {copies, "", "0"});
+            run("032017", "5000", {"1", ""}, {{ui::Answer::Ok, {}}}, {copies, "", copies});
         EXPECT_TRUE(QFile::exists(folder.file(fileName))) << qPrintable(copies);
     }
     EXPECT_EQ(paper().documentsEnded(), 0);
