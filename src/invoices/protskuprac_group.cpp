@@ -7,6 +7,7 @@
 #include "invoices/files/insurerfile.h"
 #include "invoices/files/media.h"
 #include "invoices/groupinvoice.h"
+#include "invoices/groupinvoiceprint.h"
 #include "invoices/invoicecolumns.h"
 #include "invoices/ladica.h"
 #include "invoices/protskuprac.h"
@@ -194,6 +195,7 @@ void protskuprac::kreskuprac_Click()
             }
         }
         currentInvoiceChanged();
+        finishGroupInvoice(run, practice);
     } catch (const db::Error& e) {
         qWarning("%s", e.what());
         ui::msg(databaseFailureText(pelkoFile, e), {}, ui::Icon::Warning);

@@ -7,9 +7,15 @@
 #include "invoices/invoicecolumns.h"
 #include "invoices/ladica.h"
 #include "support/drawerpractice.h"
+#include "support/recordingburner.h"
+
+#include "invoices/groupinvoiceprint.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
 
 namespace invoicestest {
 namespace {
@@ -27,6 +33,7 @@ protected:
         practiceData[13] = QString("0123456");
         practiceData[25] = QString("Ana");
         practiceData[26] = QString("Anić");
+        print::PdfPrinter::setViewer([](const QString&) {});
         testsupport::DrawerPractice::catalogue({{"DM101", 400, "1"}});
         ana = practice.patient("ANIĆ", {}, "123456789");
         open();
@@ -35,17 +42,24 @@ protected:
 
     // One run of the menu item: the month, the limit, the answers to the input boxes
     // that follow, then the message boxes expected (answer and text, any text when
-    // empty).
+    // empty), then the input boxes after them.
     void run(const QString& month, const QString& limit, const QStringList& more = {},
-             const std::vector<std::pair<ui::Answer, QString>>& boxes = {})
+             const std::vector<std::pair<ui::Answer, QString>>& boxes = {}, const QStringList& after = {})
     {
         dialogs.input(month).input(limit);
         for (const QString& a : more)
             dialogs.input(a);
         for (const auto& [answer, text] : boxes)
             dialogs.message(answer, text);
+        for (const QString& a : after)
+            dialogs.input(a);
         chooseMenu(w, "kreskuprac");
     }
+    // The answers after a stored invoice that print nothing and copy nothing: for the
+    // portal the letter's copies; for the CD the invoice's copies, the medium and the
+    // letter's copies.
+    static QStringList portalQuiet() { return {"0"}; }
+    static QStringList cdQuiet() { return {"0", "", "0"}; }
     QStringList marks()
     {
         QStringList out;
@@ -71,6 +85,8 @@ protected:
         for (double p : prices)
             practice.drawerRow(ana, QDate(2017, 2, day++), "DM101", 1, p, 1);
     }
+
+    ~GroupInvoiceTest() override { print::PdfPrinter::setViewer({}); }
 
     testsupport::DrawerPractice practice{pelko};
     qint64 ana = 0;
@@ -126,7 +142,7 @@ TEST_F(GroupInvoiceTest, TheLimitMustBeAWholeNumberOfDigits)
 TEST_F(GroupInvoiceTest, ChoiceTwoMarksTheItemsUpToTheOneThatPassesTheLimitAndWritesTheHeader)
 {
     items({400, 400, 400, 400});
-    run("032017", "1000", {"2", "15.03.17"});
+    run("032017", "1000", {"2", "15.03.17"}, {}, portalQuiet());
     EXPECT_EQ(marks(), (QStringList{"032017", "032017", "032017", ""}));
     EXPECT_EQ(headers(), QStringList{QString("%1|1|SKUPNI DTP 032017|15.03.17|1200|2017|1/2|1/1/2/17|SKUPNI")
                                          .arg(currentId())});
@@ -136,7 +152,7 @@ TEST_F(GroupInvoiceTest, ChoiceTwoMarksTheItemsUpToTheOneThatPassesTheLimitAndWr
 TEST_F(GroupInvoiceTest, ATotalEqualToTheLimitGoesOnToTheNextItem)
 {
     items({400, 400, 200, 400, 400});
-    run("032017", "1000", {"1", ""});
+    run("032017", "1000", {"1", ""}, {}, cdQuiet());
     EXPECT_EQ(marks(), (QStringList{"032017", "032017", "032017", "032017", ""}));
     // No date gives today's.
     EXPECT_EQ(pelko.scalar("SELECT Datum FROM ProtSkupRacuni").toString(), "07.03.17");
@@ -164,29 +180,30 @@ TEST_F(GroupInvoiceTest, ASecondRunOfTheMarkReusesTheRowAndItsNumberAndMovesTheM
 {
     items({400, 400, 400, 400});
     invoice(2017, 1, "HORVAT IVO");
-    run("032017", "500", {"2", "15.03.17"});
+    run("032017", "500", {"2", "15.03.17"}, {}, portalQuiet());
     EXPECT_EQ(marks(), (QStringList{"032017", "032017", "", ""}));
     const QStringList first = headers();
     // Another month's invoice takes the next items, then the first one is made again.
-    run("042017", "300", {"1", "16.03.17"});
+    run("042017", "300", {"1", "16.03.17"}, {}, cdQuiet());
     EXPECT_EQ(marks(), (QStringList{"032017", "032017", "042017", ""}));
     pelko.exec("UPDATE Ladice SET Cijena = 100 WHERE Datum = '2017-02-01'");
-    run("032017", "500", {"1", "17.03.17"}, {{ui::Answer::Ok, {}}});
+    run("032017", "500", {"1", "17.03.17"}, {{ui::Answer::Ok, {}}}, cdQuiet());
     EXPECT_EQ(marks(), (QStringList{"032017", "032017", "042017", "032017"}));
     const QStringList now = headers();
     ASSERT_EQ(now.size(), 3);
     EXPECT_EQ(now[1].section('|', 0, 2), first[1].section('|', 0, 2));  // same row, same number 2
     EXPECT_EQ(now[1].section('|', 3, 4), "17.03.17|900");
     EXPECT_EQ(now[2].section('|', 1, 1), "3");
-    EXPECT_EQ(dialogs.shown().back().icon, ui::Icon::Warning);
-    EXPECT_EQ(dialogs.shown().back().buttons, ui::Buttons::OkCancel);
+    const auto& question = dialogs.shown()[dialogs.shown().size() - 4];
+    EXPECT_EQ(question.icon, ui::Icon::Warning);
+    EXPECT_EQ(question.buttons, ui::Buttons::OkCancel);
     EXPECT_TRUE(dialogs.messages().last().startsWith("Račun s oznakom 032017 već postoji!\n"));
 }
 
 TEST_F(GroupInvoiceTest, EveryOtherEndingLeavesTheMarksAndTheHeadersAsTheyWere)
 {
     items({400, 400, 400});
-    run("032017", "500", {"2", ""});
+    run("032017", "500", {"2", ""}, {}, portalQuiet());
     const QStringList marked = marks();
     const QStringList rows = headers();
     // Cancel at the question on the existing invoice.
@@ -251,5 +268,265 @@ TEST_F(GroupInvoiceTest, ThePreviewListsTheChosenItemsInColumns)
     EXPECT_TRUE(headers().isEmpty());
 }
 
+
+// The second half of the run: the printout, the insurer's file, the portal copy or
+// the medium, and the covering letter.
+class GroupInvoicePrintTest : public GroupInvoiceTest {
+protected:
+    GroupInvoicePrintTest()
+    {
+        auto& practiceData = core::state().practiceData;
+        practiceData[2] = QString("HR1234567890123456789");
+        practiceData[4] = QString("10000 Zagreb");
+        practiceData[34] = QString("Ilica");
+        practiceData[35] = QString("5");
+        practiceData[27] = QString("7654321");
+        practiceData[13] = QString("0123456789");
+    }
+    print::RecordingPrinter& paper()
+    {
+        return static_cast<print::RecordingPrinter&>(*print::PrinterHub::instance().installed()[1]);
+    }
+    // The texts of the recorded pages as "page|x|y|size|text", x and y rounded to a
+    // tenth of a millimetre.
+    static QStringList drawn(const print::RecordingPrinter& p)
+    {
+        QStringList out;
+        for (const print::RecordedOp& op : p.ops())
+            if (op.kind == print::RecordedOp::Kind::Text)
+                out << QString("%1|%2|%3|%4|%5")
+                           .arg(op.page)
+                           .arg(std::round(op.text.x * 10) / 10)
+                           .arg(std::round(op.text.y * 10) / 10)
+                           .arg(op.text.font.size)
+                           .arg(op.text.text);
+        return out;
+    }
+    static QString find(const QStringList& texts, const QString& text)
+    {
+        for (const QString& t : texts)
+            if (t.endsWith("|" + text)) return t;
+        return {};
+    }
+    QByteArray fileBytes(const QString& name)
+    {
+        QFile f(folder.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static constexpr const char* fileName = "Arhiva/HZZO/DTP_45677031.P17";
+};
+
+TEST_F(GroupInvoicePrintTest, ChoiceOnePrintsAtMostThreeCopiesOfTheFormThenTheMediumAndTheLetters)
+{
+    const qint64 insured = practice.patient("IVIĆ", {}, "12345678", "12345678901");
+    practice.drawerRow(ana, QDate(2017, 2, 1), "DM101", 2, 617.25, 1);
+    practice.drawerRow(insured, QDate(2017, 1, 30), "DM101", 1, 400, 1);
+    QTemporaryDir target;
+    run("032017", "5000", {"1", "15.11.17"}, {}, {"5", "3", target.path(), "7"});
+
+    const QStringList texts = drawn(paper());
+    EXPECT_EQ(paper().documentNames().mid(0, 3), (QStringList{"SkupniDTP", "SkupniDTP", "SkupniDTP"}));
+    EXPECT_EQ(paper().documentsEnded(), 6);  // three invoices, three letters
+    // The item lines, the identifier split after its third character, in the visit's order.
+    EXPECT_EQ(find(texts, "1"), "1|7|96.5|9|1");
+    EXPECT_TRUE(find(texts, "30.01.17").startsWith("1|18.5|96.5|9|"));
+    EXPECT_TRUE(find(texts, "123/45678901").startsWith("1|36.5|96.5|9|"));
+    EXPECT_TRUE(find(texts, "123456789").startsWith("1|36.5|"));
+    EXPECT_TRUE(find(texts, "1234,50").endsWith("|9|1234,50"));  // 2 × 617,25, as "0.00"
+    EXPECT_TRUE(texts.contains(find(texts, "UKUPNI IZNOS:")));
+    EXPECT_FALSE(find(texts, "1.634,50").isEmpty());
+    // The dates block is pushed down to 240; due 60 days after 15.11. is 14.01. of the next year.
+    EXPECT_EQ(find(texts, "Datum izdavanja računa:"), "1|7|240|7|Datum izdavanja računa:");
+    EXPECT_EQ(find(texts, "15.11.2017"), "1|42|239.2|10|15.11.2017");
+    EXPECT_EQ(find(texts, "14.01.2018"), "1|116|239.2|10|14.01.2018");
+    EXPECT_EQ(texts.filter(QRegularExpression("^1\\|15\\|.*\\|10\\|Ana Anić$")).size(), 6);  // two per copy
+    EXPECT_TRUE(find(texts, "M.P.").startsWith("1|94|"));
+    EXPECT_TRUE(find(texts, "Ime, prezime i potpis odgovorne osobe").startsWith("1|22|"));
+    EXPECT_TRUE(find(texts, "Porez na dodanu vrijednost nije zaračunat u skladu s člankom 39., stavak 1 Zakona o "
+                            "porezu na dodanu vrijednost.")
+                    .startsWith("1|10|"));
+    EXPECT_TRUE(find(texts, "HZZO, Direkcija, Zagreb   OsRnPZZ_O_s_5.xls v.1.4 10/01/2017").contains("|10|")
+                && find(texts, "HZZO, Direkcija, Zagreb   OsRnPZZ_O_s_5.xls v.1.4 10/01/2017").contains("|6|"));
+
+    // The file, and its copy in the typed folder (given without its closing separator).
+    const QByteArray file = fileBytes(fileName);
+    EXPECT_TRUE(file.startsWith("10DTP:0123456789:")) << file.constData();
+    QFile copy(target.path() + "/DTP_45677031.P17");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), file);
+
+    // The letters with the medium: three of seven, the origin 10 mm in.
+    const auto& letterPrompt = dialogs.shown().back();
+    EXPECT_EQ(letterPrompt.title, "Broj primjeraka popratnog dopisa za knjigovodstvo");
+    EXPECT_EQ(letterPrompt.text, "Ako želite ispisati popratni dopis za knjigovodstvo, upišite broj primjeraka!");
+    EXPECT_EQ(texts.filter("|Popratni dopis uz skupni račun za DTP").size(), 3);
+    EXPECT_EQ(find(texts, "Popratni dopis uz skupni račun za DTP").section('|', 1, 3), "70|20|11");
+    const QStringList letterLines{"Ordinacija dentalne medicine Ana Anić",
+                                  "10000 Zagreb  Ilica 5",
+                                  "Žiro račun ili IBAN zdr. ustanove: HR1234567890123456789",
+                                  "Magnetski medij formiran: 15.11.2017",
+                                  "Oznaka magnetskog medija: DTP_45677031.P17",
+                                  "Ukupni broj računa: 1",
+                                  "Redni broj računa: 1/1/2/17",
+                                  "Ukupni iznos: 1.634,50"};
+    const QStringList letter = texts.mid(texts.indexOf(find(texts, "Popratni dopis uz skupni račun za DTP")));
+    double y = 0;
+    for (const QString& line : letterLines) {
+        const QString t = find(letter, line);
+        ASSERT_FALSE(t.isEmpty()) << qPrintable(line);
+        EXPECT_EQ(t.section('|', 1, 1), "10") << qPrintable(line);
+        EXPECT_GT(t.section('|', 2, 2).toDouble(), y) << qPrintable(line);
+        y = t.section('|', 2, 2).toDouble();
+    }
+    // Two empty lines under the title: the name stands three lines below it.
+    const double name = find(letter, letterLines[0]).section('|', 2, 2).toDouble();
+    const double address = find(letter, letterLines[1]).section('|', 2, 2).toDouble();
+    EXPECT_NEAR(name - 20, 3 * (address - name), 0.3);  // positions kept to a tenth
+}
+
+// The same answers to the letter box print no letter either.
+TEST_F(GroupInvoicePrintTest, NoCopiesStillWriteTheFile)
+{
+    items({400});
+    for (const QString& copies : {"0", "", "x"}) {
+        QFile::remove(folder.file(fileName));
+        if (copies == QString("0"))
+            run("032017", "5000", {"1", ""}, {}, {copies, "", copies});
+        else
+            run("032017", "5000", {"1", ""}, {{ui::Answer::Ok, {}}}, {copies, "", copies});
+        EXPECT_TRUE(QFile::exists(folder.file(fileName))) << qPrintable(copies);
+    }
+    EXPECT_EQ(paper().documentsEnded(), 0);
+}
+
+TEST_F(GroupInvoicePrintTest, ChoiceTwoPrintsOneCopyIntoThePdfBesideTheSignedCopyAndTheLetterForBookkeeping)
+{
+    items({400, 250.5});
+    run("032017", "5000", {"2", "15.03.17"}, {}, {"1"});
+    const QString signedCopy = "Arhiva/Digpotpis/012_Rn_01234567897031.P17.p7m";
+    EXPECT_EQ(fileBytes(signedCopy), fileBytes(fileName));
+    EXPECT_FALSE(fileBytes(fileName).isEmpty());
+    EXPECT_TRUE(fileBytes("Arhiva/Digpotpis/012_Rn_01234567897031.P17.pdf").startsWith("%PDF"));
+    // No copies asked; the printer of before is current again and takes the letter.
+    EXPECT_EQ(print::currentPrinter().deviceName(), paper().deviceName());
+    EXPECT_EQ(paper().documentsEnded(), 1);
+    const QStringList all = drawn(paper());
+    const QStringList texts = all.mid(all.indexOf(find(all, "Popratni dopis za knjigovodstvo")));
+    EXPECT_EQ(find(texts, "Popratni dopis za knjigovodstvo").section('|', 1, 3), "70|20|11");
+    EXPECT_FALSE(find(texts, "Fajl formiran: 15.03.2017").isEmpty());
+    EXPECT_FALSE(find(texts, "Oznaka fajla: DTP_45677031.P17").isEmpty());
+    EXPECT_FALSE(find(texts, "Ukupni iznos: 650,50").isEmpty());
+    // One empty line under the title.
+    const double name = find(texts, "Ordinacija dentalne medicine Ana Anić").section('|', 2, 2).toDouble();
+    const double address = find(texts, "10000 Zagreb  Ilica 5").section('|', 2, 2).toDouble();
+    EXPECT_NEAR(name - 20, 2 * (address - name), 0.3);
+    EXPECT_TRUE(dialogs.shown().back().text.endsWith(
+        "\r\n\r\n(Ne zaboravite poslati digitalno potpisani račun na portal: Opcije-Digitalni potpis i slanje računa "
+        "na portal)"));
+}
+
+TEST_F(GroupInvoicePrintTest, AFileThatCannotBeWrittenIsToldAndTheHeaderAndMarksStay)
+{
+    items({400});
+    // The insurer files' folder is taken by a file: nothing can be written there.
+    QDir(folder.path()).mkpath("Arhiva");
+    folder.write("Arhiva/HZZO", "x");
+    dialogs.input("032017").input("5000").input("1").input("").input("0").message(ui::Answer::Ok);
+    chooseMenu(w, "kreskuprac");
+    EXPECT_EQ(marks(), QStringList{"032017"});
+    EXPECT_EQ(headers().size(), 1);
+    EXPECT_TRUE(dialogs.messages().last().contains("ponovite izradu skupnog računa s istom oznakom mjeseca (032017)"))
+        << qPrintable(dialogs.messages().last());
+}
+
+TEST_F(GroupInvoicePrintTest, ItemLinesPastTheFootOfThePageGoOnAtTheTopOfTheNext)
+{
+    invoices::GroupInvoiceRun r;
+    for (int k = 0; k < 60; ++k)
+        r.items.push_back({0, 0, QDate(2017, 2, 1), "123456789", "ANA ANIĆ", "DM101", 1, 10, "10.00", "10.00"});
+    r.total = 600;
+    r.settlementDate = QDate(2017, 3, 15);
+    print::RecordingPrinter p;
+    invoices::drawGroupDtpInvoice(p, r, core::state().practiceData);
+    const QStringList texts = drawn(p);
+    const QStringList numbers = texts.filter(QRegularExpression("^\\d\\|7\\|"));
+    int firstOnTwo = -1;
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i].startsWith("2|")) {
+            firstOnTwo = i;
+            break;
+        }
+    ASSERT_GT(firstOnTwo, 0);
+    EXPECT_EQ(numbers[firstOnTwo].section('|', 2, 2), "7");
+    EXPECT_GT(numbers[firstOnTwo - 1].section('|', 2, 2).toDouble(), 268.0);
+    // The dates block below the lines of page two, not pushed: it is under 240 only when the lines end higher.
+    EXPECT_TRUE(find(texts, "Datum izdavanja računa:").startsWith("2|7|"));
+}
+
+
+TEST_F(GroupInvoicePrintTest, TheMediaMenuOffersTheDisketteTheCdAndATypedFolder)
+{
+    const QString name = "DTP_45677031.P17";
+    folder.write(fileName, "10DTP:x:\r\n");
+    const QString hzzo = folder.file("Arhiva/HZZO");
+    // 1 with no removable medium is told; with one the file lands on it.
+    paths::testing::setRemovableMedium(std::nullopt);
+    dialogs.input("1").message(ui::Answer::Ok, "Disketa nije prisutna ili je neispravna!");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(dialogs.shown()[0].title, "Izbor medija");
+    EXPECT_EQ(dialogs.shown()[0].defaultText, "1");
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith("3. Snimiti fajl na proizvoljnu adresu"));
+    QTemporaryDir medium;
+    paths::testing::setRemovableMedium(medium.path());
+    dialogs.input("1");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_TRUE(QFile::exists(medium.path() + "/" + name));
+    QFile::remove(medium.path() + "/" + name);
+    // A drive letter with its colon is the drive's root.
+    dialogs.input("3").input("d:");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_TRUE(QFile::exists(medium.path() + "/" + name));
+    // 2: the burner takes the file by its absolute path, then burns.
+    testsupport::RecordingBurner burner;
+    dialogs.input("2");
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(burner.calls(), (QStringList{"new", "add " + QDir(hzzo).absoluteFilePath(name), "start"}));
+    // An empty folder, 4 and no answer copy nothing and tell nothing.
+    dialogs.input("3").inputCancel().input("4").inputCancel();
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    invoices::copyGroupInvoiceToMedium(hzzo, name);
+    EXPECT_EQ(burner.calls().size(), 3);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    paths::testing::setRemovableMedium(std::nullopt);
+}
+
+TEST_F(GroupInvoicePrintTest, APrinterThatRefusesACopyIsToldAndTheFileIsStillWritten)
+{
+    items({400});
+    paper().failNextDocument("Pisač je odbio ispis.");
+    dialogs.input("032017").input("5000").input("1").input("").input("2");
+    dialogs.message(ui::Answer::Ok, "Pisač je odbio ispis.").input("").input("0");
+    chooseMenu(w, "kreskuprac");
+    // No second copy is tried after the refusal; the file is written all the same.
+    EXPECT_EQ(paper().documentsEnded(), 1);
+    EXPECT_TRUE(QFile::exists(folder.file(fileName)));
+}
+
+TEST_F(GroupInvoicePrintTest, ACopyForThePortalThatCannotBeMadeIsToldAndLeavesNoHalfFile)
+{
+    items({400});
+    // The copy's working name is taken by a folder: the copy cannot be made.
+    QDir(folder.path()).mkpath("Arhiva/Digpotpis/012_Rn_01234567897031.P17.p7m.part/x");
+    dialogs.input("032017").input("5000").input("2").input("").message(ui::Answer::Ok);
+    chooseMenu(w, "kreskuprac");
+    EXPECT_TRUE(dialogs.messages().last().startsWith("Fajl 012_Rn_01234567897031.P17.p7m se ne može snimiti"))
+        << qPrintable(dialogs.messages().last());
+    EXPECT_TRUE(dialogs.messages().last().contains("s istom oznakom mjeseca (032017)"));
+    EXPECT_FALSE(QFile::exists(folder.file("Arhiva/Digpotpis/012_Rn_01234567897031.P17.p7m")));
+    EXPECT_TRUE(QFile::exists(folder.file(fileName)));
+    EXPECT_EQ(print::currentPrinter().deviceName(), paper().deviceName());
+    EXPECT_EQ(marks(), QStringList{"032017"});
+}
 }  // namespace
 }  // namespace invoicestest
