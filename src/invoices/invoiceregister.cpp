@@ -1,4 +1,8 @@
 #include "invoices/invoiceregister.h"
+#include <QLineEdit>
+#include <QLabel>
+#include <QCheckBox>
+#include "platform/ui/datacontrol.h"
 
 #include "invoices/invoicecolumns.h"
 #include "platform/schema/schema.h"
@@ -105,6 +109,25 @@ QString databaseFailureText(const QString& fileName, const std::exception& e)
             .arg(fileName);
     return QStringLiteral("Baza %1 nije dostupna (ne postoji, zaključana je ili je oštećena). Promjena nije upisana.")
         .arg(fileName);
+}
+
+void bindProstheticHeaderFields(ui::DataControl* data, const ui::ControlArray<QLineEdit>& text1,
+                                const ui::ControlArray<QCheckBox>& check1, QLabel* idLabel)
+{
+    const struct {
+        int index;
+        const char* field;
+    } bound[] = {{0, "Datum"},           {1, "DatumOd"},           {2, "DatumDo"},
+                 {3, "BrojPotvrde"},     {4, "VrBodaDr"},          {5, "VrBodaTehn"},
+                 {6, "BrojDopunskog"},   {7, "Dg"},                {8, "Isp"},
+                 {9, "Kat"},             {10, "BrojKonvencije"},   {11, "IndikatorKonvencije"},
+                 {12, "DrzavaKonvencije"}, {19, "SifOslSudj"},       {20, "SifraSudjelovanja"}};
+    for (const auto& b : bound)
+        data->bind(text1[b.index], QString::fromLatin1(b.field));
+    data->bind(check1[0], QStringLiteral("ViseOd65"));
+    data->bind(check1[1], QStringLiteral("OslSudj"));
+    data->bind(check1[2], QStringLiteral("Dopunsko"));
+    data->bind(idLabel, QStringLiteral("ID"));
 }
 
 }  // namespace invoices

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/controls.h"
 // The invoice register ProtSkupRacuni: the kinds of invoice, the one number sequence
 // per business year shared by all kinds, renumbering and deletion. Every write runs
 // in one immediate transaction, so that two workstations never draw one number and a
@@ -9,6 +10,13 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+namespace ui {
+class DataControl;
+}
 
 namespace invoices {
 
@@ -49,5 +57,11 @@ void deleteInvoice(db::Database& pelko, qint64 id, InvoiceKind kind);
 // The Croatian text for a database failure on that file: a busy (locked) database,
 // or one that is missing or cannot be read.
 QString databaseFailureText(const QString& fileName, const std::exception& e);
+
+// The header fields of a prosthetic invoice, the same in the register of today and
+// in the old one: the boxes Text1(0..12, 19, 20), the three ticks and the ID label
+// bound to the row's columns.
+void bindProstheticHeaderFields(ui::DataControl* data, const ui::ControlArray<QLineEdit>& text1,
+                                const ui::ControlArray<QCheckBox>& check1, QLabel* idLabel);
 
 }  // namespace invoices

@@ -452,20 +452,7 @@ QWidget* protskuprac::buildPersonalPanel()
 
 void protskuprac::bindHeader()
 {
-    const struct {
-        int index;
-        const char* field;
-    } bound[] = {{0, "Datum"},           {1, "DatumOd"},           {2, "DatumDo"},
-                 {3, "BrojPotvrde"},     {4, "VrBodaDr"},          {5, "VrBodaTehn"},
-                 {6, "BrojDopunskog"},   {7, "Dg"},                {8, "Isp"},
-                 {9, "Kat"},             {10, "BrojKonvencije"},   {11, "IndikatorKonvencije"},
-                 {12, "DrzavaKonvencije"}, {19, "SifOslSudj"},       {20, "SifraSudjelovanja"}};
-    for (const auto& b : bound)
-        Data1->bind(Text1[b.index], QString::fromLatin1(b.field));
-    Data1->bind(Check1[0], QStringLiteral("ViseOd65"));
-    Data1->bind(Check1[1], QStringLiteral("OslSudj"));
-    Data1->bind(Check1[2], QStringLiteral("Dopunsko"));
-    Data1->bind(Label1, QStringLiteral("ID"));
+    bindProstheticHeaderFields(Data1, Text1, Check1, Label1);
     // The amounts are computed, never typed: their boxes show the row's values as money.
     for (int i = 13; i <= 18; ++i)
         Text1[i]->setReadOnly(true);
