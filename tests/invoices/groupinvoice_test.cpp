@@ -11,10 +11,13 @@
 
 #include "invoices/groupinvoiceprint.h"
 
+#include "platform/print/fonts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 namespace invoicestest {
@@ -382,6 +385,30 @@ TEST_F(GroupInvoicePrintTest, ChoiceOnePrintsAtMostThreeCopiesOfTheFormThenTheMe
     const double name = find(letter, letterLines[0]).section('|', 2, 2).toDouble();
     const double address = find(letter, letterLines[1]).section('|', 2, 2).toDouble();
     EXPECT_NEAR(name - 20, 3 * (address - name), 0.3);  // positions kept to a tenth
+}
+
+// The form's captions and the values the layout sets beside them, read as the user
+// reads the page: no text runs into the one after it on its line.
+TEST_F(GroupInvoicePrintTest, NoTextOfTheFormRunsIntoTheNextOnItsLine)
+{
+    items({400, 250.5});
+    run("032017", "5000", {"1", "15.03.17"}, {}, {"1", "", "0"});
+    ASSERT_EQ(paper().documentsEnded(), 1);
+    std::vector<print::TextOp> texts;
+    for (const print::RecordedOp& op : paper().ops())
+        if (op.kind == print::RecordedOp::Kind::Text && !op.text.text.trimmed().isEmpty()) texts.push_back(op.text);
+    std::sort(texts.begin(), texts.end(), [](const print::TextOp& a, const print::TextOp& b) {
+        return std::lround(a.y * 2) != std::lround(b.y * 2) ? a.y < b.y : a.x < b.x;
+    });
+    int pairs = 0;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const print::TextOp &a = texts[i - 1], &b = texts[i];
+        if (std::lround(a.y * 2) != std::lround(b.y * 2)) continue;
+        ++pairs;
+        EXPECT_LT(a.x + print::textWidthMm(a.font, a.text), b.x)
+            << qPrintable(a.text) << " runs into " << qPrintable(b.text) << " at y " << a.y;
+    }
+    EXPECT_GT(pairs, 10);  // the head's captions with their values, the item lines
 }
 
 // The same answers to the letter box print no letter either.
