@@ -6,6 +6,7 @@
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "platform/print/fonts.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -47,6 +48,29 @@ QGroupBox* optionFrame(QWidget* parent, const QString& caption, ui::ControlArray
     }
     row->addStretch();
     return frame;
+}
+
+// The single-line values of the printed order: the slot, the room of its field up
+// to the next caption, line end or the frame, and whether it is bold; all in Times
+// 11. A longer value is cut to its field, so that nothing runs over the frame or
+// into the field beside it.
+struct Field {
+    int slot;
+    double widthMm;
+    bool bold;
+};
+constexpr Field singleLineFields[] = {
+    {0, 55, false},   {1, 53, false},   {2, 63, false},   {3, 133, true},   {4, 133, false},
+    {5, 133, false},  {6, 133, false},  {7, 53, false},   {8, 45, false},   {9, 53, false},
+    {10, 60, false},  {11, 53, false},  {12, 45, false},  {26, 133, false}, {28, 133, false},
+    {30, 53, false},  {39, 40, false},  {40, 45, false},
+};
+
+QString cutToField(QString value, const Field& field)
+{
+    const print::FontSpec font{QStringLiteral("Times New Roman CE"), 11, field.bold, false};
+    while (!value.isEmpty() && print::textWidthMm(font, value) > field.widthMm) value.chop(1);
+    return value;
 }
 
 }  // namespace
@@ -187,6 +211,7 @@ void sanprij::printOrder()
         Data1->setValue(10, 0);
         if (Data1->updateRecord()) Data1->moveLast();
     }
+    for (const Field& f : singleLineFields) v[size_t(f.slot)] = cutToField(v[size_t(f.slot)].toString(), f);
     h.printDocumentName = QStringLiteral("SanitetskiPrijevoz");
     h.printOrientation = 1;
     print::printLayoutDocumentAndEnd();

@@ -2,6 +2,8 @@
 // look-up while the code is typed, and every print recorded and printed.
 #include "documentsfixture.h"
 
+#include "platform/print/fonts.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -140,6 +142,61 @@ TEST_F(TransportOrder, EveryPrintRecordsTheOrderAndFillsItsSlots)
     EXPECT_TRUE(s->ctl<QAbstractButton>("Option1(2)")->isChecked());
     EXPECT_TRUE(testsupport::gridColumn(s, "DBGrid1", 4).isEmpty());
     EXPECT_TRUE(s->ctl("DBGrid1")->property("visible").toBool());
+}
+
+TEST_F(TransportOrder, LongValuesStayInsideTheirFieldsOfTheForm)
+{
+    // The form as the program prints it: the street on a line of its own across the
+    // patient's frame. Each value with the right end of its field.
+    const QString demoStreet = "ULICA HRVATSKIH BRANITELJA 64";
+    const QString longStreet = "ULICA WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW 64";
+    const QString longDeparture = QString("Dom zdravlja Zagreb-Istok, ").repeated(4);
+    const struct {
+        QString street;
+        bool streetWhole;
+    } cases[] = {{demoStreet, true}, {longStreet, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.street.toStdString());
+        const qint64 id = patient("M", "KOVAČEVIĆ-MARKOVINOVIĆ", "MARIJA-MAGDALENA");
+        pelko.exec("UPDATE Popis SET Ulica = ?, Grad = ? WHERE ID = ?", {c.street, "SVETI MARTIN NA MURI", id});
+        choose("saniprij");
+        ui::Window* s = ui::loadedWindow("sanprij");
+        ASSERT_TRUE(s && s->isVisible());
+        testsupport::typeInto(s, "Text1(2)", longDeparture);
+        testsupport::typeInto(s, "Text1(3)", "KB Dubrava, Zagreb");
+        printer->clear();
+        testsupport::chooseMenu(s, "isp");
+        ASSERT_EQ(printer->documentsEnded(), 1);
+        const struct {
+            QString value;
+            double right;
+            bool whole;
+        } fields[] = {
+            {c.street, 195, c.streetWhole},
+            {"SVETI MARTIN NA MURI", 195, true},
+            {"MARIJA-MAGDALENA KOVAČEVIĆ-MARKOVINOVIĆ", 195, true},
+            {longDeparture, 195, false},
+            {"KB Dubrava, Zagreb", 195, true},
+        };
+        const auto texts = printer->texts();
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.value.toStdString());
+            const print::TextOp* found = nullptr;
+            for (const print::TextOp& t : texts)
+                if (t.text.size() >= 12 && f.value.startsWith(t.text)) found = &t;
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->text == f.value, f.whole);
+            EXPECT_LE(found->x + print::textWidthMm(found->font, found->text), f.right);
+            if (f.value == c.street) {
+                // Inside the patient's frame.
+                EXPECT_GT(found->y, 40);
+                EXPECT_LT(found->y + 5, 93);
+            }
+        }
+        // The row keeps what was typed, whole.
+        EXPECT_EQ(orders().back()[3].toString(), longDeparture);
+        testsupport::pressKey(s, Qt::Key_Escape);
+    }
 }
 
 }  // namespace
