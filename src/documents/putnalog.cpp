@@ -262,6 +262,10 @@ void putnalog::printOrder(int which)
 
 void putnalog::showList(int which)
 {
+    // The list is shown before it is filled, so that its grid measures only the rows
+    // in sight when its columns are laid out.
+    entry_->hide();
+    Frame1->show();
     if (which == 0) {
         Data1->setRecordSource(listColumns + QStringLiteral("WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID "
                                                             "order by Datum"),
@@ -274,8 +278,6 @@ void putnalog::showList(int which)
     Data1->refresh();
     if (Data1->rowCount() > 0) Data1->moveLast();
     layoutTravelOrderList();
-    entry_->hide();
-    Frame1->show();
 }
 
 void putnalog::showEntry()

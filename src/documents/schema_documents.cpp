@@ -24,13 +24,14 @@ void declareDocumentTables()
               withDefault(byte_("Oznaka"), "0")},
              {"CREATE INDEX SanitPrijevoz_IDPac ON SanitPrijevoz (IDPac)"},
              {}});
-    // One row per printed front side of a travel order; deleted by ID.
+    // One row per printed front side of a travel order; deleted by ID. The lists show
+    // them by date.
     declare({"Pelko.mdb",
              "PutniNalog",
              {counter("ID"), long_("Sfp"), date("Datum"), text("UpucujeSe"), text("Dg"), text("PrijevoznoSredstvo"),
               text("Pratitelj"), text("DjelatnostA"), text("DjelatnostB"), text("DjelatnostC"), text("DjelatnostD"),
               withDefault(byte_("Oznaka"), "0"), text("VrstaPregleda", 2), text("SifraSpecijalista")},
-             {"CREATE INDEX PutniNalog_Sfp ON PutniNalog (Sfp)"},
+             {"CREATE INDEX PutniNalog_Sfp ON PutniNalog (Sfp)", "CREATE INDEX PutniNalog_Datum ON PutniNalog (Datum)"},
              {}});
 }
 
