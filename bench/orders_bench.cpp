@@ -5,7 +5,8 @@
 //    same join; the list of one patient's orders likewise;
 //  - recording a travel order: the menu item of the single-trip order with both
 //    questions answered, the two sides on the recording printer and the row
-//    written; the row alone, against raw SQLite inserting it;
+//    written, also as the first order of a run; the row alone, against raw SQLite
+//    inserting it;
 //  - recording a transport order: "Ispis" with the row written and the order
 //    printed.
 //
@@ -211,6 +212,30 @@ void PrintAndRecordTravelOrder_layer(benchmark::State& state)
     if (answers.shown != 2 * int(state.iterations())) state.SkipWithError("not the two questions");
 }
 BENCHMARK(PrintAndRecordTravelOrder_layer)->Name("PrintAndRecordTravelOrder/layer")->Unit(benchmark::kMillisecond);
+
+// The first order of a program run: the window made afresh, so that the order's
+// record source (all travel orders) is opened by this first record.
+void FirstTravelOrderOfARun_layer(benchmark::State& state)
+{
+    practice();
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    const int before = pelko.scalar(QStringLiteral("SELECT count(*) FROM PutniNalog")).toInt();
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchpractice::unloadAndFree<documents::putnalog>();
+        auto* w = travelOrder();
+        printer->clear();
+        state.ResumeTiming();
+        w->printOrder(0);
+    }
+    const int added = pelko.scalar(QStringLiteral("SELECT count(*) FROM PutniNalog")).toInt() - before;
+    pelko.exec(QStringLiteral("DELETE FROM PutniNalog WHERE ID > (SELECT max(ID) - ? FROM PutniNalog)"), {added});
+    if (added != int(state.iterations())) state.SkipWithError("not every order recorded");
+}
+BENCHMARK(FirstTravelOrderOfARun_layer)
+    ->Name("FirstTravelOrderOfARun/layer")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // The row of a travel order alone: the program's record through the window's data
 // control is part of the menu item above; raw SQLite inserting the same row.
