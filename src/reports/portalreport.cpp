@@ -111,11 +111,13 @@ struct CodeTotal {
 // The supplementary insurer's code of the last co-payment row of a patient and day.
 class InsurerCodes {
 public:
+    // The visits are of one month: only its co-payments can be theirs.
     void read(db::Database& pelko, const QDate& firstDay)
     {
         const auto rows = pelko.rows(QStringLiteral("SELECT MB, IDPac, substr(Datum, 1, 10), SifraDZO FROM "
-                                                    "SudjelovanjePacijenata WHERE Datum >= ? ORDER BY IDPac, ID"),
-                                     {fmt::isoDate(firstDay)});
+                                                    "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? ORDER BY "
+                                                    "IDPac, ID"),
+                                     {fmt::isoDate(firstDay), fmt::isoDate(firstDay.addMonths(1))});
         for (const Row& r : rows) {
             const QString day = textOf(r[2]);
             byMbo_[textOf(r[0]) + u'|' + day] = textOf(r[3]);
@@ -146,6 +148,17 @@ QString prostheticCardInsurer(const QString& card)
     return {};
 }
 
+// The columns of a visit that the check and the records read.
+std::vector<int> portalVisitColumns()
+{
+    std::vector<int> positions;
+    for (int i = br; i <= upBol; ++i) positions.push_back(i);
+    positions.push_back(exemption);
+    positions.push_back(supplementary);
+    for (int i = firstSlot; i < firstSlot + slotCount + quantityOffset; ++i) positions.push_back(i);
+    return positions;
+}
+
 void showVisit(qint64 br)
 {
     auto* main = ui::loadedWindow<reception::prijem>();
@@ -158,8 +171,9 @@ void showVisit(qint64 br)
 
 PortalCheck checkPortalMonth(db::Database& pelko, std::vector<Row>& visits, const QDate& firstDay)
 {
+    // The visits are of one month: only its co-payments can be theirs.
     CoPaymentsOfTen coPayments;
-    coPayments.read(pelko, firstDay);
+    coPayments.read(pelko, firstDay, firstDay.addMonths(1));
     db::Statement card(pelko, QStringLiteral("SELECT BrojIskDop, IskDopVrijediDo FROM Popis WHERE ID = ?"));
     for (Row& v : visits) {
         auto fromRegister = [&](const Row& visit) {
@@ -199,6 +213,8 @@ PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& 
     const int year = 2000 + int(oldtext::val(typedMonth.right(2)));
     const int fourDigitYear = int(oldtext::val(typedMonth.right(4)));
     const QDate firstDay(year, month, 1);
+    // One reading of the database for the whole month, not one per patient looked up.
+    db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
 
     // ---- the header ----
     const Row counts = pelko.rows(QStringLiteral("SELECT count(CASE WHEN Iznos = 10 THEN 1 END), "
@@ -383,7 +399,7 @@ void monthlyPortalReport()
     PortalRecords out;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        std::vector<Row> visits = monthInsuredVisits(pelko, monthKey(answer));
+        std::vector<Row> visits = monthInsuredVisits(pelko, monthKey(answer), portalVisitColumns());
         if (visits.empty()) {
             ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
             return;
