@@ -73,6 +73,18 @@ namespace codec {
 
 QByteArray toWin1250(QStringView text, qsizetype* unmappable)
 {
+    // Plain ASCII is the same in Windows-1250 and needs no normalising: the
+    // insurer's files are mostly that, and large.
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        if (unmappable) *unmappable = 0;
+        return text.toLatin1();
+    }
     const QList<uint> ucs4 = text.toString().normalized(QString::NormalizationForm_C).toUcs4();
     std::vector<char> out(ucs4.size() + 16);
     const qsizetype replaced = encoder().run(reinterpret_cast<const char*>(ucs4.data()),

@@ -6,6 +6,7 @@
 #include "reports/dtpoverviews.h"
 #include "reports/godstatizv.h"
 #include "reports/monthlyreports.h"
+#include "reports/portalreport.h"
 
 namespace reports {
 
@@ -14,6 +15,7 @@ void installReports()
     installAnnualReport();
     auto& actions = reception::menuActions();
     actions[QStringLiteral("dnevizv")] = [] { dailyReport(); };
+    actions[QStringLiteral("mjizvport")] = [] { monthlyPortalReport(); };
     actions[QStringLiteral("mjesizv")] = [] { printMonthlyPaperReport(); };
     actions[QStringLiteral("dodizvsib")] = [] { printPrescriptionReferralUse(); };
     for (int index = 0; index < 4; ++index) {

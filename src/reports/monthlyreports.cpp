@@ -157,7 +157,7 @@ void CoPaymentsOfTen::read(db::Database& pelko, const QDate& from, const QDate& 
     // Dates are stored as ISO text: the day is its first ten characters.
     const auto rows = pelko.rows(QStringLiteral("SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE "
                                                 "Datum >= ? AND Datum < ? AND Iznos = 10"),
-                                 {fmt::isoDate(from), until.isValid() ? fmt::isoDate(until) : QStringLiteral("9")});
+                                 {fmt::isoDate(from), until.isValid() ? fmt::isoDate(until) : QStringLiteral("9999-12-31")});
     for (const Row& r : rows)
         if (!r[0].isNull()) keys_.insert(QString::number(qint64(numberOf(r[0]))) + u'|' + textOf(r[1]));
 }
@@ -175,7 +175,8 @@ QString noCoPaymentMessage(const Row& visit)
                           "sudjelovanja! Molim ispravite!");
 }
 
-QString monthlyVisitFault(const Row& v, int minSupplementary, const CoPaymentsOfTen& coPayments)
+QString monthlyVisitFault(const Row& v, int minSupplementary, const CoPaymentsOfTen& coPayments,
+                          const std::function<bool(const Row&)>& cardFromRegister)
 {
     if (v[dg].isNull())
         return QStringLiteral("Pacijentu ") + visitNamed(v) + QStringLiteral(", nije upisana dg. Molim ispravite!");
@@ -186,6 +187,7 @@ QString monthlyVisitFault(const Row& v, int minSupplementary, const CoPaymentsOf
     if (twoDigits(field(v, exemption))) return {};
     if (field(v, supplementary).size() >= minSupplementary) return {};
     if (coPayments.paid(field(v, patient), field(v, datum))) return {};
+    if (cardFromRegister && cardFromRegister(v)) return {};
     return noCoPaymentMessage(v);
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 namespace reports {
 
@@ -27,8 +28,10 @@ private:
 
 // Why a visit fails the monthly visit test, as the message that names it; empty
 // when it passes. A supplementary-card number passes from minSupplementary
-// characters on.
-QString monthlyVisitFault(const Row& visit, int minSupplementary, const CoPaymentsOfTen& coPayments);
+// characters on. A visit without exemption, card or co-payment passes when
+// cardFromRegister, given, finds a card for it (and fills it in).
+QString monthlyVisitFault(const Row& visit, int minSupplementary, const CoPaymentsOfTen& coPayments,
+                          const std::function<bool(const Row&)>& cardFromRegister = {});
 
 // The message of a visit with neither an exemption, a supplementary card nor a
 // co-payment.

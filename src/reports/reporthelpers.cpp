@@ -10,6 +10,9 @@
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -137,14 +140,51 @@ db::Params monthDayKeys(const QString& key)
     return keys;
 }
 
+namespace {
+
+// The visit dates of a month as the visits hold them: every Datum whose last five
+// characters are the month key, found in the index on the date alone.
+db::Params monthVisitDays(db::Database& pelko, const QString& key)
+{
+    db::Params days;
+    for (const Row& r : pelko.rows(QStringLiteral("SELECT DISTINCT Datum FROM Pelko WHERE substr(Datum, -5) = ?"), {key}))
+        days.push_back(r[0]);
+    return days;
+}
+
+// The month's insured visits with the columns given, in the order of their number.
+std::vector<Row> insuredVisitsOn(db::Database& pelko, const QString& columns, const QString& from,
+                                 const QString& key)
+{
+    const db::Params days = monthVisitDays(pelko, key);
+    if (days.empty()) return {};
+    QString marks = QStringLiteral("?");
+    for (size_t i = 1; i < days.size(); ++i) marks += QStringLiteral(", ?");
+    return pelko.rows(QStringLiteral("SELECT ") + columns + from +
+                          QStringLiteral(" WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' AND "
+                                         "v.Datum IN (") +
+                          marks + QStringLiteral(") ORDER BY v.Br"),
+                      days);
+}
+
+}  // namespace
+
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, bool withRegisterMbo)
 {
-    const QString where = QStringLiteral(" WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' AND "
-                                         "substr(v.Datum, -5) = ? ORDER BY v.Br");
-    if (!withRegisterMbo) return pelko.rows(QStringLiteral("SELECT v.* FROM Pelko v") + where, {key});
-    return pelko.rows(
-        QStringLiteral("SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)") + where,
-        {key});
+    if (!withRegisterMbo) return insuredVisitsOn(pelko, QStringLiteral("v.*"), QStringLiteral(" FROM Pelko v"), key);
+    return insuredVisitsOn(pelko, QStringLiteral("v.*, r.MB"),
+                           QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
+}
+
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions)
+{
+    QStringList columns;
+    const std::vector<db::ColumnInfo> table = pelko.columns(QStringLiteral("Pelko"));
+    for (int i = 0; i < int(table.size()); ++i)
+        columns << (std::find(positions.begin(), positions.end(), i) != positions.end()
+                        ? QStringLiteral("v.") + db::quoteName(table[size_t(i)].name)
+                        : QStringLiteral("NULL"));
+    return insuredVisitsOn(pelko, columns.join(u','), QStringLiteral(" FROM Pelko v"), key);
 }
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }

@@ -101,6 +101,9 @@ db::Params monthDayKeys(const QString& monthKey);
 // in the order of their number Br. With the register's MBO, the patient's MB
 // follows as the last column (Null when the patient is not in the register).
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, bool withRegisterMbo = false);
+// The same with only the columns at the positions given read; every other column
+// keeps its position and is Null (a busy month holds thousands of wide rows).
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions);
 
 // A field as text: Null gives the empty text.
 QString textOf(const db::Value& v);

@@ -3,6 +3,7 @@
 // codes with points, and a few patients without a branch office or an insurance
 // category.
 #include "synthpractice.h"
+#include "synthrandom.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -11,24 +12,6 @@
 namespace synth {
 
 namespace {
-
-// The same fixed generator as the register's, on a stream of its own.
-class Stream {
-public:
-    explicit Stream(quint64 seed) : s_(seed) {}
-    quint64 next()
-    {
-        quint64 z = (s_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % quint64(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    quint64 s_;
-};
 
 struct Catalogue {
     const char* table;

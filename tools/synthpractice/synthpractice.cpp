@@ -351,6 +351,7 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
         }
     }
     fillOldModelMonths(d, o);
+    fillMonthlyReportRows(d, o);
     // The stock of empty rows after the last visit.
     reception::appendEmptyVisitRows(d, reception::visitRowBlock);
     tx.commit();

@@ -46,6 +46,13 @@ void fillInvoices(db::Database& pelko, int invoices, int itemsPerInvoice, const 
 // the visits of the DTP model, so that every row before them stays as it was.
 void fillOldModelMonths(db::Database& pelko, const Options& o);
 
+// What the monthly report to the insurer reads besides the visits: the card of
+// the visits charged to the supplementary insurance, exempt visits, travel orders,
+// ambulance transports, aid certificates and group procedures. Those tables are
+// emptied first; drawn from a stream of its own, after the visits, so that every
+// row before them stays as it was.
+void fillMonthlyReportRows(db::Database& pelko, const Options& o);
+
 // The same into the databases of the current folder, created when missing from
 // the declared tables (declare them first).
 void generate(const Options& o);

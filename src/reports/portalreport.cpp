@@ -1,0 +1,441 @@
+#include "reports/portalreport.h"
+
+#include "core/state/practicedata.h"
+#include "core/state/sharedstate.h"
+#include "insurance/copaymentfile.h"
+#include "invoices/files/insurerfile.h"
+#include "platform/clock.h"
+#include "platform/db/database.h"
+#include "platform/format.h"
+#include "platform/text/oldtext.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/registry.h"
+#include "portal/handover.h"
+#include "reception/prijem.h"
+#include "reports/monthlyreports.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+using namespace visitcol;
+
+QString field(const Row& v, int i) { return textOf(v[size_t(i)]); }
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// A number as the insurer's file takes it: plain decimal text with a point.
+QString plain(double v)
+{
+    if (v == std::floor(v) && std::abs(v) < 1e15) return QString::number(qint64(v));
+    return QString::number(v, 'g', 15);
+}
+
+// The day of a visit: its Datum must begin with a day 01 to 31.
+int visitDay(const Row& v)
+{
+    const QString d = field(v, datum);
+    if (d.size() < 2 || !d[0].isDigit() || !d[1].isDigit()) return 0;
+    const int day = d.left(2).toInt();
+    return day >= 1 && day <= 31 ? day : 0;
+}
+
+// The date of the day and procedure records: "dd.MM." of Datum, "20", its year.
+QString recordDate(const Row& v)
+{
+    const QString d = field(v, datum);
+    return d.left(6) + QStringLiteral("20") + d.right(2);
+}
+
+QString visitNamed(const Row& v)
+{
+    return QStringLiteral("Posjeta broj ") + field(v, br) + QStringLiteral(" od ") + field(v, datum);
+}
+
+// A ":" or a line break would shift every later field of the record.
+bool breaksRecord(const QString& s)
+{
+    return s.contains(u':') || s.contains(u'\r') || s.contains(u'\n');
+}
+
+QString breaksMessage(const QString& what, const QString& fieldName)
+{
+    return what + QStringLiteral(": polje \"") + fieldName +
+           QStringLiteral("\" sadrži dvotočku ili prijelom retka, koje izvješće za portal ne smije sadržavati. "
+                          "Molim ispravite!");
+}
+
+struct DayRecord {
+    QString date;
+    bool hasVisits = false;
+    std::array<double, 4> counters{};  // prescriptions 8, 9, referrals 10, 11
+    std::array<bool, 4> counted{};
+    int visits = 0;
+    int travelOrders = 0, transports = 0, certificates = 0;
+};
+
+// Rows of an order table in the month, by day of its date.
+void countByDay(db::Database& pelko, const QString& table, int month, int year, std::array<DayRecord, 32>& days,
+                int DayRecord::*counter)
+{
+    const auto rows = pelko.rows(QStringLiteral("SELECT Datum FROM ") + table +
+                                     QStringLiteral(" WHERE month(Datum) = ? AND year(Datum) = ?"),
+                                 {month, year});
+    for (const Row& r : rows) {
+        const QDate d = dateOf(r[0]);
+        if (d.isValid()) ++(days[size_t(d.day())].*counter);
+    }
+}
+
+struct CodeTotal {
+    QString code;
+    QString stored;  // the quantity as stored, while the code stands in one slot
+    double sum = 0;
+    bool summed = false;
+    QString quantity() const { return summed ? plain(sum) : stored; }
+};
+
+// The supplementary insurer's code of the last co-payment row of a patient and day.
+class InsurerCodes {
+public:
+    // The visits are of one month: only its co-payments can be theirs.
+    void read(db::Database& pelko, const QDate& firstDay)
+    {
+        const auto rows = pelko.rows(QStringLiteral("SELECT MB, IDPac, substr(Datum, 1, 10), SifraDZO FROM "
+                                                    "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? ORDER BY "
+                                                    "IDPac, ID"),
+                                     {fmt::isoDate(firstDay), fmt::isoDate(firstDay.addMonths(1))});
+        for (const Row& r : rows) {
+            const QString day = textOf(r[2]);
+            byMbo_[textOf(r[0]) + u'|' + day] = textOf(r[3]);
+            if (!r[1].isNull()) byPatient_[QString::number(qint64(numberOf(r[1]))) + u'|' + day] = textOf(r[3]);
+        }
+    }
+    // By the MBO; a patient without one (insured abroad) by the patient's id, so
+    // that another such patient's row is never taken.
+    QString code(const QString& mbo, qint64 patient, const QDate& day) const
+    {
+        if (!day.isValid()) return {};
+        const QString iso = fmt::isoDate(day);
+        if (!mbo.isEmpty()) return byMbo_.value(mbo + u'|' + iso);
+        return byPatient_.value(QString::number(patient) + u'|' + iso);
+    }
+
+private:
+    QHash<QString, QString> byMbo_, byPatient_;
+};
+
+// The insurer of a card by the length of its number.
+QString prostheticCardInsurer(const QString& card)
+{
+    if (card.size() == 8 && allDigits(card)) return QStringLiteral("03580261");
+    if (card.size() >= 9 && card.size() <= 11) return QStringLiteral("00253359");
+    if (card.size() >= 12 && card.size() <= 15) return QStringLiteral("01446452");
+    if (card.size() >= 16) return QStringLiteral("01808435");
+    return {};
+}
+
+// The columns of a visit that the check and the records read.
+std::vector<int> portalVisitColumns()
+{
+    std::vector<int> positions;
+    for (int i = br; i <= upBol; ++i) positions.push_back(i);
+    positions.push_back(exemption);
+    positions.push_back(supplementary);
+    for (int i = firstSlot; i < firstSlot + slotCount + quantityOffset; ++i) positions.push_back(i);
+    return positions;
+}
+
+void showVisit(qint64 br)
+{
+    auto* main = ui::loadedWindow<reception::prijem>();
+    if (!main || br == 0) return;
+    main->data()->findLast(QStringLiteral("Br = ?"), {br});
+    main->upisznacdtp();
+}
+
+}  // namespace
+
+PortalCheck checkPortalMonth(db::Database& pelko, std::vector<Row>& visits, const QDate& firstDay)
+{
+    // The visits are of one month: only its co-payments can be theirs.
+    CoPaymentsOfTen coPayments;
+    coPayments.read(pelko, firstDay, firstDay.addMonths(1));
+    db::Statement card(pelko, QStringLiteral("SELECT BrojIskDop, IskDopVrijediDo FROM Popis WHERE ID = ?"));
+    for (Row& v : visits) {
+        auto fromRegister = [&](const Row& visit) {
+            card.reset();
+            card.bind(1, qint64(numberOf(visit[patient])));
+            if (!card.step()) return false;
+            const QString number = textOf(card.column(0));
+            const QDate validTo = dateOf(card.column(1));
+            const QDate day = fmt::readDate(field(visit, datum), u"dd.MM.yy");
+            if (number.size() < 8 || !day.isValid() || !validTo.isValid() || validTo < day) return false;
+            pelko.exec(QStringLiteral("UPDATE Pelko SET Dopunsko = ? WHERE Br = ?"), {number, visit[br]});
+            v[supplementary] = number;
+            return true;
+        };
+        const QString fault = monthlyVisitFault(v, 4, coPayments, fromRegister);
+        if (!fault.isEmpty()) return {fault, v[br].toInt()};
+    }
+    return {};
+}
+
+QString monthlyPortalFileName(const QString& practiceCode, const QString& typedMonth)
+{
+    return practiceCode + QStringLiteral("_mjizv_") + typedMonth + QStringLiteral(".unl");
+}
+
+PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& visits, const QString& typedMonth,
+                                   const PortalReportHead& head, const QDate& today)
+{
+    PortalRecords out;
+    auto stop = [&out](const QString& message, qint64 failedBr = 0) {
+        out.records.clear();
+        out.message = message;
+        out.failedBr = failedBr;
+        return out;
+    };
+    const int month = int(oldtext::val(typedMonth.left(2)));
+    const int year = 2000 + int(oldtext::val(typedMonth.right(2)));
+    const int fourDigitYear = int(oldtext::val(typedMonth.right(4)));
+    const QDate firstDay(year, month, 1);
+    // One reading of the database for the whole month, not one per patient looked up.
+    db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
+
+    // ---- the header ----
+    const Row counts = pelko.rows(QStringLiteral("SELECT count(CASE WHEN Iznos = 10 THEN 1 END), "
+                                                 "count(CASE WHEN DopOs = 10 THEN 1 END) FROM SudjelovanjePacijenata "
+                                                 "WHERE Datum >= ? AND Datum < ?"),
+                                  {fmt::isoDate(firstDay), fmt::isoDate(firstDay.addMonths(1))})
+                           .front();
+    out.records.push_back({QStringLiteral("00"), head.practiceCode, QStringLiteral("1050000"), head.holderCode,
+                           head.officeCode, QStringLiteral("01.") + typedMonth.left(2) + u'.' + typedMonth.right(4),
+                           {}, {}, {}, {}, {}, fmt::shortDate(today), head.doctorCode, textOf(counts[0]),
+                           textOf(counts[1])});
+
+    // ---- the days ----
+    std::array<DayRecord, 32> days;
+    for (const Row& v : visits) {
+        const int d = visitDay(v);
+        if (d == 0)
+            return stop(visitNamed(v) + QStringLiteral(": datum posjete ne počinje danom od 01 do 31. Molim ispravite!"),
+                        v[br].toInt());
+        DayRecord& day = days[size_t(d)];
+        day.hasVisits = true;
+        day.date = recordDate(v);
+        for (int c = 0; c < 4; ++c) {
+            if (field(v, rp + c).isEmpty()) continue;
+            day.counters[size_t(c)] += numberOf(v[size_t(rp + c)]);
+            day.counted[size_t(c)] = true;
+        }
+        ++day.visits;
+    }
+    countByDay(pelko, QStringLiteral("PutniNalog"), month, year, days, &DayRecord::travelOrders);
+    countByDay(pelko, QStringLiteral("SanitPrijevoz"), month, year, days, &DayRecord::transports);
+    countByDay(pelko, QStringLiteral("PotvrdeOPomagalima"), month, year, days, &DayRecord::certificates);
+    QString lastDay;
+    for (int d = 1; d <= 31; ++d) {
+        const DayRecord& day = days[size_t(d)];
+        if (!day.hasVisits) continue;
+        auto counter = [&day](int c, bool zero) {
+            return day.counted[size_t(c)] ? plain(day.counters[size_t(c)]) : zero ? QStringLiteral("0") : QString();
+        };
+        auto orders = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+        out.records.push_back({QStringLiteral("04"), day.date, counter(0, true), counter(1, false), counter(2, false),
+                               counter(3, false), {}, QString::number(day.visits), orders(day.travelOrders), {},
+                               orders(day.transports), {}, orders(day.certificates)});
+        lastDay = day.date;
+    }
+
+    // ---- the procedures ----
+    InsurerCodes insurers;
+    insurers.read(pelko, firstDay);
+    db::Statement registerRow(
+        pelko, QStringLiteral("SELECT MB, BrojKonvencije, IndikatorKonvencije FROM Popis WHERE ID = ?"));
+    std::array<QSet<QString>, 32> reported;
+    static const QSet<QString> conventions = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                                              QStringLiteral("8"), QStringLiteral("10")};
+    for (const Row& v : visits) {
+        const qint64 patientId = qint64(numberOf(v[patient]));
+        registerRow.reset();
+        registerRow.bind(1, patientId);
+        if (!registerRow.step()) continue;
+        QStringList r(14);
+        r[0] = QStringLiteral("08");
+        r[1] = recordDate(v);
+        const QString mbo = textOf(registerRow.column(0));
+        if (mbo.size() == 9) {
+            r[2] = mbo;
+        } else {
+            const QString number = textOf(registerRow.column(1));
+            const QString indicator = textOf(registerRow.column(2));
+            if (number.size() < 4 || !conventions.contains(indicator)) continue;
+            r[3] = number;
+            r[4] = indicator;
+        }
+        r[5] = field(v, dg);
+
+        std::vector<CodeTotal> totals;
+        for (int k = 0; k < slotCount; ++k) {
+            const QString code = field(v, firstSlot + k);
+            if (code.isEmpty() || !isDtpCode(code)) continue;
+            const db::Value& quantity = v[size_t(firstSlot + k + quantityOffset)];
+            if (textOf(quantity).trimmed().isEmpty())
+                return stop(visitNamed(v) + QStringLiteral(": postupak ") + code +
+                                QStringLiteral(" nema upisanu količinu. Molim ispravite!"),
+                            v[br].toInt());
+            auto same = std::find_if(totals.begin(), totals.end(), [&](const CodeTotal& t) { return t.code == code; });
+            if (same != totals.end()) {
+                same->sum += numberOf(quantity);
+                same->summed = true;
+            } else {
+                totals.push_back({code, textOf(quantity), numberOf(quantity)});
+            }
+        }
+        if (totals.empty()) continue;
+        const QString first = field(v, firstSlot);
+        if (first.isEmpty())
+            return stop(visitNamed(v) +
+                            QStringLiteral(": upisani su postupci, a prvo mjesto postupka je prazno. Molim ispravite!"),
+                        v[br].toInt());
+
+        const bool prosthetic = first.size() > 2 && oldtext::val(first.mid(2, 1)) > 4;
+        const bool exempt = [&] {
+            const QString e = field(v, exemption);
+            return e.size() == 2 && allDigits(e);
+        }();
+        const QString card = field(v, supplementary);
+        const bool hasCard = card.size() >= 6;
+        QString counters[2] = {QStringLiteral("0"), QStringLiteral("0")};
+        if (!prosthetic) {
+            const double prescriptions = numberOf(v[rp]) + numberOf(v[rpc]);
+            const double referrals = numberOf(v[upSkz]);
+            if (prescriptions > 0) counters[0] = plain(prescriptions);
+            if (referrals > 0) counters[1] = plain(referrals);
+        }
+        r[11] = counters[0];
+        r[12] = counters[1];
+        if (hasCard && (prosthetic || !exempt)) {
+            r[10] = card;
+            if (prosthetic)
+                r[13] = prostheticCardInsurer(card);
+            else if (card.size() == 8 && allDigits(card))
+                r[13] = QStringLiteral("03580261");
+            else if (card.size() == 19 && allDigits(card))
+                r[13] = QStringLiteral("01808435");
+            else
+                r[13] = insurers.code(r[2], patientId, fmt::readDate(field(v, datum), u"dd.MM.yy"));
+        }
+        const bool p038 = !prosthetic && !exempt && !hasCard;
+        if (p038) r[8] = QStringLiteral("P038");
+
+        static const char* const fieldNames[14] = {nullptr, nullptr, "MBO", "broj konvencije", "indikator konvencije",
+                                                   "dijagnoza", "šifra postupka", "količina", nullptr, nullptr,
+                                                   "broj dopunskog", nullptr, nullptr, nullptr};
+        const int day = visitDay(v);
+        for (size_t k = 0; k < totals.size(); ++k) {
+            r[6] = totals[k].code;
+            r[7] = totals[k].quantity();
+            r[9] = p038 && k == 0 ? QStringLiteral("10.00") : QStringLiteral("0.00");
+            for (int f = 0; f < 14; ++f)
+                if (fieldNames[f] && breaksRecord(r[f]))
+                    return stop(breaksMessage(visitNamed(v), QString::fromUtf8(fieldNames[f])), v[br].toInt());
+            // One record per patient and code a day, also over several visits. A
+            // patient without an MBO is told apart by the convention.
+            const QString key = r[2] + u'\x1f' + r[3] + u'\x1f' + r[4] + u'\x1f' + r[6];
+            if (reported[size_t(day)].contains(key)) continue;
+            reported[size_t(day)].insert(key);
+            out.records.push_back(r);
+        }
+    }
+
+    // ---- the month's procedures ----
+    out.records.push_back({QStringLiteral("09"), lastDay, QStringLiteral("DM018"), QStringLiteral("1")});
+    const auto groups = pelko.rows(QStringLiteral("SELECT ID, DTP, Datum, Kolicina FROM SkupniPostupci WHERE "
+                                                  "month(Datum) = ? AND year(Datum) = ? ORDER BY Datum, ID"),
+                                   {month, fourDigitYear});
+    for (const Row& g : groups) {
+        const QString what = QStringLiteral("Skupni postupak broj ") + textOf(g[0]);
+        const QDate date = dateOf(g[2]);
+        const QString code = textOf(g[1]);
+        const QString quantity = textOf(g[3]);
+        if (code.trimmed().isEmpty() || !date.isValid() || quantity.trimmed().isEmpty())
+            return stop(what + QStringLiteral(" nema upisanu šifru, datum ili količinu. Molim ispravite!"));
+        if (breaksRecord(code)) return stop(breaksMessage(what, QStringLiteral("šifra postupka")));
+        if (breaksRecord(quantity)) return stop(breaksMessage(what, QStringLiteral("količina")));
+        out.records.push_back({QStringLiteral("09"), fmt::shortDate(date), code, quantity});
+    }
+    return out;
+}
+
+void monthlyPortalReport()
+{
+    const QString answer = ui::inputBox(QStringLiteral("Za koji mjesec želite kreirati izvješće za portal?"),
+                                        QStringLiteral("Upišite mjesec!"), offeredStrictMonth(pclock::today()));
+    if (answer.isEmpty()) return;
+    if (!isStrictMonth(answer)) {
+        ui::msg(QStringLiteral("Neispravno upisan mjesec (mora biti u formatu mmgggg)!"));
+        return;
+    }
+    if (!saveVisitFirst()) return;
+
+    const core::PracticeData& practice = core::state().practiceData;
+    const PortalReportHead head{practice.practiceCode(), practice.officeCode(), practice.doctorCode(),
+                                insurance::holderCode(practice.doctorCode())};
+    PortalRecords out;
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        std::vector<Row> visits = monthInsuredVisits(pelko, monthKey(answer), portalVisitColumns());
+        if (visits.empty()) {
+            ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
+            return;
+        }
+        const QDate firstDay(2000 + int(oldtext::val(answer.right(2))), int(oldtext::val(answer.left(2))), 1);
+        const PortalCheck check = checkPortalMonth(pelko, visits, firstDay);
+        if (!check.message.isEmpty()) {
+            ui::msg(check.message);
+            showVisit(check.failedBr);
+            return;
+        }
+        out = monthlyPortalRecords(pelko, visits, answer, head, pclock::today());
+    }
+    if (!out.message.isEmpty()) {
+        ui::msg(out.message);
+        showVisit(out.failedBr);
+        return;
+    }
+
+    namespace files = invoices::files;
+    const QString folder = files::insurerFilesFolder();
+    const QString name = monthlyPortalFileName(head.practiceCode, answer);
+    QString why;
+    // The older file of the month stays under its own name until the new one is
+    // complete; a failed write leaves it there.
+    if (!files::archiveOlderInsurerFile(folder, name, 22, 4, &why)) {
+        ui::msg(QStringLiteral("Izvješće za portal nije zapisano. ") + why);
+        return;
+    }
+    files::InsurerFileWriter writer(QDir(folder).filePath(name));
+    for (const QStringList& record : out.records) writer.writeInsurerRecord(record);
+    if (!writer.close(&why)) {
+        ui::msg(QStringLiteral("Izvješće za portal nije zapisano. ") + why);
+        return;
+    }
+    portal::handOverFile(name, QStringLiteral("Izvješće za portal"), portal::FromMainWindow);
+}
+
+}  // namespace reports
