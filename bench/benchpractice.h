@@ -60,6 +60,7 @@ inline void use(const QString& folder, int patients, int visits)
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/window.h"
+#include "reception/prijem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -256,6 +257,20 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> stmts_;
 };
+
+// The main window as a benchmark opens its windows from it: loaded and shown the
+// first time on the visit of that row with its patient's data read, the same
+// window after.
+inline reception::prijem* mainWindowOn(int visitRow)
+{
+    if (auto* w = ui::loadedWindow<reception::prijem>())
+        return w;
+    auto* w = ui::window<reception::prijem>();
+    w->showWindow();
+    w->data()->setPosition(visitRow);
+    w->ucitpodpac();
+    return w;
+}
 
 // Times a window's activation: put away through its own return, then opened again
 // over the window it came from, its events processed (drawn, its grid's rows read).

@@ -72,12 +72,7 @@ reception::prijem* mainWindow()
         core::state().practiceData[core::PracticeData::PointValue] = 5.45;
         ready = true;
     }
-    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
-    auto* w = ui::window<reception::prijem>();
-    w->showWindow();
-    w->data()->setPosition(kVisits - 1);
-    w->ucitpodpac();
-    return w;
+    return benchpractice::mainWindowOn(kVisits - 1);
 }
 
 injuryinvoices::ozljnaradu* openRegister()
@@ -92,13 +87,7 @@ void BM_Activation(benchmark::State& state)
 {
     auto* main = mainWindow();
     auto* w = openRegister();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->back();
-        state.ResumeTiming();
-        ui::openFrom(main, w);
-        benchmark::DoNotOptimize(w->currentKey());
-    }
+    benchpractice::timeActivation(state, w, main);
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -33,12 +33,7 @@ reception::prijem* mainWindow()
         insurance::installCoPaymentWindow();
         ready = true;
     }
-    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
-    auto* w = ui::window<reception::prijem>();
-    w->showWindow();
-    w->data()->setPosition(kVisits - 1);
-    w->ucitpodpac();
-    return w;
+    return benchpractice::mainWindowOn(kVisits - 1);
 }
 
 insurance::sudjelpac* openCoPayment()

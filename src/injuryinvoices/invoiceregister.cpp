@@ -1,4 +1,5 @@
 #include "injuryinvoices/invoiceregister.h"
+#include "injuryinvoices/registerparts.h"
 
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/insurerfilerecords.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -98,27 +98,7 @@ bool matches(const QString& text, const char* pattern)
 
 double pointValue() { return core::state().practiceData[core::PracticeData::PointValue].toDouble(); }
 
-// A column at its width, widened where the screen's font needs more room for the
-// longest text the column shows (the widths were measured for a smaller font).
-void fitColumn(ui::DataGrid* grid, int column, int twips, const QString& longest)
-{
-    const int pixels = grid->fontMetrics().horizontalAdvance(longest) + 14;
-    grid->setColumnWidthTwips(column, std::max(twips, pixels * 1440 / std::max(1, grid->logicalDpiX())));
-}
 
-// The add picture of Command2: an arrow pointing at the items grid.
-QIcon addPicture()
-{
-    QPixmap pm(28, 28);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 110, 40));
-    const QPointF arrow[] = {{24, 6}, {24, 22}, {12, 22}, {12, 27}, {2, 14}, {12, 1}, {12, 6}};
-    p.drawPolygon(arrow, 7);
-    return QIcon(pm);
-}
 
 }  // namespace
 
@@ -195,7 +175,7 @@ void InvoiceRegister::buildForm()
     DBGrid5 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid5"));
     itemsRow->addWidget(DBGrid5, 1);
     Command2 = ui::make<QPushButton>(this, QStringLiteral("Command2"));
-    Command2->setIcon(addPicture());
+    Command2->setIcon(addItemPicture());
     Command2->setIconSize(QSize(28, 28));
     Command2->setToolTip(QStringLiteral("Dodaj označeni postupak ili lijek u račun"));
     itemsRow->addWidget(Command2, 0, Qt::AlignTop);
@@ -412,12 +392,7 @@ void InvoiceRegister::layoutCatalogueGrid(ui::DataGrid* grid)
 
 void InvoiceRegister::sir4()
 {
-    const int n = DBGrid4->columnCount();
-    for (int c = 0; c < n; ++c) DBGrid4->setColumnVisible(c, c != 0);
-    const int widths[] = {0, 1600, 1100, 800, 900, 600, 350};
-    const char* longest[] = {"", "", "0000000000", "", "", "0.000,00", "M"};
-    for (int c = 1; c <= 6 && c < n; ++c) fitColumn(DBGrid4, c, widths[c], QString::fromLatin1(longest[c]));
-    DBGrid4->setColumnFormat(5, QStringLiteral("#,##0.00"));
+    layoutDrugGrid(DBGrid4);
 }
 
 // ---- keys and gestures ----
@@ -696,16 +671,10 @@ void InvoiceRegister::renumber()
         ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
         return;
     }
-    const QString yearAnswer = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                            QStringLiteral("Poslovna godina računa!"),
-                                            QString::number(pclock::today().year()));
-    const double y = std::trunc(oldtext::val(yearAnswer));
-    if (y < 2008 || y > pclock::today().year() + 1) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return;
-    }
+    const std::optional<int> businessYear = askBusinessYear();
+    if (!businessYear) return;
     if (!data2_->updateRecord()) return;
-    const qint64 number = qint64(n), year = qint64(y);
+    const qint64 number = qint64(n), year = *businessYear;
     const QString headerTable = tableName(kind_.headerTable);
     bool used = false;
     {

@@ -1,8 +1,13 @@
 #include "invoices/invoiceregister.h"
-#include <QLineEdit>
-#include <QLabel>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include "platform/format.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/dialogs.h"
 
 #include "invoices/invoicecolumns.h"
 #include "platform/schema/schema.h"
@@ -128,6 +133,84 @@ void bindProstheticHeaderFields(ui::DataControl* data, const ui::ControlArray<QL
     data->bind(check1[1], QStringLiteral("OslSudj"));
     data->bind(check1[2], QStringLiteral("Dopunsko"));
     data->bind(idLabel, QStringLiteral("ID"));
+}
+
+namespace {
+
+QLabel* captionOf(QLineEdit* box, const QString& text)
+{
+    auto* label = new QLabel(text, box->parentWidget());
+    label->setBuddy(box);
+    return label;
+}
+
+}  // namespace
+
+void layoutProstheticHeaderFields(QGridLayout* grid, const ui::ControlArray<QLineEdit>& text1,
+                                  const ui::ControlArray<QCheckBox>& check1, const QString& approvalCaption)
+{
+    check1[0]->setText(QStringLiteral("> 65 god."));
+    check1[1]->setText(QStringLiteral("Oslobođen sudjel."));
+    check1[2]->setText(QStringLiteral("Dopunsko osiguranje"));
+    const struct {
+        int index;
+        const char* caption;
+        int row, column;
+    } fields[] = {
+        {0, "Datum obračuna:", 0, 0},      {1, "Datum početka lij.:", 0, 1},
+        {2, "Datum završetka lij.:", 0, 2}, {3, nullptr, 0, 3},
+        {7, "Šifra dg.:", 2, 0},           {8, "Šifra ispostave:", 2, 1},
+        {9, "Kategorija osig.:", 2, 2},    {6, "Br. dop. osig.", 2, 3},
+        {19, "Šifra osl.", 4, 0},
+    };
+    for (const auto& f : fields) {
+        const QString caption = f.caption ? QString::fromUtf8(f.caption) : approvalCaption;
+        grid->addWidget(captionOf(text1[f.index], caption), f.row, f.column);
+        grid->addWidget(text1[f.index], f.row + 1, f.column);
+    }
+    grid->addWidget(text1[20], 5, 1);
+    grid->addWidget(check1[0], 5, 2);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(check1[1]);
+    checks->addWidget(check1[2]);
+    grid->addLayout(checks, 5, 3);
+}
+
+void layoutConventionFields(QGroupBox* box, const ui::ControlArray<QLineEdit>& text1)
+{
+    auto* grid = new QGridLayout(box);
+    const std::pair<int, const char*> fields[] = {
+        {10, "Br. bol. lista, eur. kartice, putovn."}, {11, "Indikator"}, {12, "Država"}};
+    int column = 0;
+    for (const auto& [index, caption] : fields) {
+        grid->addWidget(captionOf(text1[index], QString::fromUtf8(caption)), 0, column);
+        grid->addWidget(text1[index], 1, column++);
+    }
+}
+
+bool confirmItemDeletion(bool printed, const QString& question)
+{
+    if (printed && !ui::confirm(QStringLiteral("Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?"),
+                                QStringLiteral("Potvrda promjene računa")))
+        return false;
+    return ui::confirm(question, QStringLiteral("Potvrda brisanja stavke računa"));
+}
+
+std::optional<double> askPointValue(PointValueOf whose)
+{
+    const bool doctor = whose == PointValueOf::Doctor;
+    const QString typed = ui::inputBox(doctor ? QStringLiteral("Molim upišite novu vrijednost boda za doktora!")
+                                              : QStringLiteral("Molim upišite novu vrijednost boda za tehničara!"),
+                                       doctor ? QStringLiteral("Vrijednost boda za dr.")
+                                              : QStringLiteral("Vrijednost boda za tehn."))
+                              .trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    const std::optional<double> value = fmt::parseNumber(typed);
+    if (!value)
+        ui::msg(doctor ? QStringLiteral("Neispravno upisana vrijednost boda za dr.")
+                       : QStringLiteral("Neispravno upisana vrijednost boda za tehn."));
+    return value;
 }
 
 }  // namespace invoices

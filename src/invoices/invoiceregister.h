@@ -7,7 +7,11 @@
 #include "platform/db/database.h"
 
 #include <QString>
+
+class QGridLayout;
+class QGroupBox;
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,5 +67,23 @@ QString databaseFailureText(const QString& fileName, const std::exception& e);
 // bound to the row's columns.
 void bindProstheticHeaderFields(ui::DataControl* data, const ui::ControlArray<QLineEdit>& text1,
                                 const ui::ControlArray<QCheckBox>& check1, QLabel* idLabel);
+
+// The same header boxes laid out alike in both registers: four columns of caption over
+// box (the dates and the certificate or approval, named by `approvalCaption`; the
+// diagnosis, the branch office, the category and the supplementary card; the exemption
+// code), then the co-payment code and the three ticks, captioned here.
+void layoutProstheticHeaderFields(QGridLayout* grid, const ui::ControlArray<QLineEdit>& text1,
+                                  const ui::ControlArray<QCheckBox>& check1, const QString& approvalCaption);
+// The convention boxes Text1(10..12) under their captions, inside `box`.
+void layoutConventionFields(QGroupBox* box, const ui::ControlArray<QLineEdit>& text1);
+
+// Asks before an item of an invoice is deleted: for a printed invoice first whether it
+// may be changed at all, then the question given. True when both were answered yes.
+bool confirmItemDeletion(bool printed, const QString& question);
+
+// Asks for a new point value of the doctor or the technician; nothing when the answer
+// is empty, and nothing after the message when it is no number.
+enum class PointValueOf { Doctor, Technician };
+std::optional<double> askPointValue(PointValueOf whose);
 
 }  // namespace invoices

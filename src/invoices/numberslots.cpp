@@ -5,10 +5,60 @@
 #include "platform/ui/dialogs.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace invoices {
+
+BatchFrame buildBatchFrame(QWidget* parent, const QString& command4Caption)
+{
+    BatchFrame b;
+    b.Frame3 = ui::make<QGroupBox>(parent, QStringLiteral("Frame3"), QStringLiteral("Kreiranje diskete ili CD-a za HZZO"));
+    QGroupBox* frame = b.Frame3;
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("Popis brojeva računa za kreiranje diskete ili CD-a"), frame), 0, 0, 1, 15);
+    b.Text2 = ui::ControlArray<QLineEdit>(frame, QStringLiteral("Text2"), 0, 29);
+    for (int i = 0; i < 30; ++i) {
+        b.Text2[i]->setMaximumWidth(52);
+        g->addWidget(b.Text2[i], 1 + i / 15, i % 15);
+    }
+    b.Text3 = ui::ControlArray<QLineEdit>(frame, QStringLiteral("Text3"), 0, 1);
+    b.Command5 = ui::ControlArray<QPushButton>(frame, QStringLiteral("Command5"), 0, 1);
+    b.Command5[0]->setToolTip(QStringLiteral("Upis trenutnog mjeseca"));
+    b.Command5[1]->setToolTip(QStringLiteral("Upis trenutne godine"));
+    b.al5 = ui::make<ui::LinkLabel>(frame, QStringLiteral("al5"));
+    b.al5->setText(QStringLiteral("Izaberi"));
+    b.ActiveLink3 = ui::make<ui::LinkLabel>(frame, QStringLiteral("ActiveLink3"));
+    b.ActiveLink3->setText(QStringLiteral("Izbriši sve brojeve u poljima"));
+    b.Command4 = ui::make<QPushButton>(frame, QStringLiteral("Command4"), command4Caption);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Izbor računa:"), frame));
+    auto* month = new QLabel(QStringLiteral("Mjesec:"), frame);
+    month->setBuddy(b.Text3[0]);
+    auto* year = new QLabel(QStringLiteral("Godina:"), frame);
+    year->setBuddy(b.Text3[1]);
+    row->addWidget(month);
+    row->addWidget(b.Text3[0]);
+    row->addWidget(b.Command5[0]);
+    row->addWidget(year);
+    row->addWidget(b.Text3[1]);
+    row->addWidget(b.Command5[1]);
+    row->addWidget(b.al5);
+    row->addWidget(b.ActiveLink3);
+    row->addStretch(1);
+    row->addWidget(b.Command4);
+    g->addLayout(row, 3, 0, 1, 15);
+    for (int i = 0; i < 2; ++i) {
+        b.Text3[i]->setMaximumWidth(40);
+        b.Command5[i]->setMaximumWidth(24);
+    }
+    return b;
+}
 
 namespace {
 

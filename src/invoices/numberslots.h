@@ -3,13 +3,30 @@
 // by hand or filled with a month's invoices, with a month and a year box beside
 // them. The invoice windows share its keys and checks.
 #include "platform/ui/controls.h"
+#include "platform/ui/linklabel.h"
 
 #include <QString>
 #include <QStringList>
 
+class QGroupBox;
 class QLineEdit;
+class QPushButton;
 
 namespace invoices {
+
+// The frame "Kreiranje diskete ili CD-a za HZZO" of an invoice register: the thirty
+// number boxes Text2(0..29) in two rows, then the month and year boxes Text3(0..1)
+// with their buttons Command5(0..1), the links al5 "Izaberi" and ActiveLink3, and the
+// button Command4 with the register's own caption.
+struct BatchFrame {
+    QGroupBox* Frame3 = nullptr;
+    ui::ControlArray<QLineEdit> Text2, Text3;
+    ui::ControlArray<QPushButton> Command5;
+    ui::LinkLabel* al5 = nullptr;
+    ui::LinkLabel* ActiveLink3 = nullptr;
+    QPushButton* Command4 = nullptr;
+};
+BatchFrame buildBatchFrame(QWidget* parent, const QString& command4Caption);
 
 // Enter in a box moves to the next one (from the last to the first) and is not
 // passed on; a double click empties the box.

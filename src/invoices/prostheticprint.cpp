@@ -1,11 +1,15 @@
 #include "invoices/prostheticprint.h"
 
+#include "core/state/sharedstate.h"
 #include "core/state/practicedata.h"
 #include "invoices/files/insurerformat.h"
 #include "invoices/invoicecolumns.h"
 #include "platform/db/database.h"
 #include "platform/format.h"
+#include "platform/ui/dialogs.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace invoices {
@@ -91,6 +95,29 @@ std::optional<PrintRefusal> checkProstheticPrint(PrintFields& f, const std::vect
                       "083/12345678) ili 14 brojeva s potvrde.",
                       true);
 
+    if (std::optional<QString> refusal = checkInsuranceFields(f, SupplementaryCards::EightOrNineteenDigits))
+        return PrintRefusal{*refusal};
+    return std::nullopt;
+}
+
+void readInsuranceFields(const ui::ControlArray<QLineEdit>& text1, const ui::ControlArray<QCheckBox>& check1,
+                         InsuranceFields& f)
+{
+    f.supplementaryNumber = text1[6]->text();
+    f.dg = text1[7]->text();
+    f.kat = text1[9]->text();
+    f.conventionNumber = text1[10]->text();
+    f.conventionIndicator = text1[11]->text();
+    f.conventionCountry = text1[12]->text();
+    f.exemptionCode = text1[19]->text();
+    f.over65 = check1[0]->isChecked();
+    f.exempt = check1[1]->isChecked();
+    f.supplementary = check1[2]->isChecked();
+}
+
+std::optional<QString> checkInsuranceFields(InsuranceFields& f, SupplementaryCards cards)
+{
+    const auto refuse = [](const char* text) { return std::optional<QString>(QString::fromUtf8(text)); };
     // Normalised texts stay in the window, also when a check below refuses.
     f.dg = f.dg.toUpper();
     const QString card = f.supplementaryNumber.trimmed();
@@ -109,8 +136,12 @@ std::optional<PrintRefusal> checkProstheticPrint(PrintFields& f, const std::vect
         return refuse("Pacijenti koji nisu oslobođeni sudjelovanja ne smiju imati upisanu šifru oslobađanja!");
     if (f.supplementary && f.supplementaryNumber.isEmpty())
         return refuse("Za pacijente s dopunskim osiguranjem mora biti upisan broj dopunskog osiguranja!");
-    if (!f.supplementaryNumber.isEmpty() && !matches(f.supplementaryNumber, "\\A([0-9]{8}|[0-9]{19})\\z"))
-        return refuse("Broj dopunskog osiguranja mora imati 8 znamenki (HZZO) ili 19 znamenki (Croatia)");
+    if (cards == SupplementaryCards::EightOrNineteenDigits) {
+        if (!f.supplementaryNumber.isEmpty() && !matches(f.supplementaryNumber, "\\A([0-9]{8}|[0-9]{19})\\z"))
+            return refuse("Broj dopunskog osiguranja mora imati 8 znamenki (HZZO) ili 19 znamenki (Croatia)");
+    } else if (!f.supplementaryNumber.isEmpty() && !matches(f.supplementaryNumber, "\\A[0-9]{8}\\z")) {
+        return refuse("Broj dopunskog osiguranja mora imati 8 znamenki (npr. 05859653)");
+    }
     if (!f.supplementaryNumber.isEmpty() && !f.supplementary)
         return refuse("Pacijenti koji nema dopunsko osiguranje ne smije imati upisan broj dopunskog osiguranja!");
     if (f.exempt && f.supplementary)
@@ -124,6 +155,28 @@ std::optional<PrintRefusal> checkProstheticPrint(PrintFields& f, const std::vect
     if (f.kat != QLatin1String("H") && anyConvention)
         return refuse("Pacijent koji nema kategoriju osiguranja H ne smije imati upisane podatke za konvenciju!");
     return std::nullopt;
+}
+
+void printProstheticCopies(bool withSupplementary, const std::function<bool(bool supplementary)>& printCopy)
+{
+    const db::Value& customised = core::state().customisationData.prostheticCopies();
+    const QString copiesDefault = customised.isNull() ? QString() : customised.toString();
+    const QString basic = ui::inputBox(QStringLiteral("Koliko kopija računa za osnovno osiguranje želite ispisati?"),
+                                       QStringLiteral("Broj kopija računa za osnovno osiguranje"), copiesDefault);
+    if (!basic.isEmpty())
+        for (int i = copiesAsked(basic); i > 0; --i)
+            if (!printCopy(false))
+                return;
+    if (!withSupplementary)
+        return;
+    const QString supplementary =
+        ui::inputBox(QStringLiteral("Koliko kopija računa za dopunsko osiguranje želite ispisati?"),
+                     QStringLiteral("Broj kopija računa za dopunsko osiguranje"), copiesDefault);
+    if (supplementary.isEmpty())
+        return;
+    for (int i = copiesAsked(supplementary); i > 0; --i)
+        if (!printCopy(true))
+            return;
 }
 
 int copiesAsked(const QString& answer)
@@ -152,7 +205,23 @@ QString unidentifiedPatientMessage()
                           "dva podatka je obvezan. Molim kliknite na Opći podaci pacijenta i ispravite!");
 }
 
-QString kindCode(const PrintFields& f)
+PrintPatient printPatientOf(const std::vector<db::Value>& row)
+{
+    const auto field = [&row](int i) {
+        return size_t(i) < row.size() && !row[size_t(i)].isNull() ? row[size_t(i)].toString() : QString();
+    };
+    PrintPatient p;
+    p.surname = field(1);
+    p.firstName = field(2);
+    p.mbo = field(5);
+    p.insuredNumber = field(7);
+    p.category = field(10);
+    p.street = field(13);
+    p.city = field(14);
+    return p;
+}
+
+QString kindCode(const InsuranceFields& f)
 {
     return f.exempt ? QStringLiteral("P024") : f.over65 ? QStringLiteral("P036") : QStringLiteral("P035");
 }

@@ -6,6 +6,7 @@
 #include "invoices/prostheticamounts.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,16 +16,36 @@ class PracticeData;
 
 namespace invoices {
 
-// The invoice's fields as the window shows them.
-struct PrintFields {
-    QString patientText;  // Pacijent
-    QString datum, datumOd, datumDo;
-    QString certificate;  // BrojPotvrde
+// The insurance fields of a prosthetic invoice's header, as both invoice windows
+// show them.
+struct InsuranceFields {
     QString supplementaryNumber;  // BrojDopunskog
     QString dg, kat;
     QString conventionNumber, conventionIndicator, conventionCountry;
     QString exemptionCode;  // SifOslSudj
     bool over65 = false, exempt = false, supplementary = false;
+};
+
+// The insurance fields as the header's boxes Text1(6, 7, 9..12, 19) and ticks Check1(0..2)
+// show them now.
+void readInsuranceFields(const ui::ControlArray<QLineEdit>& text1, const ui::ControlArray<QCheckBox>& check1,
+                         InsuranceFields& f);
+
+// Which supplementary cards an invoice accepts: the insurer's eight digits only, or
+// also the nineteen digits of the private insurer's card.
+enum class SupplementaryCards { EightDigits, EightOrNineteenDigits };
+
+// The insurance checks of printing, in their order, after the dates and the
+// certificate passed. The texts are first normalised in place (diagnosis, category
+// and country in upper case, a supplementary number of one to seven digits with
+// leading zeros), also when a check refuses. Returns the first refusal's message.
+std::optional<QString> checkInsuranceFields(InsuranceFields& f, SupplementaryCards cards);
+
+// The invoice's fields as the window shows them.
+struct PrintFields : InsuranceFields {
+    QString patientText;  // Pacijent
+    QString datum, datumOd, datumDo;
+    QString certificate;  // BrojPotvrde
 };
 
 struct PrintRefusal {
@@ -42,6 +63,13 @@ std::optional<PrintRefusal> checkProstheticPrint(PrintFields& f, const std::vect
 // none (an empty answer, a negative number or no number).
 int copiesAsked(const QString& answer);
 
+// The copies of a printed prosthetic invoice: the number of copies for the basic
+// insurance is asked (the customised number offered), then, for a patient with
+// supplementary insurance, the number for the supplementary one; printCopy(false)
+// prints a basic copy, printCopy(true) a supplementary one, and stops the printing
+// when it returns false.
+void printProstheticCopies(bool withSupplementary, const std::function<bool(bool supplementary)>& printCopy);
+
 // "15.03.17" gives "15.03.2017".
 QString expandedDate(const QString& typed);
 
@@ -49,6 +77,9 @@ QString expandedDate(const QString& typed);
 struct PrintPatient {
     QString surname, firstName, mbo, insuredNumber, category, street, city;
 };
+// The fields printing reads from a whole `Popis` row (SELECT *); an empty row gives
+// an empty patient.
+PrintPatient printPatientOf(const std::vector<db::Value>& popisRow);
 // A patient outside category H needs a nine-digit MBO or an eleven-digit insured-person number.
 bool patientIdentifiable(const PrintPatient& p);
 QString unidentifiedPatientMessage();
@@ -64,7 +95,7 @@ struct PrintInvoice {
 };
 
 // The kind code of the invoice: "P024" exempt, "P036" over 65, "P035" others.
-QString kindCode(const PrintFields& f);
+QString kindCode(const InsuranceFields& f);
 // The number text: Broj, "/", the prefix, "/1" (basic) or "/2" (supplementary) and
 // the last two characters of the stored date.
 QString printedNumberText(const PrintInvoice& inv, int copyKind);

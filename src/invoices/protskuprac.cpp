@@ -4,6 +4,7 @@
 #include "invoices/files/pdfsettings.h"
 #include "invoices/invoicecolumns.h"
 #include "invoices/invoiceregister.h"
+#include "invoices/numberslots.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
@@ -230,9 +231,6 @@ QWidget* protskuprac::buildProstheticEditor()
 
     Text1 = ui::ControlArray<QLineEdit>(editor, QStringLiteral("Text1"), 0, 20);
     Check1 = ui::ControlArray<QCheckBox>(editor, QStringLiteral("Check1"), 0, 2);
-    Check1[0]->setText(QStringLiteral("> 65 god."));
-    Check1[1]->setText(QStringLiteral("Oslobođen sudjel."));
-    Check1[2]->setText(QStringLiteral("Dopunsko osiguranje"));
 
     auto caption = [editor](QLineEdit* box, const QString& text) {
         auto* l = new QLabel(text, editor);
@@ -242,37 +240,11 @@ QWidget* protskuprac::buildProstheticEditor()
     // The header of the invoice, in four columns of caption and box.
     auto* header = new QGridLayout;
     v->addLayout(header);
-    const struct {
-        int index;
-        const char* caption;
-        int row, column;
-    } fields[] = {
-        {0, "Datum obračuna:", 0, 0},      {1, "Datum početka lij.:", 0, 1},
-        {2, "Datum završetka lij.:", 0, 2}, {3, "Br. potvrde ili odobrenja lij. povj.", 0, 3},
-        {7, "Šifra dg.:", 2, 0},           {8, "Šifra ispostave:", 2, 1},
-        {9, "Kategorija osig.:", 2, 2},    {6, "Br. dop. osig.", 2, 3},
-        {19, "Šifra osl.", 4, 0},
-    };
-    for (const auto& f : fields) {
-        header->addWidget(caption(Text1[f.index], QString::fromUtf8(f.caption)), f.row, f.column);
-        header->addWidget(Text1[f.index], f.row + 1, f.column);
-    }
-    header->addWidget(Text1[20], 5, 1);
+    layoutProstheticHeaderFields(header, Text1, Check1, QStringLiteral("Br. potvrde ili odobrenja lij. povj."));
     Text1[20]->setToolTip(QStringLiteral("Šifra sudjelovanja"));
-    header->addWidget(Check1[0], 5, 2);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(Check1[1]);
-    checks->addWidget(Check1[2]);
-    header->addLayout(checks, 5, 3);
 
     auto* convention = new QGroupBox(QStringLiteral("Konvencija (Kat. osig.: H)"), editor);
-    auto* cv = new QGridLayout(convention);
-    cv->addWidget(caption(Text1[10], QStringLiteral("Br. bol. lista, eur. kartice, putovn.")), 0, 0);
-    cv->addWidget(Text1[10], 1, 0);
-    cv->addWidget(caption(Text1[11], QStringLiteral("Indikator")), 0, 1);
-    cv->addWidget(Text1[11], 1, 1);
-    cv->addWidget(caption(Text1[12], QStringLiteral("Država")), 0, 2);
-    cv->addWidget(Text1[12], 1, 2);
+    layoutConventionFields(convention, Text1);
     auto* points = new QGroupBox(QStringLiteral("Obračunato po vr. boda"), editor);
     auto* pv = new QGridLayout(points);
     pv->addWidget(caption(Text1[4], QStringLiteral("Dr.")), 0, 0);
@@ -360,38 +332,14 @@ QWidget* protskuprac::buildProstheticEditor()
 
 QWidget* protskuprac::buildBatchFrame()
 {
-    Frame3 = ui::make<QGroupBox>(this, QStringLiteral("Frame3"), QStringLiteral("Kreiranje diskete ili CD-a za HZZO"));
-    auto* g = new QGridLayout(Frame3);
-    g->addWidget(new QLabel(QStringLiteral("Popis brojeva računa za kreiranje diskete ili CD-a"), Frame3), 0, 0, 1, 15);
-    Text2 = ui::ControlArray<QLineEdit>(Frame3, QStringLiteral("Text2"), 0, 29);
-    for (int i = 0; i < 30; ++i) {
-        Text2[i]->setMaximumWidth(48);
-        g->addWidget(Text2[i], 1 + i / 15, i % 15);
-    }
-    Text3 = ui::ControlArray<QLineEdit>(Frame3, QStringLiteral("Text3"), 0, 1);
-    Command5 = ui::ControlArray<QPushButton>(Frame3, QStringLiteral("Command5"), 0, 1);
-    al5 = ui::make<ui::LinkLabel>(Frame3, QStringLiteral("al5"));
-    al5->setText(QStringLiteral("Izaberi"));
-    ActiveLink3 = ui::make<ui::LinkLabel>(Frame3, QStringLiteral("ActiveLink3"));
-    ActiveLink3->setText(QStringLiteral("Izbriši sve brojeve u poljima"));
-    Command4 = ui::make<QPushButton>(Frame3, QStringLiteral("Command4"), QStringLiteral("Protetski račun ---> portal"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Izbor računa:"), Frame3));
-    row->addWidget(new QLabel(QStringLiteral("Mjesec:"), Frame3));
-    row->addWidget(Text3[0]);
-    row->addWidget(Command5[0]);
-    row->addWidget(new QLabel(QStringLiteral("Godina:"), Frame3));
-    row->addWidget(Text3[1]);
-    row->addWidget(Command5[1]);
-    row->addWidget(al5);
-    row->addWidget(ActiveLink3);
-    row->addStretch(1);
-    row->addWidget(Command4);
-    g->addLayout(row, 3, 0, 1, 15);
-    for (int i = 0; i < 2; ++i) {
-        Text3[i]->setMaximumWidth(40);
-        Command5[i]->setMaximumWidth(24);
-    }
+    const invoices::BatchFrame b = invoices::buildBatchFrame(this, QStringLiteral("Protetski račun ---> portal"));
+    Frame3 = b.Frame3;
+    Text2 = b.Text2;
+    Text3 = b.Text3;
+    Command5 = b.Command5;
+    al5 = b.al5;
+    ActiveLink3 = b.ActiveLink3;
+    Command4 = b.Command4;
     return Frame3;
 }
 

@@ -47,16 +47,7 @@ PrintFields protskuprac::shownPrintFields() const
     f.datumOd = Text1[1]->text();
     f.datumDo = Text1[2]->text();
     f.certificate = Text1[3]->text();
-    f.supplementaryNumber = Text1[6]->text();
-    f.dg = Text1[7]->text();
-    f.kat = Text1[9]->text();
-    f.conventionNumber = Text1[10]->text();
-    f.conventionIndicator = Text1[11]->text();
-    f.conventionCountry = Text1[12]->text();
-    f.exemptionCode = Text1[19]->text();
-    f.over65 = Check1[0]->isChecked();
-    f.exempt = Check1[1]->isChecked();
-    f.supplementary = Check1[2]->isChecked();
+    readInsuranceFields(Text1, Check1, f);
     return f;
 }
 
@@ -91,21 +82,11 @@ void protskuprac::Command1_Click()
     if (!computeAmounts())
         return;
 
-    const QString copiesDefault = textOf(core::state().customisationData.prostheticCopies());
-    const QString basic = ui::inputBox(QStringLiteral("Koliko kopija računa za osnovno osiguranje želite ispisati?"),
-                                       QStringLiteral("Broj kopija računa za osnovno osiguranje"), copiesDefault);
-    if (!basic.isEmpty())
-        for (int i = copiesAsked(basic); i > 0; --i)
-            printProstheticInvoice(basicLayout);
-    if (!Check1[2]->isChecked())
-        return;
-    const QString supplementary =
-        ui::inputBox(QStringLiteral("Koliko kopija računa za dopunsko osiguranje želite ispisati?"),
-                     QStringLiteral("Broj kopija računa za dopunsko osiguranje"), copiesDefault);
-    if (supplementary.isEmpty())
-        return;
-    for (int i = copiesAsked(supplementary); i > 0; --i)
-        printProstheticInvoice(supplementaryLayout);
+    // A refused copy was told; the copies after it are still tried.
+    printProstheticCopies(Check1[2]->isChecked(), [this](bool supplementary) {
+        printProstheticInvoice(supplementary ? supplementaryLayout : basicLayout);
+        return true;
+    });
 }
 
 bool protskuprac::printProstheticInvoice(const QString& layout)
@@ -123,13 +104,7 @@ bool protskuprac::printProstheticInvoice(const QString& layout)
     const auto patientField = [&patientRow](int i) {
         return size_t(i) < patientRow.size() ? textOf(patientRow[size_t(i)]) : QString();
     };
-    patient.surname = patientField(1);
-    patient.firstName = patientField(2);
-    patient.mbo = patientField(5);
-    patient.insuredNumber = patientField(7);
-    patient.category = patientField(10);
-    patient.street = patientField(13);
-    patient.city = patientField(14);
+    patient = printPatientOf(patientRow);
     if (!patientIdentifiable(patient)) {
         ui::msg(unidentifiedPatientMessage());
         return false;

@@ -251,14 +251,10 @@ void protskuprac::deleteProstheticItem()
 {
     if (!Data3->isOpen() || !Data3->updateRecord() || Data3->rowCount() == 0 || !Data3->hasRow())
         return;
-    if (yes(Data1->value(inv::Ispis)) &&
-        !ui::confirm(QStringLiteral("Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?"),
-                     QStringLiteral("Potvrda promjene računa")))
-        return;
-    if (!ui::confirm(QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3?")
-                         .arg(textOf(Data3->value(pitem::Sifra)), textOf(Data1->value(inv::Broj)),
-                              textOf(Data1->value(inv::Pacijent))),
-                     QStringLiteral("Potvrda brisanja stavke računa")))
+    if (!confirmItemDeletion(yes(Data1->value(inv::Ispis)),
+                               QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3?")
+                                   .arg(textOf(Data3->value(pitem::Sifra)), textOf(Data1->value(inv::Broj)),
+                                        textOf(Data1->value(inv::Pacijent)))))
         return;
     {
         Rebinding quiet(loadingItems_);
@@ -318,15 +314,9 @@ void protskuprac::newTechnicianPointValue()
         ui::msg(QStringLiteral("Nova vrijednost boda upisuje se samo u protetski račun!"));
         return;
     }
-    const QString typed = ui::inputBox(QStringLiteral("Molim upišite novu vrijednost boda za tehničara!"),
-                                       QStringLiteral("Vrijednost boda za tehn.")).trimmed();
-    if (typed.isEmpty())
+    const std::optional<double> value = askPointValue(PointValueOf::Technician);
+    if (!value)
         return;
-    const std::optional<double> value = fmt::parseNumber(typed);
-    if (!value) {
-        ui::msg(QStringLiteral("Neispravno upisana vrijednost boda za tehn."));
-        return;
-    }
     const db::Value before = Data1->value(inv::VrBodaTehn);
     const db::Value basicBefore = Data1->value(inv::IznosOsnovno);
     Data1->setValue(inv::VrBodaTehn, *value);

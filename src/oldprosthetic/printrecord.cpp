@@ -58,46 +58,9 @@ std::optional<OldPrintRefusal> checkOldProstheticPrint(OldPrintFields& f, int it
                       "083/12345678) ili 14 brojeva s potvrde.",
                       true);
 
-    f.dg = f.dg.toUpper();
-    // Only a short text of digits gains its leading zeros; anything else stays as
-    // typed for the length check below.
-    if (matches(f.supplementaryNumber, "\\A[0-9]{1,7}\\z"))
-        f.supplementaryNumber = f.supplementaryNumber.rightJustified(8, u'0');
-    f.kat = f.kat.toUpper();
-    f.conventionCountry = f.conventionCountry.toUpper();
-
-    if (!f.conventionCountry.isEmpty() && f.conventionCountry.size() != 3)
-        return refuse("Neispravno upisana šifra države!");
-    if (!matches(f.dg, "\\A.[0-9]{2}(\\.[0-9])?\\z"))
-        return refuse("Neispravno upisana Šifra dg.!");
-    if (f.exempt && f.exemptionCode.isEmpty())
-        return refuse("Za pacijente oslobođene sudjelovanja mora biti upisana šifra oslobađanja!");
-    if (!f.exempt && !f.exemptionCode.isEmpty())
-        return refuse("Pacijenti koji nisu oslobođeni sudjelovanja ne smiju imati upisanu šifru oslobađanja!");
-    if (f.supplementary && f.supplementaryNumber.isEmpty())
-        return refuse("Za pacijente s dopunskim osiguranjem mora biti upisan broj dopunskog osiguranja!");
-    if (!f.supplementaryNumber.isEmpty() && !matches(f.supplementaryNumber, "\\A[0-9]{8}\\z"))
-        return refuse("Broj dopunskog osiguranja mora imati 8 znamenki (npr. 05859653)");
-    if (!f.supplementary && !f.supplementaryNumber.isEmpty())
-        return refuse("Pacijenti koji nema dopunsko osiguranje ne smije imati upisan broj dopunskog osiguranja!");
-    if (f.exempt && f.supplementary)
-        return refuse("Pacijent ne može istovremeno biti oslobođen i imati dopunsko osiguranje!");
-    const bool anyConvention =
-        !f.conventionCountry.isEmpty() || !f.conventionIndicator.isEmpty() || !f.conventionNumber.isEmpty();
-    const bool allConvention =
-        !f.conventionCountry.isEmpty() && !f.conventionIndicator.isEmpty() && !f.conventionNumber.isEmpty();
-    if (f.kat == QLatin1String("H") && !allConvention)
-        return refuse("Pacijenti s kategorijom osiguranja H moraju imati upisane podatke za konvenciju!");
-    if (f.kat != QLatin1String("H") && anyConvention)
-        return refuse("Pacijent koji nema kategoriju osiguranja H ne smije imati upisane podatke za konvenciju!");
+    if (std::optional<QString> refusal = invoices::checkInsuranceFields(f, invoices::SupplementaryCards::EightDigits))
+        return OldPrintRefusal{*refusal};
     return std::nullopt;
-}
-
-QString serviceCode(const OldPrintFields& f)
-{
-    if (f.exempt)
-        return QStringLiteral("P024");
-    return f.over65 ? QStringLiteral("P036") : QStringLiteral("P035");
 }
 
 QString doctorBillingCode(const OldPrintFields& f)
@@ -108,7 +71,7 @@ QString doctorBillingCode(const OldPrintFields& f)
     if (f.exemptionCode == QLatin1String("56"))
         code = QStringLiteral("G004");
     if (f.conventionIndicator == QLatin1String("8"))
-        code = serviceCode(f);
+        code = invoices::kindCode(f);
     return code;
 }
 
@@ -157,7 +120,7 @@ invoices::ColumnValues oldInsurerColumns(const OldPrintFields& f, const OldPrint
     c.push_back({70, QStringLiteral("A6900018")});
     c.push_back({71, f.supplementary ? QStringLiteral("A6900737") : QString()});
     c.push_back({72, p.street + u' ' + p.city});
-    c.push_back({73, serviceCode(f)});
+    c.push_back({73, invoices::kindCode(f)});
     return c;
 }
 
@@ -165,7 +128,7 @@ invoices::ColumnValues oldItemColumns(const OldPrintFields& f, const QString& co
                                       const OldPriceRow& price, double doctorPointValue,
                                       double technicianPointValue)
 {
-    const QString service = serviceCode(f);
+    const QString service = invoices::kindCode(f);
     const QString q = recordAmount(quantity);
     invoices::ColumnValues c;
     c.push_back({4, doctorBillingCode(f)});

@@ -19,14 +19,10 @@ class PracticeData;
 namespace oldprosthetic {
 
 // The header as the window's boxes show it.
-struct OldPrintFields {
+struct OldPrintFields : invoices::InsuranceFields {
     QString datum, datumOd, datumDo;   // "dd.mm.gg"
     QString approval;                  // BrojPotvrde
-    QString supplementaryNumber;       // BrojDopunskog
-    QString dg, isp, kat;
-    QString conventionNumber, conventionIndicator, conventionCountry;
-    QString exemptionCode;             // SifOslSudj
-    bool over65 = false, exempt = false, supplementary = false;
+    QString isp;
 };
 
 struct OldPrintRefusal {
@@ -43,8 +39,6 @@ std::optional<OldPrintRefusal> checkOldProstheticPrint(OldPrintFields& f, int it
 // "dd.mm.gg" as a date of the 2000s; invalid when it is no such calendar date.
 QDate typedInvoiceDate(const QString& text);
 
-// "P024" exempt, "P036" older than 65, "P035" the others.
-QString serviceCode(const OldPrintFields& f);
 // The code the doctor's work is billed under.
 QString doctorBillingCode(const OldPrintFields& f);
 

@@ -111,9 +111,6 @@ QWidget* protrac::buildHeader()
 
     Text1 = ui::ControlArray<QLineEdit>(header, QStringLiteral("Text1"), 0, 20);
     Check1 = ui::ControlArray<QCheckBox>(header, QStringLiteral("Check1"), 0, 2);
-    Check1[0]->setText(QStringLiteral("> 65 god."));
-    Check1[1]->setText(QStringLiteral("Oslobođen sudjel."));
-    Check1[2]->setText(QStringLiteral("Dopunsko osiguranje"));
     Text1[3]->setToolTip(QStringLiteral("Broj odobrenja liječn. povj."));
     Text1[8]->setToolTip(QStringLiteral("Nije obvezan podataka od 01.02.2010 "));
     Text1[9]->setToolTip(QStringLiteral("Obvezno samo za konvencije (H)"));
@@ -139,36 +136,10 @@ QWidget* protrac::buildHeader()
 
     auto* fields = new QGridLayout;
     left->addLayout(fields);
-    const struct {
-        int index;
-        const char* caption;
-        int row, column;
-    } boxes[] = {
-        {0, "Datum obračuna:", 0, 0},       {1, "Datum početka lij.:", 0, 1},
-        {2, "Datum završetka lij.:", 0, 2}, {3, "Br. odobr. lij. povj.", 0, 3},
-        {7, "Šifra dg.:", 2, 0},            {8, "Šifra ispostave:", 2, 1},
-        {9, "Kategorija osig.:", 2, 2},     {6, "Br. dop. osig.", 2, 3},
-        {19, "Šifra osl.", 4, 0},
-    };
-    for (const auto& b : boxes) {
-        fields->addWidget(caption(Text1[b.index], QString::fromUtf8(b.caption)), b.row, b.column);
-        fields->addWidget(Text1[b.index], b.row + 1, b.column);
-    }
-    fields->addWidget(Text1[20], 5, 1);
-    fields->addWidget(Check1[0], 5, 2);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(Check1[1]);
-    checks->addWidget(Check1[2]);
-    fields->addLayout(checks, 5, 3);
+    invoices::layoutProstheticHeaderFields(fields, Text1, Check1, QStringLiteral("Br. odobr. lij. povj."));
 
     Frame1 = ui::make<QGroupBox>(header, QStringLiteral("Frame1"), QStringLiteral("Konvencija (Kat. osig.: H)"));
-    auto* cv = new QGridLayout(Frame1);
-    cv->addWidget(caption(Text1[10], QStringLiteral("Br. bol. lista, eur. kartice, putovn.")), 0, 0);
-    cv->addWidget(Text1[10], 1, 0);
-    cv->addWidget(caption(Text1[11], QStringLiteral("Indikator")), 0, 1);
-    cv->addWidget(Text1[11], 1, 1);
-    cv->addWidget(caption(Text1[12], QStringLiteral("Država")), 0, 2);
-    cv->addWidget(Text1[12], 1, 2);
+    invoices::layoutConventionFields(Frame1, Text1);
     left->addWidget(Frame1);
 
     // The point values, the amounts and the print button.
@@ -251,44 +222,14 @@ QWidget* protrac::buildLists()
 
 QWidget* protrac::buildNumberList()
 {
-    Frame3 = ui::make<QGroupBox>(this, QStringLiteral("Frame3"), QStringLiteral("Kreiranje diskete ili CD-a za HZZO"));
-    auto* g = new QGridLayout(Frame3);
-    g->addWidget(new QLabel(QStringLiteral("Popis brojeva računa za kreiranje diskete ili CD-a"), Frame3), 0, 0, 1, 15);
-    Text2 = ui::ControlArray<QLineEdit>(Frame3, QStringLiteral("Text2"), 0, 29);
-    for (int i = 0; i < 30; ++i) {
-        Text2[i]->setMaximumWidth(56);
-        g->addWidget(Text2[i], 1 + i / 15, i % 15);
-    }
-    Text3 = ui::ControlArray<QLineEdit>(Frame3, QStringLiteral("Text3"), 0, 1);
-    Command5 = ui::ControlArray<QPushButton>(Frame3, QStringLiteral("Command5"), 0, 1);
-    Command5[0]->setToolTip(QStringLiteral("Upis trenutnog mjeseca"));
-    Command5[1]->setToolTip(QStringLiteral("Upis trenutne godine"));
-    al5 = ui::make<ui::LinkLabel>(Frame3, QStringLiteral("al5"));
-    al5->setText(QStringLiteral("Izaberi"));
-    ActiveLink3 = ui::make<ui::LinkLabel>(Frame3, QStringLiteral("ActiveLink3"));
-    ActiveLink3->setText(QStringLiteral("Izbriši sve brojeve u poljima"));
-    Command4 = ui::make<QPushButton>(Frame3, QStringLiteral("Command4"), QStringLiteral("Kreiraj disketu ili CD za HZZO"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Izbor računa:"), Frame3));
-    auto* month = new QLabel(QStringLiteral("Mjesec:"), Frame3);
-    month->setBuddy(Text3[0]);
-    auto* year = new QLabel(QStringLiteral("Godina:"), Frame3);
-    year->setBuddy(Text3[1]);
-    row->addWidget(month);
-    row->addWidget(Text3[0]);
-    row->addWidget(Command5[0]);
-    row->addWidget(year);
-    row->addWidget(Text3[1]);
-    row->addWidget(Command5[1]);
-    row->addWidget(al5);
-    row->addWidget(ActiveLink3);
-    row->addStretch(1);
-    row->addWidget(Command4);
-    g->addLayout(row, 3, 0, 1, 15);
-    for (int i = 0; i < 2; ++i) {
-        Text3[i]->setMaximumWidth(40);
-        Command5[i]->setMaximumWidth(24);
-    }
+    const invoices::BatchFrame b = invoices::buildBatchFrame(this, QStringLiteral("Kreiraj disketu ili CD za HZZO"));
+    Frame3 = b.Frame3;
+    Text2 = b.Text2;
+    Text3 = b.Text3;
+    Command5 = b.Command5;
+    al5 = b.al5;
+    ActiveLink3 = b.ActiveLink3;
+    Command4 = b.Command4;
     return Frame3;
 }
 

@@ -10,6 +10,7 @@
 // explicit unlock, a new invoice or new point values open it again. The enabled
 // state of the billing-date box tells the rest of the window whether the header is
 // open for changes.
+#include "oldprosthetic/printrecord.h"
 #include "platform/db/value.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -122,6 +123,8 @@ private:
     QWidget* buildLists();
     QWidget* buildNumberList();
     void bindHeader();
+    // The header as its boxes show it now.
+    OldPrintFields shownPrintFields() const;
     void wire();
     void showAmounts();
     // The quantity typed into the item grid must fit its byte.

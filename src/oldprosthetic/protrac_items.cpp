@@ -104,14 +104,10 @@ void protrac::deleteItem()
     }
     if (!Data3->isOpen() || !Data3->updateRecord() || Data3->rowCount() == 0 || !Data3->hasRow())
         return;
-    if (yes(Data1->value(col::Ispis)) &&
-        !ui::confirm(QStringLiteral("Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?"),
-                     QStringLiteral("Potvrda promjene računa")))
-        return;
-    if (!ui::confirm(QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3")
-                         .arg(textOf(Data3->value(itemcol::Sifra)), textOf(Data1->value(col::Broj)),
-                              textOf(Data1->value(col::Pacijent))),
-                     QStringLiteral("Potvrda brisanja stavke računa")))
+    if (!invoices::confirmItemDeletion(yes(Data1->value(col::Ispis)),
+                               QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3")
+                                   .arg(textOf(Data3->value(itemcol::Sifra)), textOf(Data1->value(col::Broj)),
+                                        textOf(Data1->value(col::Pacijent)))))
         return;
     if (!Data3->deleteCurrent() || !Data3->refresh())
         return;
@@ -127,24 +123,12 @@ void protrac::newPointValues()
         ui::msg(noInvoiceText);
         return;
     }
-    const QString doctor = ui::inputBox(QStringLiteral("Molim upišite novu vrijednost boda za doktora!"),
-                                        QStringLiteral("Vrijednost boda za dr.")).trimmed();
-    if (doctor.isEmpty())
+    const std::optional<double> doctorValue = invoices::askPointValue(invoices::PointValueOf::Doctor);
+    if (!doctorValue)
         return;
-    const std::optional<double> doctorValue = fmt::parseNumber(doctor);
-    if (!doctorValue) {
-        ui::msg(QStringLiteral("Neispravno upisana vrijednost boda za dr."));
+    const std::optional<double> technicianValue = invoices::askPointValue(invoices::PointValueOf::Technician);
+    if (!technicianValue)
         return;
-    }
-    const QString technician = ui::inputBox(QStringLiteral("Molim upišite novu vrijednost boda za tehničara!"),
-                                            QStringLiteral("Vrijednost boda za tehn.")).trimmed();
-    if (technician.isEmpty())
-        return;
-    const std::optional<double> technicianValue = fmt::parseNumber(technician);
-    if (!technicianValue) {
-        ui::msg(QStringLiteral("Neispravno upisana vrijednost boda za tehn."));
-        return;
-    }
     const db::Value doctorBefore = Data1->value(col::VrBodaDr);
     const db::Value technicianBefore = Data1->value(col::VrBodaTehn);
     Data1->setValue(col::VrBodaDr, *doctorValue);

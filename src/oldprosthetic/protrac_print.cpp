@@ -43,6 +43,18 @@ void setColumns(db::Database& pelko, const QString& table, qint64 id, const invo
 
 }  // namespace
 
+OldPrintFields protrac::shownPrintFields() const
+{
+    OldPrintFields f;
+    f.datum = Text1[0]->text();
+    f.datumOd = Text1[1]->text();
+    f.datumDo = Text1[2]->text();
+    f.approval = Text1[3]->text();
+    f.isp = Text1[8]->text();
+    invoices::readInsuranceFields(Text1, Check1, f);
+    return f;
+}
+
 void protrac::printInvoice()
 {
     if (!hasInvoice()) {
@@ -51,22 +63,7 @@ void protrac::printInvoice()
     }
     if (!Data3->updateRecord())
         return;
-    OldPrintFields f;
-    f.datum = Text1[0]->text();
-    f.datumOd = Text1[1]->text();
-    f.datumDo = Text1[2]->text();
-    f.approval = Text1[3]->text();
-    f.supplementaryNumber = Text1[6]->text();
-    f.dg = Text1[7]->text();
-    f.isp = Text1[8]->text();
-    f.kat = Text1[9]->text();
-    f.conventionNumber = Text1[10]->text();
-    f.conventionIndicator = Text1[11]->text();
-    f.conventionCountry = Text1[12]->text();
-    f.exemptionCode = Text1[19]->text();
-    f.over65 = Check1[0]->isChecked();
-    f.exempt = Check1[1]->isChecked();
-    f.supplementary = Check1[2]->isChecked();
+    OldPrintFields f = shownPrintFields();
     const std::optional<OldPrintRefusal> refusal = checkOldProstheticPrint(f, Data3->rowCount());
     // What the checks normalised stays in the boxes, also when a later check failed.
     const std::pair<int, QString> normalised[] = {
@@ -82,24 +79,10 @@ void protrac::printInvoice()
     }
     if (!computeOldProstheticAmounts())
         return;
-    const db::Value& copiesDefault = core::state().customisationData.prostheticCopies();
-    const QString defaultText = copiesDefault.isNull() ? QString() : copiesDefault.toString();
-    const QString basic = ui::inputBox(QStringLiteral("Koliko kopija računa za osnovno osiguranje želite ispisati?"),
-                                       QStringLiteral("Broj kopija računa za osnovno osiguranje"), defaultText);
-    if (!basic.isEmpty())
-        for (int i = 1; i <= invoices::copiesAsked(basic); ++i)
-            if (printOldProstheticInvoice(QStringLiteral("ProtetskiRacunOsnovno")) == CopyResult::Failed)
-                return;
-    if (!Check1[2]->isChecked())
-        return;
-    const QString supplementary =
-        ui::inputBox(QStringLiteral("Koliko kopija računa za dopunsko osiguranje želite ispisati?"),
-                     QStringLiteral("Broj kopija računa za dopunsko osiguranje"), defaultText);
-    if (supplementary.isEmpty())
-        return;
-    for (int i = 1; i <= invoices::copiesAsked(supplementary); ++i)
-        if (printOldProstheticInvoice(QStringLiteral("ProtetskiRacunDopunsko")) == CopyResult::Failed)
-            return;
+    invoices::printProstheticCopies(Check1[2]->isChecked(), [this](bool supplementary) {
+        return printOldProstheticInvoice(supplementary ? QStringLiteral("ProtetskiRacunDopunsko")
+                                                       : QStringLiteral("ProtetskiRacunOsnovno")) != CopyResult::Failed;
+    });
 }
 
 protrac::CopyResult protrac::printOldProstheticInvoice(const QString& documentName)
@@ -117,35 +100,13 @@ protrac::CopyResult protrac::printOldProstheticInvoice(const QString& documentNa
     }
     const auto& row = patientRows.front();
     auto field = [&row](int i) { return i < int(row.size()) ? textOf(row[size_t(i)]) : QString(); };
-    invoices::PrintPatient patient;
-    patient.surname = field(1);
-    patient.firstName = field(2);
-    patient.mbo = field(5);
-    patient.insuredNumber = field(7);
-    patient.category = field(10);
-    patient.street = field(13);
-    patient.city = field(14);
+    const invoices::PrintPatient patient = invoices::printPatientOf(row);
     if (!invoices::patientIdentifiable(patient)) {
         ui::msg(invoices::unidentifiedPatientMessage());
         return CopyResult::Refused;
     }
 
-    OldPrintFields f;
-    f.datum = Text1[0]->text();
-    f.datumOd = Text1[1]->text();
-    f.datumDo = Text1[2]->text();
-    f.approval = Text1[3]->text();
-    f.supplementaryNumber = Text1[6]->text();
-    f.dg = Text1[7]->text();
-    f.isp = Text1[8]->text();
-    f.kat = Text1[9]->text();
-    f.conventionNumber = Text1[10]->text();
-    f.conventionIndicator = Text1[11]->text();
-    f.conventionCountry = Text1[12]->text();
-    f.exemptionCode = Text1[19]->text();
-    f.over65 = Check1[0]->isChecked();
-    f.exempt = Check1[1]->isChecked();
-    f.supplementary = Check1[2]->isChecked();
+    OldPrintFields f = shownPrintFields();
     const std::optional<double> doctorValue = fmt::parseNumber(Text1[4]->text().trimmed());
     if (!doctorValue) {
         ui::msg(QStringLiteral("Neispravno upisana vrijednost boda za dr."));

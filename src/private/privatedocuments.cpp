@@ -1,5 +1,7 @@
 #include "private/privatedocuments.h"
 
+#include "injuryinvoices/registerparts.h"
+
 #include "core/state/sharedstate.h"
 #include "core/viewers/tempreport.h"
 #include "platform/clock.h"
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,6 +31,9 @@
 
 namespace priv {
 
+using injuryinvoices::fitColumn;
+using injuryinvoices::showOnly;
+
 namespace {
 
 const QString changeTitle = QStringLiteral("Potvrda promjene računa");
@@ -37,34 +41,8 @@ const QString deleteTitle = QStringLiteral("Potvrda brisanja računa");
 
 QString tableName(const char* t) { return QString::fromLatin1(t); }
 
-// A column at its width, widened where the screen's font needs more room for the
-// longest text the column shows (the widths were measured for a smaller font).
-void fitColumn(ui::DataGrid* grid, int column, int twips, const QString& longest = {})
-{
-    if (column >= grid->columnCount()) return;
-    const int pixels = longest.isEmpty() ? 0 : grid->fontMetrics().horizontalAdvance(longest) + 14;
-    grid->setColumnWidthTwips(column, std::max(twips, pixels * 1440 / std::max(1, grid->logicalDpiX())));
-}
 
-void showOnly(ui::DataGrid* grid, std::initializer_list<int> shown)
-{
-    const int n = grid->columnCount();
-    for (int c = 0; c < n; ++c) grid->setColumnVisible(c, std::find(shown.begin(), shown.end(), c) != shown.end());
-}
 
-// The add picture of Command2: an arrow pointing at the item grid.
-QIcon addPicture()
-{
-    QPixmap pm(28, 28);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 110, 40));
-    const QPointF arrow[] = {{24, 6}, {24, 22}, {12, 22}, {12, 27}, {2, 14}, {12, 1}, {12, 6}};
-    p.drawPolygon(arrow, 7);
-    return QIcon(pm);
-}
 
 // The main window's current visit, read as displayed.
 QString visitText(const QString& control)
@@ -144,7 +122,7 @@ void PrivateDocuments::buildForm()
     DBGrid5 = ui::make<ui::DataGrid>(this, QStringLiteral("DBGrid5"));
     itemsRow->addWidget(DBGrid5, 1);
     Command2 = ui::make<QPushButton>(this, QStringLiteral("Command2"));
-    Command2->setIcon(addPicture());
+    Command2->setIcon(injuryinvoices::addItemPicture());
     Command2->setIconSize(QSize(28, 28));
     Command2->setToolTip(QStringLiteral("Dodaj označeni postupak, lijek ili ustanovu u račun"));
     itemsRow->addWidget(Command2, 0, Qt::AlignTop);
@@ -345,11 +323,7 @@ void PrivateDocuments::layoutProcedureGrid()
 
 void PrivateDocuments::sir4()
 {
-    if (!data4_->isOpen()) return;
-    showOnly(DBGrid4, {1, 2, 3, 4, 5, 6});
-    const int widths[] = {0, 1600, 1100, 800, 900, 600, 350};
-    for (int c = 1; c <= 6; ++c) fitColumn(DBGrid4, c, widths[c], c == 5 ? QStringLiteral("0.000,00") : QString());
-    DBGrid4->setColumnFormat(5, QStringLiteral("#,##0.00"));
+    if (data4_->isOpen()) injuryinvoices::layoutDrugGrid(DBGrid4);
 }
 
 void PrivateDocuments::sir7()
@@ -542,16 +516,10 @@ void PrivateDocuments::renumber()
         ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
         return;
     }
-    const QString yearAnswer = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                            QStringLiteral("Poslovna godina računa!"),
-                                            QString::number(pclock::today().year()));
-    const double y = std::trunc(oldtext::val(yearAnswer));
-    if (y < 2008 || y > pclock::today().year() + 1) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return;
-    }
+    const std::optional<int> businessYear = injuryinvoices::askBusinessYear();
+    if (!businessYear) return;
     if (!data2_->updateRecord()) return;
-    const qint64 year = qint64(y);
+    const qint64 year = *businessYear;
     const QString documents = tableName(kind_.documentTable);
     bool used = false;
     {

@@ -125,6 +125,7 @@ TEST_F(PrintTest, TheChecksStopAtTheFirstFailureAndSaveNothing)
         {"two digits before the slash", {{3, "08/12345678"}}, {}, approvalMsg, {}},
         {"a hyphen", {{3, "083-12345678"}}, {}, approvalMsg, {}},
         {"seven digits gain a zero", {{6, "1234567"}}, {2}, nullptr, {{6, "01234567"}}},
+        {"a short number typed with blanks", {{6, " 1234567 "}}, {2}, nullptr, {{6, "01234567"}}},
         {"nine digits", {{6, "123456789"}}, {2}, lengthMsg, {}},
         {"nineteen digits stay whole", {{6, "1234567890123456789"}}, {2}, lengthMsg, {{6, "1234567890123456789"}}},
         {"diagnosis in lower case", {{7, "k02.1"}}, {}, nullptr, {{7, "K02.1"}}},
@@ -293,7 +294,7 @@ TEST_F(PrintTest, TheBillingAndServiceCodes)
         f.exemptionCode = c.exemptionCode;
         f.conventionIndicator = c.indicator;
         EXPECT_EQ(oldprosthetic::doctorBillingCode(f), c.doctor);
-        EXPECT_EQ(oldprosthetic::serviceCode(f), c.service);
+        EXPECT_EQ(invoices::kindCode(f), c.service);
     }
 }
 
