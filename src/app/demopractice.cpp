@@ -36,9 +36,11 @@ void fillDemoPractice(db::Database& pelko, db::Database& lista)
     db::Transaction tx(pelko);
     pelko.exec(QStringLiteral(
                    "UPDATE OpciUstanova SET NazivUstanove = ?, AdresaOrdinacije = ?, Mjesto = ?, SifraPU = ?, "
-                   "SifraUstanove = ?, OIB = ?, Telefon = ?, VrijednostBoda = ?, Ulica = ?, Kbr = ?, PostanskiBroj = ?"),
+                   "SifraUstanove = ?, OIB = ?, Telefon = ?, VrijednostBoda = ?, Ulica = ?, Kbr = ?, PostanskiBroj = ?, "
+                   "Ziro = ?, NazivPU = ?, OznProstora = ?, OznBlagajne = ?"),
                {"DEMO Ordinacija dentalne medicine", "Ilica 1", "Zagreb", "041", demoPracticeCode, "12345678903",
-                "01 1234 567", 6.5, "Ilica", "1", "10000"});
+                "01 1234 567", 6.5, "Ilica", "1", "10000", "HR1723600001101234565", "Područni ured Zagreb", "DEMO1",
+                "1"});
     pelko.exec(QStringLiteral("UPDATE OpciDrSr SET ImeDoktora = ?, PrezimeDoktora = ?, SifraDoktora = ?, "
                               "ImeSestre = ?, PrezimeSestre = ?, SifraSestre = ?, MBODr = ?"),
                {"Ana", "Demo", "1234567", "Iva", "Demo", "7654321", "123456789"});
