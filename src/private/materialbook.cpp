@@ -46,7 +46,9 @@ void declareMaterialTables()
     declare({"Pelko.mdb", "MatUlazIzlaz",
              {counter("ID"), long_("IDMat"), long_("IDDob"), text("UI", 1), text("Datum", 8), double_("Kol"),
               text("BrRacuna")},
-             {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)")},
+             // The overviews count their rows from the second index alone.
+             {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)"),
+              QStringLiteral("CREATE INDEX MatUlazIzlaz_Pregled ON MatUlazIzlaz (IDMat, UI, IDDob)")},
              {}});
 }
 

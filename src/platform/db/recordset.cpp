@@ -51,6 +51,32 @@ QString withoutFinalOrder(const QString& q)
     return cut < 0 ? q : q.left(cut);
 }
 
+// The rows copied one by one go in as one write of the private table (each
+// statement on its own would be a transaction of its own). A savepoint, so that it
+// also works inside the caller's transaction.
+class CopyScope {
+public:
+    explicit CopyScope(Database& db) : db_(db) { db_.exec("SAVEPOINT pelko_copy"); }
+    ~CopyScope()
+    {
+        if (done_) return;
+        try {
+            db_.exec("ROLLBACK TO pelko_copy");
+            db_.exec("RELEASE pelko_copy");
+        } catch (...) {
+        }
+    }
+    void commit()
+    {
+        db_.exec("RELEASE pelko_copy");
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
 constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
 constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
@@ -199,15 +225,22 @@ int Recordset::copyFirstRows()
 {
     copied_ = 0;
     complete_ = false;
-    Statement query(*db_, querySql_);
-    query.bindAll(sourceParams_);
-    Statement insert(*db_, insertSql_);
-    bool more = query.step();
-    for (; more && copied_ < firstRows; more = query.step()) {
+    bool more = false;
+    {
+        CopyScope scope(*db_);
+        Statement query(*db_, querySql_);
+        query.bindAll(sourceParams_);
+        Statement insert(*db_, insertSql_);
+        more = query.step();
+        for (; more && copied_ < firstRows; more = query.step()) {
+            insert.reset();
+            insert.bindRowOf(query);
+            insert.step();
+            ++copied_;
+        }
+        query.reset();
         insert.reset();
-        insert.bindRowOf(query);
-        insert.step();
-        ++copied_;
+        scope.commit();
     }
     qint64 total = copied_;
     if (more) total = std::max(total, db_->scalar(countSql_, sourceParams_).toInt());
@@ -226,6 +259,7 @@ void Recordset::copyRest() const
     } else {
         // The same statement over the same rows gives them in the same order: the
         // rows already copied are passed over.
+        CopyScope scope(*db_);
         Statement query(*db_, querySql_);
         query.bindAll(sourceParams_);
         Statement insert(*db_, insertSql_);
@@ -238,6 +272,9 @@ void Recordset::copyRest() const
             insert.bindRowOf(query);
             insert.step();
         }
+        query.reset();
+        insert.reset();
+        scope.commit();
     }
     complete_ = true;
     copied_ = db_->scalar("SELECT count(*) FROM " + tableSql_).toInt();
