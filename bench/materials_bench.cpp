@@ -1,12 +1,14 @@
 // The material book with 500 materials and 50,000 movements: each of the four
-// overviews opened, and the card of all materials written to Temp.rtf beside raw
-// SQLite summing the same movements.
+// overviews opened (and read to its end) beside raw SQLite running the same query,
+// and the card of all materials written to Temp.rtf beside raw SQLite summing the
+// same movements.
 //
 // The practice is made once in /tmp/pelko_bench_materials (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
 
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
 #include "private/materialbook.h"
@@ -60,16 +62,75 @@ priv::materijal* book()
     return w;
 }
 
-void BM_Overview(benchmark::State& state)
+// An overview opened from its menu item and drawn: the grid shows its first rows.
+void BM_Overview_layer(benchmark::State& state)
 {
     auto* w = book();
     for (auto _ : state) {
         w->showOverview(int(state.range(0)));
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(w->Data3()->rowCount());
     }
     state.counters["rows"] = double(w->Data3()->rowCount());
 }
-BENCHMARK(BM_Overview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Overview_layer)->Name("Overview/layer")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+const char* const kinds[] = {"", "U", "I", "R"};
+
+std::string rawOverview(int which, bool counting)
+{
+    const std::string kind = kinds[which];
+    const std::string where = "WHERE " + (kind.empty() ? std::string() : "UI = '" + kind + "' AND ") +
+                              "MatUlazIzlaz.IDMat = Mater.ID AND MatUlazIzlaz.IDDob = Dobavlj.ID";
+    if (counting) return "SELECT count(*) FROM Mater CROSS JOIN MatUlazIzlaz, Dobavlj " + where;
+    return "SELECT MatUlazIzlaz.ID, Mater.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
+           "FROM Mater CROSS JOIN MatUlazIzlaz, Dobavlj " + where +
+           " ORDER BY Mater.Naziv, substr(Datum, -2) COLLATE HR, substr(Datum, 4, 2) COLLATE HR, substr(Datum, 1, 2) COLLATE HR";
+}
+
+// Raw SQLite doing what the overview does: the rows counted and the first page
+// of the list read.
+void BM_Overview_raw(benchmark::State& state)
+{
+    book();
+    benchpractice::Raw raw;
+    const int which = int(state.range(0));
+    for (auto _ : state) {
+        sqlite3_stmt* c = raw.st(rawOverview(which, true));
+        sqlite3_step(c);
+        const int rows = sqlite3_column_int(c, 0);
+        sqlite3_reset(c);
+        sqlite3_stmt* s = raw.st(rawOverview(which, false));
+        qint64 bytes = 0;
+        for (int n = 0; n < db::Recordset::firstRows && sqlite3_step(s) == SQLITE_ROW; ++n)
+            for (int col = 0; col < sqlite3_column_count(s); ++col) bytes += sqlite3_column_bytes(s, col);
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(bytes + rows);
+    }
+}
+BENCHMARK(BM_Overview_raw)->Name("Overview/raw")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The whole list: the overview opened and its last row shown (Ctrl+End), which
+// reads every row; beside raw SQLite reading the whole sorted list.
+void BM_OverviewToEnd_layer(benchmark::State& state)
+{
+    auto* w = book();
+    for (auto _ : state) {
+        w->showOverview(int(state.range(0)));
+        w->Data3()->moveLast();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->Data3()->value(0));
+    }
+}
+BENCHMARK(BM_OverviewToEnd_layer)->Name("OverviewToEnd/layer")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OverviewToEnd_raw(benchmark::State& state)
+{
+    book();
+    benchpractice::Raw raw;
+    for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(raw.st(rawOverview(int(state.range(0)), false))));
+}
+BENCHMARK(BM_OverviewToEnd_raw)->Name("OverviewToEnd/raw")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_AllCards_layer(benchmark::State& state)
 {

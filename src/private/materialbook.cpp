@@ -40,12 +40,15 @@ void closingLine(textfile::TabbedText& t, double stock, const QString& unit)
 void declareMaterialTables()
 {
     using namespace schema;
-    declare({"Pelko.mdb", "Mater", {counter("ID"), text("Naziv"), text("JedMjere")}, {}, {}});
+    declare({"Pelko.mdb", "Mater", {counter("ID"), text("Naziv"), text("JedMjere")},
+             {QStringLiteral("CREATE INDEX Mater_Naziv ON Mater (Naziv)")}, {}});
     declare({"Pelko.mdb", "Dobavlj", {counter("ID"), text("Dobavljac")}, {}, {}});
     declare({"Pelko.mdb", "MatUlazIzlaz",
              {counter("ID"), long_("IDMat"), long_("IDDob"), text("UI", 1), text("Datum", 8), double_("Kol"),
               text("BrRacuna")},
-             {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)")},
+             // The overviews count their rows from the second index alone.
+             {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)"),
+              QStringLiteral("CREATE INDEX MatUlazIzlaz_Pregled ON MatUlazIzlaz (IDMat, UI, IDDob)")},
              {}});
 }
 
@@ -79,16 +82,15 @@ QDate bookingDate(const QString& text)
 
 QString overviewQuery(const QString& kind)
 {
-    // The materials are ranked by name once (a few hundred comparisons of the
-    // Croatian collation), so that the movements sort by that rank and their date
-    // digits instead of comparing names row against row.
-    return QStringLiteral("SELECT MatUlazIzlaz.ID, m.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
-                          "FROM MatUlazIzlaz "
-                          "JOIN (SELECT ID, Naziv, row_number() OVER (ORDER BY Naziv) AS r FROM Mater) AS m "
-                          "ON MatUlazIzlaz.IDMat = m.ID "
-                          "JOIN Dobavlj ON MatUlazIzlaz.IDDob = Dobavlj.ID ") +
-           (kind.isEmpty() ? QString() : QStringLiteral("WHERE UI = '%1' ").arg(kind)) +
-           QStringLiteral("ORDER BY m.r, right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
+    // The materials are walked in name order through their index and each one's
+    // movements sorted by their date digits, so that the first rows of a long list
+    // come without sorting the whole book (CROSS JOIN keeps that order of the walk).
+    // Materials of one name share the sort of their movements.
+    return QStringLiteral("SELECT MatUlazIzlaz.ID, Mater.Naziv, Dobavlj.Dobavljac, UI, Datum, Kol, BrRacuna "
+                          "FROM Mater CROSS JOIN MatUlazIzlaz, Dobavlj WHERE ") +
+           (kind.isEmpty() ? QString() : QStringLiteral("UI = '%1' AND ").arg(kind)) +
+           QStringLiteral("MatUlazIzlaz.IDMat = Mater.ID AND MatUlazIzlaz.IDDob = Dobavlj.ID "
+                          "ORDER BY Mater.Naziv, right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
 }
 
 QStringList materialCardLines(db::Database& pelko, qint64 materialId, const QString& name, const QString& unit,

@@ -73,6 +73,8 @@ void materijal::buildForm()
     data1_ = new ui::DataControl(this, QStringLiteral("Data1"));
     data2_ = new ui::DataControl(this, QStringLiteral("Data2"));
     data3_ = new ui::DataControl(this, QStringLiteral("Data3"));
+    // An overview of a years-long book opens with the rows it shows.
+    data3_->setReadInPages(true);
 
     auto* row = new QHBoxLayout(book_);
     DBGrid1 = ui::make<ui::DataGrid>(book_, QStringLiteral("DBGrid1"));

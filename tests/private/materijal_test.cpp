@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
+#include <algorithm>
 
 namespace privtest {
 namespace {
@@ -276,6 +277,52 @@ TEST_F(MaterialTest, OverviewsSortByYearDigitsAndDeleteAtOnce)
     testsupport::press(m, "Command3");
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+TEST_F(MaterialTest, ALongOverviewKeepsItsOrderPastItsFirstRows)
+{
+    // Two materials of one name in other letter case share one sort by date, and
+    // the list is longer than the rows read when it opens.
+    pelko.exec("INSERT INTO Mater (ID, Naziv, JedMjere) VALUES (5, 'GIPS', 'kom')");
+    const int count = db::Recordset::firstRows + 200;
+    {
+        db::Transaction tx(pelko);
+        const char* years[] = {"99", "05", "17"};
+        for (int i = 0; i < count; ++i) {
+            const QString date = QString("%1.%2.%3")
+                                     .arg(1 + i % 28, 2, 10, QChar('0'))
+                                     .arg(1 + i / 28 % 12, 2, 10, QChar('0'))
+                                     .arg(years[i % 3]);
+            movement(i % 5 == 0 ? 2 : (i % 2 ? 1 : 5), 1 + i % 2, i % 4 ? "I" : "U", date.toLatin1().constData(), i);
+        }
+        tx.commit();
+    }
+    openBook();
+    testsupport::chooseMenu(m, "prsvulizl");
+    EXPECT_FALSE(m->Data3()->recordset().copiedWhole());
+    const QStringList names = column("DBGrid3", 1), dates = column("DBGrid3", 4);
+    ASSERT_EQ(names.size(), count);
+    QStringList keys;
+    int switches = 0;
+    for (int i = 0; i < count; ++i) {
+        keys << names[i].toLower() + "|" + dates[i].mid(6, 2) + dates[i].mid(3, 2) + dates[i].left(2);
+        if (i > 0 && names[i] != names[i - 1] && names[i].toLower() == names[i - 1].toLower()) ++switches;
+    }
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_GT(switches, 10);  // not one material after the other
+    QStringList ids = column("DBGrid3", 0);
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), count);
+
+    // A movement beyond the first rows is deleted from the list at once.
+    ASSERT_TRUE(m->Data3()->setPosition(count - 3));
+    const QString gone = m->Data3()->value(0).toString();
+    dialogs.message(Answer::Ok, "Želite li izbrisati stavku " + m->Data3()->value(1).toString() + " - " +
+                                    m->Data3()->value(2).toString() + " od " + m->Data3()->value(4).toString());
+    testsupport::press(m, "Command3");
+    EXPECT_EQ(column("DBGrid3", 1).size(), count - 1);
+    EXPECT_FALSE(column("DBGrid3", 0).contains(gone));
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM MatUlazIzlaz WHERE ID = ?", {gone}).toInt(), 0);
 }
 
 TEST_F(MaterialTest, BackHidesThePanelFirstAndTheCloseBoxStartsAfresh)

@@ -352,6 +352,15 @@ std::vector<Value> Statement::row() const
     return r;
 }
 
+void Statement::bindRowOf(const Statement& source)
+{
+    const int n = source.columnCount();
+    for (int i = 0; i < n; ++i) {
+        const int rc = sqlite3_bind_value(st_, i + 1, sqlite3_column_value(source.st_, i));
+        if (rc != SQLITE_OK) fail(db_->handle(), rc, sql_);
+    }
+}
+
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db)

@@ -113,6 +113,9 @@ public:
     // The declared type of a result column that comes straight from a table column.
     QString columnDeclType(int i) const;
     std::vector<Value> row() const;
+    // Binds the current row of another statement to this one's markers 1..n, each
+    // value exactly as stored (copying rows from a query into a table).
+    void bindRowOf(const Statement& source);
     const QString& sql() const { return sql_; }
 
 private:

@@ -1,9 +1,12 @@
 #include "platform/db/recordset.h"
 
+#include "platform/db/sqliteapi.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <unordered_set>
 
 namespace db {
@@ -14,6 +17,65 @@ int nextTempId()
     static int n = 0;
     return ++n;
 }
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The query without its closing ORDER BY, which a count does not need; the query
+// as it is when it has none at its outer level or holds comments.
+QString withoutFinalOrder(const QString& q)
+{
+    if (q.contains(QLatin1String("--")) || q.contains(QLatin1String("/*"))) return q;
+    int depth = 0;
+    int cut = -1;
+    for (int i = 0; i < q.size(); ++i) {
+        const QChar c = q[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // A quoted text or name; a doubled quote reads as two quoted pieces.
+            const int close = q.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+            if (close < 0) return q;
+            i = close;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !isWordChar(q[i - 1])) &&
+                   QStringView(q).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0) {
+            int j = i + 5;
+            if (j < q.size() && isWordChar(q[j])) continue;
+            while (j < q.size() && q[j].isSpace()) ++j;
+            if (j > i + 5 && QStringView(q).mid(j, 2).compare(u"by", Qt::CaseInsensitive) == 0 &&
+                (j + 2 >= q.size() || !isWordChar(q[j + 2])))
+                cut = i;
+        }
+    }
+    return cut < 0 ? q : q.left(cut);
+}
+
+// The rows copied one by one go in as one write of the private table (each
+// statement on its own would be a transaction of its own). A savepoint, so that it
+// also works inside the caller's transaction.
+class CopyScope {
+public:
+    explicit CopyScope(Database& db) : db_(db) { db_.exec("SAVEPOINT pelko_copy"); }
+    ~CopyScope()
+    {
+        if (done_) return;
+        try {
+            db_.exec("ROLLBACK TO pelko_copy");
+            db_.exec("RELEASE pelko_copy");
+        } catch (...) {
+        }
+    }
+    void commit()
+    {
+        db_.exec("RELEASE pelko_copy");
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
 
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
 constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
@@ -36,7 +98,7 @@ void Recordset::requireUpdatable() const
     if (!updatable()) throw Error(3027, "Zapisi se ne mogu mijenjati (upit samo za čitanje).", source_);
 }
 
-Recordset::Recordset(Database& db, const QString& source, const Params& params)
+Recordset::Recordset(Database& db, const QString& source, const Params& params, Copy copy)
     : db_(&db), source_(source.trimmed()), params_(params)
 {
     static const QRegularExpression simpleSelect(
@@ -74,9 +136,18 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params)
         }
         db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
         fillSql_ = "INSERT INTO temp." + tempTable_ + ' ' + q;
-        db_->exec(fillSql_, params_);
         sourceParams_ = params_;
         params_.clear();
+        // A query with a LIMIT of its own is copied at once.
+        static const QRegularExpression limitWord(R"(\blimit\b)", QRegularExpression::CaseInsensitiveOption);
+        if (copy == Copy::InPages && !q.contains(limitWord)) {
+            copy_ = Copy::InPages;
+            querySql_ = q;
+            countSql_ = "SELECT count(*) FROM (" + withoutFinalOrder(q) + ")";
+            insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
+        } else {
+            db_->exec(fillSql_, sourceParams_);
+        }
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
@@ -128,6 +199,15 @@ void Recordset::open()
     }
     keys_.clear();
     posOfKey_.clear();
+    if (copy_ == Copy::InPages) {
+        // The private table is empty here, so its rows are numbered from 1 on.
+        keys_.resize(size_t(copyFirstRows()));
+        std::iota(keys_.begin(), keys_.end(), qint64(1));
+        keysRise_ = true;
+        mapValid_ = false;
+        pos_ = 0;
+        return;
+    }
     QString sql = "SELECT rowid FROM " + tableSql_;
     if (!whereSql_.isEmpty()) sql += " WHERE " + whereSql_;
     sql += " ORDER BY " + (orderSql_.isEmpty() ? QString("rowid") : orderSql_);
@@ -137,6 +217,79 @@ void Recordset::open()
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
+}
+
+// ---- a query read in pages ----
+
+int Recordset::copyFirstRows()
+{
+    copied_ = 0;
+    complete_ = false;
+    bool more = false;
+    {
+        CopyScope scope(*db_);
+        Statement query(*db_, querySql_);
+        query.bindAll(sourceParams_);
+        Statement insert(*db_, insertSql_);
+        more = query.step();
+        for (; more && copied_ < firstRows; more = query.step()) {
+            insert.reset();
+            insert.bindRowOf(query);
+            insert.step();
+            ++copied_;
+        }
+        query.reset();
+        insert.reset();
+        scope.commit();
+    }
+    qint64 total = copied_;
+    if (more) total = std::max(total, db_->scalar(countSql_, sourceParams_).toInt());
+    else complete_ = true;
+    noteDatabaseState();
+    return int(total);
+}
+
+void Recordset::copyRest() const
+{
+    if (complete_) return;
+    if (databaseChanged()) {
+        // The first rows may no longer be the query's first rows: read it whole.
+        db_->exec("DELETE FROM " + tableSql_);
+        db_->exec(fillSql_, sourceParams_);
+    } else {
+        // The same statement over the same rows gives them in the same order: the
+        // rows already copied are passed over.
+        CopyScope scope(*db_);
+        Statement query(*db_, querySql_);
+        query.bindAll(sourceParams_);
+        Statement insert(*db_, insertSql_);
+        for (qint64 skip = copied_; query.step();) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            insert.reset();
+            insert.bindRowOf(query);
+            insert.step();
+        }
+        query.reset();
+        insert.reset();
+        scope.commit();
+    }
+    complete_ = true;
+    copied_ = db_->scalar("SELECT count(*) FROM " + tableSql_).toInt();
+}
+
+void Recordset::noteDatabaseState() const
+{
+    changesAtCopy_ = sqlite3_total_changes64(db_->handle());
+    versionAtCopy_ = db_->scalar("PRAGMA data_version").toInt();
+}
+
+bool Recordset::databaseChanged() const
+{
+    return sqlite3_total_changes64(db_->handle()) != changesAtCopy_ ||
+           db_->scalar("PRAGMA data_version").toInt() != versionAtCopy_;
 }
 
 // ---- positioned by key ----
@@ -553,6 +706,7 @@ void Recordset::loadRow() const
 {
     if (rowLoaded_) return;
     requireRow();
+    copyRestFor(*currentKey());
     if (!rowStmt_) rowStmt_ = std::make_unique<Statement>(*db_, "SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     rowStmt_->reset();
     rowStmt_->bind(1, *currentKey());
@@ -603,6 +757,7 @@ std::vector<Value> Recordset::valuesAt(int pos) const
     if (keyed_) key = keyAtPosition(pos);
     else if (pos >= 0 && pos < int(keys_.size())) key = keys_[size_t(pos)];
     if (!key) return {};
+    copyRestFor(*key);
     Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, *key);
     std::vector<Value> row = st.step() ? st.row() : std::vector<Value>(names_.size());
@@ -622,6 +777,7 @@ Value Recordset::lastRowField(int i) const
         return v;
     }
     if (keys_.empty()) return {};
+    copyRestFor(keys_.back());
     Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, keys_.back());
     Value v = st.step() ? st.column(0) : Value();
@@ -635,6 +791,7 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
 {
     const int n = int(keys_.size());
     if (from < 0 || from >= n) return std::nullopt;
+    copyRest();
     if (orderIsRowid_) {
         // Keys rise with the position: let the database find the next key in the direction.
         QString sql = "SELECT rowid FROM " + tableSql_ + " WHERE (" + criterion + ")";
@@ -875,8 +1032,9 @@ void Recordset::requery()
         rowStmt_.reset();
         stmts_.clear();
         db_->exec("DELETE FROM temp." + tempTable_);
-        // The rows of a read-only query are read again from its source.
-        db_->exec(fillSql_, sourceParams_);
+        // The rows of a read-only query are read again from its source (in pages:
+        // by open()).
+        if (copy_ == Copy::AtOnce) db_->exec(fillSql_, sourceParams_);
     }
     open();
     if (keyed_) {

@@ -14,6 +14,13 @@
 // A query "SELECT * FROM Table [WHERE ...] ORDER BY ..." keeps the keys of its rows
 // in memory in the order asked for. Both can be edited. Any other query is read once
 // into a private temporary table and is read-only.
+//
+// A long read-only list shown in a grid need not be read whole before it shows:
+// opened with Copy::InPages, the query's first rows are copied at the open and its
+// rows counted, and the rest is copied when a row beyond them is first read, when
+// a find or the last row needs them, never twice. The rest continues the same
+// query, so the rows come in one order; when the database changed in between, the
+// whole query is read again instead.
 #include "platform/db/database.h"
 
 #include <QHash>
@@ -40,8 +47,13 @@ private:
 
 class Recordset {
 public:
+    // How the rows of a read-only query are copied into the private table.
+    enum class Copy { AtOnce, InPages };
+    // The rows copied at the open of a query read in pages.
+    static constexpr int firstRows = 500;
+
     // source: a table name or a SELECT statement; params bind its "?" markers.
-    Recordset(Database& db, const QString& source, const Params& params = {});
+    Recordset(Database& db, const QString& source, const Params& params = {}, Copy copy = Copy::AtOnce);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -50,8 +62,11 @@ public:
     bool updatable() const { return !baseTable_.isEmpty(); }
     const QString& baseTable() const { return baseTable_; }
     // The private table a read-only query was read into (its columns keep the
-    // query's declared types); empty for a table.
+    // query's declared types); empty for a table. Read in pages, it may hold only
+    // the first rows: read the rows through the recordset.
     const QString& tempTable() const { return tempTable_; }
+    // All rows of a query read in pages are copied (always true otherwise).
+    bool copiedWhole() const { return complete_; }
     // Throws the error of an edit on a read-only recordset unless it is updatable.
     void requireUpdatable() const;
 
@@ -182,6 +197,22 @@ private:
     bool orderIsRowid_ = true;
     QString tempTable_;   // set when the query was read into a temporary table
     QString fillSql_;     // reads the query's rows into the temporary table
+    // ---- a query read in pages ----
+    int copyFirstRows();  // copies the first rows and gives the count of all
+    void copyRest() const;
+    void copyRestFor(qint64 key) const
+    {
+        if (!complete_ && key > copied_) copyRest();
+    }
+    // The database as the first rows were copied: this connection's changes and
+    // the commits of other connections.
+    void noteDatabaseState() const;
+    bool databaseChanged() const;
+    Copy copy_ = Copy::AtOnce;
+    QString querySql_, countSql_, insertSql_;
+    mutable qint64 copied_ = 0;
+    mutable bool complete_ = true;
+    mutable qint64 changesAtCopy_ = 0, versionAtCopy_ = 0;
     std::vector<QString> names_;
     std::vector<qint64> keys_;
     // Position of a key: by binary search while the keys rise (a table in its stored

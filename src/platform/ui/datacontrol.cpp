@@ -81,7 +81,7 @@ bool DataControl::openSource()
 {
     rs_.reset();
     db::Database& db = database();
-    rs_ = std::make_unique<db::Recordset>(db, source_, params_);
+    rs_ = std::make_unique<db::Recordset>(db, source_, params_, copy_);
     types_.assign(size_t(rs_->fieldCount()), std::nullopt);
     if (rs_->updatable()) {
         const auto columns = db.columns(rs_->baseTable());

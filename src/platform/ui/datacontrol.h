@@ -39,6 +39,9 @@ public:
     // A table name or a SELECT; values bind its "?" markers. Takes effect at refresh.
     void setRecordSource(const QString& source, const db::Params& params = {});
     const QString& recordSource() const { return source_; }
+    // A read-only query's rows are read as they are shown: the first rows at the
+    // refresh, the rest when a row beyond them is needed (a long list in a grid).
+    void setReadInPages(bool on) { copy_ = on ? db::Recordset::Copy::InPages : db::Recordset::Copy::AtOnce; }
 
     // Writes the edits, then runs the record source again and stands on its first
     // row. False, with nothing changed, when the edits could not be written.
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<db::StatementCache> statements_;  // goes before the connection
     QString source_;
     db::Params params_;
+    db::Recordset::Copy copy_ = db::Recordset::Copy::AtOnce;
     std::unique_ptr<db::Recordset> rs_;
     std::vector<FieldType> types_;
     std::vector<db::Value> values_;
