@@ -101,6 +101,9 @@ void declarePopis()
                  "Strani, Ispisan, Umro, StatusOstalo)",
                  // The birth date as the chooser shows and searches it ("dd.mm.yyyy").
                  "CREATE INDEX Popis_DatRodjTekst ON Popis(strftime('%d.%m.%Y', DatRodj))",
+                 // The birth day and month with the chooser's order, for a typed day and
+                 // month matched by many patients.
+                 "CREATE INDEX Popis_DanMjesec ON Popis(strftime('%d.%m', DatRodj), Prezime, Ime, DatRodj, Izbrisan)",
                  // The register lists in another order than the name's are read in that
                  // order from these indexes alone, each holding the flags its lists
                  // test, so that a list costs its rows and never a sort of the register.
