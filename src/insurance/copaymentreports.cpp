@@ -8,6 +8,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
+#include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace insurance {
@@ -191,6 +194,10 @@ std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core
                                     dayMarks.join(u',') +
                                     QStringLiteral(") AND coalesce(Privatni, 0) = 0 ORDER BY Datum, Br"));
     visits.bindAll(days);
+    // The whole report reads in one transaction: one view of the register, and the
+    // look-ups below do not each take and leave the file's lock.
+    std::optional<db::Transaction> reading;
+    if (sqlite3_get_autocommit(pelko.handle())) reading.emplace(pelko, db::Transaction::Kind::Deferred);
     bool any = false;
     while (!any && visits.step()) any = visits.column(0).toString().endsWith(monthKey);
     if (!any) return std::nullopt;
@@ -232,40 +239,55 @@ std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core
             if (!coPayments.contains(key)) coPayments.insert(key, {st.column(0).toInt(), st.column(3).toDouble()});
         }
     }
-    // The register row of each patient of the month, looked up once by its key.
-    QHash<qint64, std::optional<RegisterPatient>> patients;
-    db::Statement findPatient(pelko, QStringLiteral("SELECT DatRodj, OslobSudj, SifraOslob, Dopunsko, BrojIskDop, "
-                                                    "IskDopVrijediDo FROM Popis WHERE ID = ?"));
-    auto patientOf = [&](qint64 id) -> const std::optional<RegisterPatient>& {
-        auto known = patients.constFind(id);
-        if (known != patients.cend()) return *known;
-        findPatient.reset();
-        findPatient.bind(1, id);
-        std::optional<RegisterPatient> p;
-        if (findPatient.step())
-            p = RegisterPatient{findPatient.column(0), findPatient.column(1), findPatient.column(2),
-                                findPatient.column(3), findPatient.column(4), findPatient.column(5)};
-        return *patients.insert(id, p);
+    // The month's visits, then the register row of each of their patients, looked up
+    // once and in the order of the register's key, so that neighbouring patients are
+    // read from the same pages (the map holds each row's place; a patient missing
+    // from the register has none).
+    std::vector<std::vector<db::Value>> monthVisits;
+    std::vector<qint64> patientIds;
+    auto numericId = [](const db::Value& v, qint64* id) {
+        bool numeric = false;
+        *id = textOf(v).trimmed().toLongLong(&numeric);
+        return numeric;
     };
+    do {
+        if (!visits.column(0).toString().endsWith(monthKey)) continue;
+        monthVisits.push_back(visits.row());
+        if (qint64 id = 0; numericId(monthVisits.back()[2], &id)) patientIds.push_back(id);
+    } while (visits.step());
+    std::sort(patientIds.begin(), patientIds.end());
+    patientIds.erase(std::unique(patientIds.begin(), patientIds.end()), patientIds.end());
+    std::vector<RegisterPatient> registerRows;
+    registerRows.reserve(patientIds.size());
+    std::unordered_map<qint64, int> placeOf;
+    placeOf.reserve(patientIds.size());
+    {
+        db::Statement find(pelko, QStringLiteral("SELECT DatRodj, OslobSudj, SifraOslob, Dopunsko, BrojIskDop, "
+                                                 "IskDopVrijediDo FROM Popis WHERE ID = ?"));
+        for (const qint64 id : patientIds) {
+            find.reset();
+            find.bind(1, id);
+            if (!find.step()) continue;
+            placeOf.emplace(id, int(registerRows.size()));
+            registerRows.push_back(
+                {find.column(0), find.column(1), find.column(2), find.column(3), find.column(4), find.column(5)});
+        }
+    }
     // A month has at most 31 visit days: each text is read as a date once.
     QHash<QString, QDate> visitDays;
 
     InspectorsReport report;
     QSet<qint64> counted;
     int n = 0;
-    do {
-        const db::Value dayValue = visits.column(0);
-        const QString visitText = textOf(dayValue);
-        if (!visitText.endsWith(monthKey)) continue;
-        const std::vector<db::Value> v = visits.row();
+    for (const std::vector<db::Value>& v : monthVisits) {
+        const QString visitText = textOf(v[0]);
         ++n;
         const QString name = (textOf(v[3]) + u' ' + textOf(v[4])).left(20);
-        const QString patientId = textOf(v[2]).trimmed();
-        bool numeric = false;
-        const qint64 id = patientId.toLongLong(&numeric);
-        if (!numeric) continue;
-        const std::optional<RegisterPatient>& p = patientOf(id);
-        if (!p) continue;
+        qint64 id = 0;
+        if (!numericId(v[2], &id)) continue;
+        const auto place = placeOf.find(id);
+        if (place == placeOf.end()) continue;
+        const RegisterPatient* p = &registerRows[size_t(place->second)];
         auto knownDay = visitDays.constFind(visitText);
         if (knownDay == visitDays.cend()) knownDay = visitDays.insert(visitText, fmt::readDate(visitText, u"dd.MM.yy"));
         const QDate visitDay = *knownDay;
@@ -288,7 +310,7 @@ std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core
         }
         t.at(1, QString::number(n) + u'.').at(7, name).at(28, textOf(v[5])).at(46, ground).at(66, amount);
         t.at(70, visitText).endLine();
-    } while (visits.step());
+    }
     t.endLine();
     t.add(QStringLiteral("Ukupni iznos naplaćenog sudjelovanja: ") + fmt::number(report.total, u"#,##0.00 kn"))
         .endLine();

@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text/oldtext.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 #include "portal/exchange.h"
@@ -65,7 +66,8 @@ void sudjelpac::krerek()
     // that is written; nothing is written when a row cannot make its record.
     QString text;
     try {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        // The window's own connection: the register's pages it read are still in memory.
+        db::Database& pelko = Data1->database();
         const int month = typed.left(2).toInt();
         const QDate first(typed.right(4).toInt(), month, 1);
         qint64 count = 0;
