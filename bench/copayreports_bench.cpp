@@ -69,12 +69,14 @@ void InspectorsReportMonth_layer(benchmark::State& state)
 {
     run<&insurance::sudjelpac::przakont>(state, "05.2017");
 }
-// Raw SQLite: the month's visits (dates written "dd.mm.yy") with their patients and
-// the co-payments of those days.
+// Raw SQLite: the month's visits (dates written "dd.mm.yy", each day looked up in
+// the index on the visit date) with their patients and the co-payments of those days.
 void InspectorsReportMonth_raw(benchmark::State& state)
 {
     window();
     benchpractice::Raw r;
+    std::string days;
+    for (int d = 1; d <= 31; ++d) days += (d > 1 ? ",'" : "'") + std::to_string(100 + d).substr(1) + ".05.17'";
     const std::string sql =
         "SELECT v.Datum, v.Br, v.ID, v.Ime, v.Prezime, v.DatRodj, v.Oslobodjen, v.Dopunsko, p.OslobSudj, "
         "p.SifraOslob, p.Dopunsko, p.IskDopVrijediDo, s.Iznos FROM Pelko v "
@@ -82,7 +84,7 @@ void InspectorsReportMonth_raw(benchmark::State& state)
         "LEFT JOIN (SELECT IDPac, Datum, min(ID), Iznos FROM SudjelovanjePacijenata "
         "WHERE Iznos > 9 AND Datum >= '2017-05-01' AND Datum < '2017-06-01' GROUP BY IDPac, Datum) s "
         "ON s.IDPac = p.ID AND strftime('%d.%m.%y', s.Datum) = v.Datum "
-        "WHERE substr(v.Datum, -5) = '05.17' AND coalesce(v.Privatni, 0) = 0 ORDER BY v.Datum, v.Br";
+        "WHERE v.Datum IN (" + days + ") AND coalesce(v.Privatni, 0) = 0 ORDER BY v.Datum, v.Br";
     qint64 rows = 0;
     for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &rows));
     state.counters["rows"] = double(rows);

@@ -19,10 +19,7 @@ enum Column { Id, Datum, Mb, Convention, InsurerCode, Card, Paid, Supplementary,
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
-// An empty field of the co-payment row is written as one blank.
-QString orBlank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
-
-bool breaksFields(const QString& s)
+bool breaksFields(QStringView s)
 {
     return s.contains(u':') || s.contains(u'\r') || s.contains(u'\n');
 }
@@ -36,62 +33,80 @@ QString coPaymentFileColumns()
 
 QDate coPaymentRowDate(const std::vector<db::Value>& row) { return row[Datum].toDate(); }
 
-CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector<db::Value>& row,
-                                CoPaymentFileKind kind)
+QString appendCoPaymentRecord(QString& out, const CoPaymentFileHead& head, const std::vector<db::Value>& row,
+                              CoPaymentFileKind kind)
 {
     const QString id = textOf(row[Id]);
     const QDate day = coPaymentRowDate(row);
     if (!day.isValid())
-        return {{}, QStringLiteral("Sudjelovanje ID %1 nema ispravan datum (polje Datum). Ispravite ga u tablici "
-                                   "pa ponovite - fajl nije kreiran!")
-                        .arg(id)};
+        return QStringLiteral("Sudjelovanje ID %1 nema ispravan datum (polje Datum). Ispravite ga u tablici "
+                              "pa ponovite - fajl nije kreiran!")
+            .arg(id);
 
     // Fields 5 to 8 carry the patient's number by its length.
     const QString mb = textOf(row[Mb]);
-    QString office = QStringLiteral(" "), insured = office, jmbg = office, mbo = office;
+    const QString blank = QStringLiteral(" ");
+    QStringView office = blank, insured = blank, jmbg = blank, mbo = blank;
     if (mb.size() == 11) {
-        office = mb.left(3);
-        insured = mb.right(8);
+        office = QStringView(mb).left(3);
+        insured = QStringView(mb).right(8);
     } else if (mb.size() == 13) {
         jmbg = mb;
     } else if (mb.size() == 9) {
         mbo = mb;
     }
     const bool fifteen = row[Paid].toDouble() == 15 || row[Supplementary].toDouble() == 15;
-    const QString authorization = textOf(row[Authorization]);
+    const QString convention = textOf(row[Convention]), insurerCode = textOf(row[InsurerCode]),
+                  card = textOf(row[Card]), procedure = textOf(row[Procedure]);
 
-    struct Field {
-        const char* caption;
-        QString text;
+    // Each field is written straight after the ones before it; a field that would
+    // break the record takes the record back out and names itself.
+    const qsizetype start = out.size();
+    QString error;
+    auto put = [&](const char* caption, QStringView text) {
+        if (!error.isEmpty()) return;
+        if (breaksFields(text)) {
+            error = QStringLiteral("Polje \"%1\" sudjelovanja ID %2 sadrži znak \":\" ili prijelom retka, koji bi "
+                                   "pomaknuo podatke u fajlu za HZZO. Ispravite podatak pa ponovite - fajl nije "
+                                   "kreiran!")
+                        .arg(QString::fromUtf8(caption), id);
+            return;
+        }
+        out += text;
+        out += u':';
     };
-    std::vector<Field> fields{
-        {"Šifra ustanove", head.practiceCode},
-        {"Naziv ordinacije", head.practiceName.left(45)},
-        {"Šifra liječnika", head.doctorCode},
-        {"Datum", fmt::shortDate(day)},
-        {"MB", office},
-        {"MB", insured},
-        {"MB", jmbg},
-        {"MB", mbo},
-        {"Br. konvenc.", orBlank(textOf(row[Convention]))},
-        {"Šifra DZO", orBlank(textOf(row[InsurerCode]))},
-        {"Br. isk. DO", orBlank(textOf(row[Card]))},
-        {"Iznos", fifteen ? QStringLiteral("15.00") : QStringLiteral("10.00")},
-        {"Postupak", orBlank(textOf(row[Procedure]))},
-    };
-    if (kind == CoPaymentFileKind::Month)
-        fields.push_back({"Autorizacija", authorization.size() > 7 ? authorization : QStringLiteral(" ")});
-
-    QString text;
-    for (const Field& f : fields) {
-        if (breaksFields(f.text))
-            return {{}, QStringLiteral("Polje \"%1\" sudjelovanja ID %2 sadrži znak \":\" ili prijelom retka, koji bi "
-                                       "pomaknuo podatke u fajlu za HZZO. Ispravite podatak pa ponovite - fajl nije "
-                                       "kreiran!")
-                            .arg(QString::fromUtf8(f.caption), id)};
-        text += f.text + u':';
+    put("Šifra ustanove", head.practiceCode);
+    put("Naziv ordinacije", QStringView(head.practiceName).left(45));
+    put("Šifra liječnika", head.doctorCode);
+    put("Datum", fmt::shortDate(day));
+    put("MB", office);
+    put("MB", insured);
+    put("MB", jmbg);
+    put("MB", mbo);
+    put("Br. konvenc.", convention.isEmpty() ? blank : convention);
+    put("Šifra DZO", insurerCode.isEmpty() ? blank : insurerCode);
+    put("Br. isk. DO", card.isEmpty() ? blank : card);
+    put("Iznos", fifteen ? QStringView(u"15.00") : QStringView(u"10.00"));
+    put("Postupak", procedure.isEmpty() ? blank : procedure);
+    if (kind == CoPaymentFileKind::Month) {
+        const QString authorization = textOf(row[Authorization]);
+        put("Autorizacija", authorization.size() > 7 ? authorization : blank);
     }
-    return {text, {}};
+    if (!error.isEmpty()) {
+        out.truncate(start);
+        return error;
+    }
+    out += QStringLiteral("\r\n");
+    return {};
+}
+
+CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector<db::Value>& row,
+                                CoPaymentFileKind kind)
+{
+    CoPaymentRecord record;
+    record.error = appendCoPaymentRecord(record.text, head, row, kind);
+    record.text.chop(2);  // the line end
+    return record;
 }
 
 std::optional<PracticeHolder> practiceHolderFile()
@@ -133,14 +148,19 @@ QString keptFileName(const QString& folder, const QString& name, const QDateTime
 
 bool writeCoPaymentFile(const QString& name, const QStringList& records, QString* error)
 {
+    QString text;
+    for (const QString& r : records) text += r + QStringLiteral("\r\n");
+    return writeCoPaymentText(name, text, error);
+}
+
+bool writeCoPaymentText(const QString& name, const QString& text, QString* error)
+{
     const QString folder = insurerFileFolder();
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
     if (!paths::ensureFolder(folder)) return fail(QStringLiteral("Mapa %1 se ne može stvoriti.").arg(folder));
-    QString text;
-    for (const QString& r : records) text += r + QStringLiteral("\r\n");
     // The insurer's name always holds a whole file: the older one is kept under its
     // stamped name beside it, and the new one takes the name in one step.
     const QString path = QDir(folder).filePath(name);

@@ -38,6 +38,10 @@ struct CoPaymentRecord {
 };
 CoPaymentRecord coPaymentRecord(const CoPaymentFileHead& head, const std::vector<db::Value>& row,
                                 CoPaymentFileKind kind);
+// The same record followed by CR LF, appended to `out`; on failure `out` stays as
+// it was and the message is returned (empty when the record is sound).
+QString appendCoPaymentRecord(QString& out, const CoPaymentFileHead& head, const std::vector<db::Value>& row,
+                              CoPaymentFileKind kind);
 // The date of a row read with coPaymentFileColumns().
 QDate coPaymentRowDate(const std::vector<db::Value>& row);
 
@@ -73,5 +77,7 @@ QString keptFileName(const QString& folder, const QString& name, const QDateTime
 // name in one step, so that the name always holds one of the two whole. On failure
 // the older file is under its name, and error says why (for the user).
 bool writeCoPaymentFile(const QString& name, const QStringList& records, QString* error);
+// The same for records already joined, each followed by CR LF.
+bool writeCoPaymentText(const QString& name, const QString& text, QString* error);
 
 }  // namespace insurance

@@ -8,6 +8,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
+#include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace insurance {
@@ -34,23 +37,43 @@ struct OverviewLayout {
     int blankLinesBetween;
 };
 
-void overviewSection(textfile::TabbedText& t, const std::vector<std::vector<db::Value>>& rows, int amountField,
-                     const OverviewLayout& layout, const QString& heading, const QString& totalCaption)
+// One row of an overview: what both sections show of a co-payment.
+struct OverviewRow {
+    QString date;  // as the month overview shows it
+    QString name;  // name and surname
+    double amount = 0, supplementary = 0;
+};
+
+// The amount as the overviews write it ("12,50"); the few amounts a register holds
+// repeat, so each is formatted once.
+class AmountTexts {
+public:
+    const QString& operator()(double v)
+    {
+        auto it = known_.constFind(v);
+        if (it == known_.cend()) it = known_.insert(v, fmt::number(v, u"0.00"));
+        return *it;
+    }
+
+private:
+    QHash<double, QString> known_;
+};
+
+void overviewSection(textfile::TabbedText& t, const std::vector<OverviewRow>& rows, double OverviewRow::*field,
+                     const OverviewLayout& layout, const QString& heading, const QString& totalCaption,
+                     AmountTexts& amountText)
 {
     t.add(heading).endLine().endLine();
     int n = 0;
     double total = 0;
-    for (const auto& r : rows) {
-        const double amount = r[size_t(amountField)].toDouble();
+    for (const OverviewRow& r : rows) {
+        const double amount = r.*field;
         if (!(amount > 0)) continue;
         total += amount;
         t.at(1, QString::number(++n) + u'.');
-        if (layout.dateColumn > 0) {
-            const QDate d = r[1].toDate();
-            t.at(layout.dateColumn, d.isValid() ? fmt::shortDate(d) : textOf(r[1]));
-        }
-        t.at(layout.nameColumn, textOf(r[3]) + u' ' + textOf(r[2]));
-        t.at(layout.amountColumn, fmt::number(amount, u"0.00")).endLine();
+        if (layout.dateColumn > 0) t.at(layout.dateColumn, r.date);
+        t.at(layout.nameColumn, r.name);
+        t.at(layout.amountColumn, amountText(amount)).endLine();
     }
     t.endLine();
     t.add(totalCaption + fmt::number(total, u"0.00 kn")).endLine();
@@ -66,8 +89,6 @@ struct CoPayment {
     qint64 id = 0;
     double amount = 0;
 };
-
-QString coPaymentKey(qint64 patient, const QDate& day) { return QString::number(patient) + u'|' + fmt::isoDate(day); }
 
 // The collected amount as its column shows it: a whole amount without decimals,
 // a fractional one with its decimal comma, a blank on each side.
@@ -120,32 +141,66 @@ std::optional<QStringList> coPaymentOverview(db::Database& pelko, OverviewPeriod
     const db::Params range = period == OverviewPeriod::Day
                                  ? db::Params{fmt::isoDate(day), fmt::isoDate(day.addDays(1))}
                                  : monthRange(month, year);
-    const auto rows = pelko.rows(QStringLiteral("SELECT ID, Datum, Prezime, Ime, Iznos, DopOs FROM "
-                                                "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
-                                                "ORDER BY Datum, ID"),
-                                 range);
+    // Only what the overviews show is kept of each row.
+    std::vector<OverviewRow> rows;
+    {
+        db::Statement st(pelko, QStringLiteral("SELECT Datum, Prezime, Ime, Iznos, DopOs FROM "
+                                               "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
+                                               "ORDER BY Datum, ID"));
+        st.bindAll(range);
+        while (st.step()) {
+            OverviewRow r;
+            if (period == OverviewPeriod::Month) {
+                const db::Value day = st.column(0);
+                const QDate d = day.toDate();
+                r.date = d.isValid() ? fmt::shortDate(d) : textOf(day);
+            }
+            r.name = textOf(st.column(2)) + u' ' + textOf(st.column(1));
+            r.amount = st.column(3).toDouble();
+            r.supplementary = st.column(4).toDouble();
+            rows.push_back(std::move(r));
+        }
+    }
     if (rows.empty()) return std::nullopt;
     const OverviewLayout layout =
         period == OverviewPeriod::Day ? OverviewLayout{0, 4, 40, 3} : OverviewLayout{7, 19, 53, 2};
+    AmountTexts amountText;
     textfile::TabbedText t;
-    overviewSection(t, rows, 4, layout, QStringLiteral("Pregled sudjelovanja za ") + typed,
-                    QStringLiteral("Ukupno sudjelovanje: "));
+    overviewSection(t, rows, &OverviewRow::amount, layout, QStringLiteral("Pregled sudjelovanja za ") + typed,
+                    QStringLiteral("Ukupno sudjelovanje: "), amountText);
     for (int i = 0; i < layout.blankLinesBetween; ++i) t.endLine();
-    overviewSection(t, rows, 5, layout, QStringLiteral("Pregled dopunskog za ") + typed,
-                    QStringLiteral("Ukupno dopunsko: "));
+    overviewSection(t, rows, &OverviewRow::supplementary, layout, QStringLiteral("Pregled dopunskog za ") + typed,
+                    QStringLiteral("Ukupno dopunsko: "), amountText);
     return t.lines();
 }
 
 std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core::PracticeData& practice,
                                                  const QString& typedMonth)
 {
-    // Visit dates are texts "dd.mm.yy": the month's end with "mm.yy".
+    // Visit dates are texts "dd.mm.yy": the month's are its days written so, each
+    // found through the index on the visit date (the month's visits only, never the
+    // whole register of visits); a row counts when its text ends with "mm.yy".
     const QString monthKey = typedMonth.left(3) + typedMonth.right(2);
-    const auto visits = pelko.rows(
-        QStringLiteral("SELECT Datum, Br, ID, Ime, Prezime, DatRodj, Oslobodjen, Dopunsko FROM Pelko "
-                       "WHERE substr(Datum, -5) = ? AND coalesce(Privatni, 0) = 0 ORDER BY Datum, Br"),
-        {monthKey});
-    if (visits.empty()) return std::nullopt;
+    const int yy = typedMonth.right(2).toInt();
+    const int mm = typedMonth.left(2).toInt();
+    QStringList dayMarks;
+    db::Params days;
+    for (int d = 1; d <= 31; ++d) {
+        dayMarks << QStringLiteral("?");
+        days.push_back(QString::number(d).rightJustified(2, u'0') + u'.' + monthKey);
+    }
+    db::Statement visits(pelko, QStringLiteral("SELECT Datum, Br, ID, Ime, Prezime, DatRodj, Oslobodjen, Dopunsko "
+                                               "FROM Pelko WHERE Datum IN (") +
+                                    dayMarks.join(u',') +
+                                    QStringLiteral(") AND coalesce(Privatni, 0) = 0 ORDER BY Datum, Br"));
+    visits.bindAll(days);
+    // The whole report reads in one transaction: one view of the register, and the
+    // look-ups below do not each take and leave the file's lock.
+    std::optional<db::Transaction> reading;
+    if (sqlite3_get_autocommit(pelko.handle())) reading.emplace(pelko, db::Transaction::Kind::Deferred);
+    bool any = false;
+    while (!any && visits.step()) any = visits.column(0).toString().endsWith(monthKey);
+    if (!any) return std::nullopt;
 
     textfile::TabbedText t;
     auto head = [&t](const char* caption, const QString& value) {
@@ -171,43 +226,73 @@ std::optional<InspectorsReport> inspectorsReport(db::Database& pelko, const core
     t.add(rule).endLine();
 
     // The month's co-payments collected from the patients, by patient and day (the
-    // first entered counts), and the register, each read once.
-    const int yy = typedMonth.right(2).toInt();
-    const int mm = typedMonth.left(2).toInt();
-    QHash<QString, CoPayment> coPayments;
+    // first entered counts), read once.
+    QHash<std::pair<qint64, qint64>, CoPayment> coPayments;
     {
         db::Statement st(pelko, QStringLiteral("SELECT ID, IDPac, Datum, Iznos FROM SudjelovanjePacijenata "
                                                "WHERE Iznos > 9 AND Datum >= ? AND Datum < ? ORDER BY ID"));
         st.bindAll(monthRange(mm, oldtext::fullYear(yy)));
         while (st.step()) {
-            const QString key = coPaymentKey(st.column(1).toInt(), st.column(2).toDate());
+            const QDate day = st.column(2).toDate();
+            if (!day.isValid()) continue;
+            const std::pair<qint64, qint64> key{st.column(1).toInt(), day.toJulianDay()};
             if (!coPayments.contains(key)) coPayments.insert(key, {st.column(0).toInt(), st.column(3).toDouble()});
         }
     }
-    QHash<qint64, RegisterPatient> patients;
+    // The month's visits, then the register row of each of their patients, looked up
+    // once and in the order of the register's key, so that neighbouring patients are
+    // read from the same pages (the map holds each row's place; a patient missing
+    // from the register has none).
+    std::vector<std::vector<db::Value>> monthVisits;
+    std::vector<qint64> patientIds;
+    auto numericId = [](const db::Value& v, qint64* id) {
+        bool numeric = false;
+        *id = textOf(v).trimmed().toLongLong(&numeric);
+        return numeric;
+    };
+    do {
+        if (!visits.column(0).toString().endsWith(monthKey)) continue;
+        monthVisits.push_back(visits.row());
+        if (qint64 id = 0; numericId(monthVisits.back()[2], &id)) patientIds.push_back(id);
+    } while (visits.step());
+    std::sort(patientIds.begin(), patientIds.end());
+    patientIds.erase(std::unique(patientIds.begin(), patientIds.end()), patientIds.end());
+    std::vector<RegisterPatient> registerRows;
+    registerRows.reserve(patientIds.size());
+    std::unordered_map<qint64, int> placeOf;
+    placeOf.reserve(patientIds.size());
     {
-        db::Statement st(pelko, QStringLiteral("SELECT ID, DatRodj, OslobSudj, SifraOslob, Dopunsko, BrojIskDop, "
-                                               "IskDopVrijediDo FROM Popis"));
-        while (st.step())
-            patients.insert(st.column(0).toInt(), {st.column(1), st.column(2), st.column(3), st.column(4),
-                                                   st.column(5), st.column(6)});
+        db::Statement find(pelko, QStringLiteral("SELECT DatRodj, OslobSudj, SifraOslob, Dopunsko, BrojIskDop, "
+                                                 "IskDopVrijediDo FROM Popis WHERE ID = ?"));
+        for (const qint64 id : patientIds) {
+            find.reset();
+            find.bind(1, id);
+            if (!find.step()) continue;
+            placeOf.emplace(id, int(registerRows.size()));
+            registerRows.push_back(
+                {find.column(0), find.column(1), find.column(2), find.column(3), find.column(4), find.column(5)});
+        }
     }
+    // A month has at most 31 visit days: each text is read as a date once.
+    QHash<QString, QDate> visitDays;
 
     InspectorsReport report;
     QSet<qint64> counted;
     int n = 0;
-    for (const auto& v : visits) {
+    for (const std::vector<db::Value>& v : monthVisits) {
+        const QString visitText = textOf(v[0]);
         ++n;
         const QString name = (textOf(v[3]) + u' ' + textOf(v[4])).left(20);
-        const QString patientId = textOf(v[2]).trimmed();
-        bool numeric = false;
-        const qint64 id = patientId.toLongLong(&numeric);
-        const auto p = numeric ? patients.constFind(id) : patients.cend();
-        if (p == patients.cend()) continue;
-        const QString visitText = textOf(v[0]);
-        const QDate visitDay = fmt::readDate(visitText, u"dd.MM.yy");
+        qint64 id = 0;
+        if (!numericId(v[2], &id)) continue;
+        const auto place = placeOf.find(id);
+        if (place == placeOf.end()) continue;
+        const RegisterPatient* p = &registerRows[size_t(place->second)];
+        auto knownDay = visitDays.constFind(visitText);
+        if (knownDay == visitDays.cend()) knownDay = visitDays.insert(visitText, fmt::readDate(visitText, u"dd.MM.yy"));
+        const QDate visitDay = *knownDay;
         QString ground, amount;
-        const auto c = visitDay.isValid() ? coPayments.constFind(coPaymentKey(id, visitDay)) : coPayments.cend();
+        const auto c = visitDay.isValid() ? coPayments.constFind({id, visitDay.toJulianDay()}) : coPayments.cend();
         if (c != coPayments.cend()) {
             amount = collectedText(c->amount);
             // A co-payment shows on every visit of that patient and day, but it was

@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text/oldtext.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 #include "portal/exchange.h"
@@ -61,30 +62,33 @@ void sudjelpac::krerek()
         return;
     }
     if (!savePendingEdit()) return;
-    QStringList records;
+    // The records are made as the rows come, in the file's order, into the one text
+    // that is written; nothing is written when a row cannot make its record.
+    QString text;
     try {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        // The window's own connection: the register's pages it read are still in memory.
+        db::Database& pelko = Data1->database();
         const int month = typed.left(2).toInt();
         const QDate first(typed.right(4).toInt(), month, 1);
-        std::vector<std::vector<db::Value>> rows;
-        if (month >= 1 && month <= 12 && first.isValid())
-            rows = pelko.rows(QStringLiteral("SELECT ") + coPaymentFileColumns() +
-                                  QStringLiteral(" FROM SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
-                                                 "ORDER BY Datum, ID"),
-                              {fmt::isoDate(first), fmt::isoDate(first.addMonths(1))});
-        if (rows.empty()) {
+        qint64 count = 0;
+        if (month >= 1 && month <= 12 && first.isValid()) {
+            const CoPaymentFileHead head = fileHead(holderCode(slotText(core::PracticeData::DoctorCode)));
+            db::Statement st(pelko, QStringLiteral("SELECT ") + coPaymentFileColumns() +
+                                        QStringLiteral(" FROM SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
+                                                       "ORDER BY Datum, ID"));
+            st.bindAll({fmt::isoDate(first), fmt::isoDate(first.addMonths(1))});
+            while (st.step()) {
+                const QString error = appendCoPaymentRecord(text, head, st.row(), CoPaymentFileKind::Month);
+                if (!error.isEmpty()) {
+                    ui::msg(error, {}, ui::Icon::Warning);
+                    return;
+                }
+                ++count;
+            }
+        }
+        if (count == 0) {
             ui::msg(noRowsText + typed);
             return;
-        }
-        const CoPaymentFileHead head = fileHead(holderCode(slotText(core::PracticeData::DoctorCode)));
-        records.reserve(qsizetype(rows.size()));
-        for (const auto& r : rows) {
-            CoPaymentRecord record = coPaymentRecord(head, r, CoPaymentFileKind::Month);
-            if (!record.error.isEmpty()) {
-                ui::msg(record.error, {}, ui::Icon::Warning);
-                return;
-            }
-            records << record.text;
         }
     } catch (const db::Error& e) {
         ui::msg(e.message(), {}, ui::Icon::Warning);
@@ -92,7 +96,7 @@ void sudjelpac::krerek()
     }
     const QString name = monthFileName(slotText(core::PracticeData::PracticeCode), typed);
     QString error;
-    if (!writeCoPaymentFile(name, records, &error)) {
+    if (!writeCoPaymentText(name, text, &error)) {
         ui::msg(error, {}, ui::Icon::Warning);
         return;
     }

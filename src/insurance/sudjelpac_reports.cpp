@@ -53,7 +53,8 @@ void sudjelpac::overview(bool byMonth)
     }
     if (!savePendingEdit()) return;
     try {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        // The window's own connection: the register's pages it read are still in memory.
+        db::Database& pelko = Data1->database();
         const std::optional<QStringList> lines =
             coPaymentOverview(pelko, byMonth ? OverviewPeriod::Month : OverviewPeriod::Day, day,
                               typed.left(2).toInt(), typed.right(4).toInt(), typed);
@@ -78,7 +79,8 @@ void sudjelpac::przakont()
     }
     if (!savePendingEdit()) return;
     try {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        // The window's own connection: the register's pages it read are still in memory.
+        db::Database& pelko = Data1->database();
         const std::optional<InspectorsReport> report = inspectorsReport(pelko, core::state().practiceData, typed);
         if (!report) {
             ui::msg(noRowsText + typed);

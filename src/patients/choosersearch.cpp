@@ -41,12 +41,23 @@ ChooserSearch::ChooserSearch(db::Database& d, const QString& typed) : db_(&d), t
     // order: the range alone is the typed beginning, wildcards taken literally.
     const QString shown = shownBirthDateSql();
     const QString inRange = shown + " >= ? AND " + shown + " <= ?";
-    // Below this many matches they are read through the date index and sorted (a
-    // row read costs about four steps of the walk); above it a walk along the
-    // surname index meets a page of them soon enough. The two costs meet near the
-    // root of a quarter page times the register's size.
-    const double registerSize = std::max<double>(1.0, d.scalar(QStringLiteral("SELECT max(ID) FROM Popis")).toDouble());
-    const int few = int(std::clamp(std::sqrt(64.0 * registerSize), 500.0, 50000.0));
+    // A text that names a day and a month ("12.05", "12.05.19") is looked up in the
+    // index of the day and month, which holds each day's patients in the list's
+    // order: a page of them costs a page of steps, however large the register. Only
+    // when fewer than a page match are they read through the date index and sorted.
+    auto digitAt = [&typed](int i) { return i < typed.size() && typed.at(i).isDigit(); };
+    const bool dayMonth = typed.size() >= 5 && digitAt(0) && digitAt(1) && typed.at(2) == u'.' && digitAt(3) &&
+                          digitAt(4);
+    // Otherwise: below this many matches they are read through the date index and
+    // sorted (a row read costs about four steps of the walk); above it a walk along
+    // the surname index meets a page of them soon enough. The two costs meet near
+    // the root of a quarter page times the register's size.
+    int few = chooserPageLines;
+    if (!dayMonth) {
+        const double registerSize =
+            std::max<double>(1.0, d.scalar(QStringLiteral("SELECT max(ID) FROM Popis")).toDouble());
+        few = int(std::clamp(std::sqrt(64.0 * registerSize), 500.0, 50000.0));
+    }
     const int matches =
         d.scalar("SELECT count(*) FROM (SELECT 1 FROM Popis WHERE " + inRange + " LIMIT ?)", {typed, upper, few})
             .toInt();
@@ -55,6 +66,13 @@ ChooserSearch::ChooserSearch(db::Database& d, const QString& typed) : db_(&d), t
         // index, reads the rows.
         sql_ = selectLines(QStringLiteral("Popis"), inRange + " AND Izbrisan = 0",
                            QStringLiteral("(Prezime || '') COLLATE HR, (Ime || '') COLLATE HR, DatRodj"));
+    } else if (dayMonth) {
+        // The day and month lead; the unary plus keeps the date index out.
+        sql_ = selectLines(QStringLiteral("Popis"),
+                           dayMonthSql() + " = ? AND +" + shown + " >= ? AND +" + shown + " <= ? AND Izbrisan = 0",
+                           order);
+        params_ = {typed.left(5), typed, upper};
+        return;
     } else {
         // The unary plus keeps the date index out, so that the surname index leads.
         sql_ = selectLines(QStringLiteral("Popis"), "+" + shown + " >= ? AND +" + shown + " <= ? AND Izbrisan = 0",

@@ -8,14 +8,21 @@
 // followed by the highest character. A birth date is searched in the index of the
 // date as the list writes it ("dd.mm.yyyy"). The lines always come in the order of
 // surname, name and birth date: when a few patients match, they are read through
-// the date index and sorted; when many match, the surname index is walked and
-// each row tested, which finds a page of matches after a few steps.
+// the date index and sorted; when many match a day and month ("12.05.19"), the index
+// of the day and month gives them in the list's order; when many match a shorter
+// text, the surname index is walked and each row tested, which finds a page of
+// matches after a few steps.
 #include "platform/db/database.h"
 
 #include <QString>
 #include <vector>
 
 namespace patients {
+
+// The lines the chooser reads at a time.
+constexpr int chooserPageLines = 256;
+// The day and month of the birth date as the list writes them ("dd.mm").
+inline QString dayMonthSql() { return QStringLiteral("strftime('%d.%m', DatRodj)"); }
 
 struct ChooserLine {
     qint64 id = 0;

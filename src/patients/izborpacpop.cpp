@@ -22,7 +22,7 @@ namespace {
 
 constexpr int listColumns = 4;
 // Lines read at a time: more than the list shows at once.
-constexpr int linesPerRead = 256;
+constexpr int linesPerRead = chooserPageLines;
 
 void databaseFailure(const db::Error& e)
 {

@@ -101,6 +101,17 @@ void declarePopis()
                  "Strani, Ispisan, Umro, StatusOstalo)",
                  // The birth date as the chooser shows and searches it ("dd.mm.yyyy").
                  "CREATE INDEX Popis_DatRodjTekst ON Popis(strftime('%d.%m.%Y', DatRodj))",
+                 // The birth day and month with the chooser's order, for a typed day and
+                 // month matched by many patients.
+                 "CREATE INDEX Popis_DanMjesec ON Popis(strftime('%d.%m', DatRodj), Prezime, Ime, DatRodj, Izbrisan)",
+                 // The register lists in another order than the name's are read in that
+                 // order from these indexes alone, each holding the flags its lists
+                 // test, so that a list costs its rows and never a sort of the register.
+                 "CREATE INDEX Popis_PoDobi ON Popis(DatRodj, Prezime, Ime, Izbrisan, Neprijeporan)",
+                 "CREATE INDEX Popis_PoIspostavi ON Popis(SifraIspostave, Prezime, Ime, Izbrisan, Neprijeporan)",
+                 "CREATE INDEX Popis_PoKategoriji ON Popis(KatOsig, Prezime, Ime, Izbrisan, Neprijeporan)",
+                 "CREATE INDEX Popis_PoSpolu ON Popis(Spol, Prezime, Ime, Izbrisan, Neprijeporan)",
+                 "CREATE INDEX Popis_PoMjestu ON Popis(Grad, Ulica, Prezime, Ime, Izbrisan)",
              },
              {}});
 }

@@ -1,6 +1,8 @@
 #include "platform/codec.h"
 
 #include <QList>
+#include <array>
+#include <cstring>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -67,23 +69,57 @@ Converter& decoder()
     return c;
 }
 
+// The code page's byte of every character below U+2123 that it holds as one byte
+// (0: none), read once from the decoder. Every such character is its own composed
+// form, so a text made only of them and of ASCII needs no normalising.
+constexpr char16_t kDirectEnd = 0x2123;
+const std::array<unsigned char, kDirectEnd>& directBytes()
+{
+    static const std::array<unsigned char, kDirectEnd> table = [] {
+        std::array<unsigned char, kDirectEnd> t{};
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char byte = char(b);
+            std::vector<char> out(16);
+            decoder().run(&byte, 1, out, QByteArray(), 1);
+            if (out.size() != 2) continue;
+            char16_t u;
+            std::memcpy(&u, out.data(), 2);
+            if (u >= 0x80 && u < kDirectEnd && u != 0xFFFD) t[u] = static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 namespace codec {
 
 QByteArray toWin1250(QStringView text, qsizetype* unmappable)
 {
-    // Plain ASCII is the same in Windows-1250 and needs no normalising: the
-    // insurer's files are mostly that, and large.
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    // Most texts are ASCII and the code page's own letters: written byte by byte.
+    // A combining mark, a character the code page lacks or one written apart from
+    // its composed form takes the full conversion below.
+    {
+        const auto& direct = directBytes();
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        char* dst = bytes.data();
+        bool whole = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                *dst++ = char(u);
+            } else if (u < kDirectEnd && direct[u] != 0) {
+                *dst++ = char(direct[u]);
+            } else {
+                whole = false;
+                break;
+            }
         }
-    if (ascii) {
-        if (unmappable) *unmappable = 0;
-        return text.toLatin1();
+        if (whole) {
+            if (unmappable) *unmappable = 0;
+            return bytes;
+        }
     }
     const QList<uint> ucs4 = text.toString().normalized(QString::NormalizationForm_C).toUcs4();
     std::vector<char> out(ucs4.size() + 16);

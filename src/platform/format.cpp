@@ -244,6 +244,57 @@ std::optional<double> parseNumber(QStringView s)
 
 QString formatDate(const QDate& d, QStringView pattern) { return formatDateTime(QDateTime(d, QTime(0, 0)), pattern); }
 
+namespace {
+// The three forms written for every row of a list or file, made without reading a
+// pattern; a year outside 0-9999 takes the pattern's way.
+void putTwo(QChar*& p, int v)
+{
+    *p++ = QChar(u'0' + v / 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+}  // namespace
+
+QString shortDate(const QDate& d)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) return formatDate(d, u"dd.MM.yyyy");
+    QString out(10, Qt::Uninitialized);
+    QChar* p = out.data();
+    putTwo(p, d.day());
+    *p++ = u'.';
+    putTwo(p, d.month());
+    *p++ = u'.';
+    putTwo(p, d.year() / 100);
+    putTwo(p, d.year() % 100);
+    return out;
+}
+
+QString visitDate(const QDate& d)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) return formatDate(d, u"dd.MM.yy");
+    QString out(8, Qt::Uninitialized);
+    QChar* p = out.data();
+    putTwo(p, d.day());
+    *p++ = u'.';
+    putTwo(p, d.month());
+    *p++ = u'.';
+    putTwo(p, d.year() % 100);
+    return out;
+}
+
+QString isoDate(const QDate& d)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) return formatDate(d, u"yyyy-MM-dd");
+    QString out(10, Qt::Uninitialized);
+    QChar* p = out.data();
+    putTwo(p, d.year() / 100);
+    putTwo(p, d.year() % 100);
+    *p++ = u'-';
+    putTwo(p, d.month());
+    *p++ = u'-';
+    putTwo(p, d.day());
+    return out;
+}
+
 QString formatDateTime(const QDateTime& t, QStringView pattern)
 {
     if (!t.isValid()) return {};

@@ -60,13 +60,13 @@ QDate readDate(QStringView text, QStringView pattern);
 QDateTime readDateTime(QStringView text, QStringView pattern);
 
 // The forms the program writes everywhere.
-inline QString shortDate(const QDate& d) { return formatDate(d, u"dd.MM.yyyy"); }
-inline QString visitDate(const QDate& d) { return formatDate(d, u"dd.MM.yy"); }
+QString shortDate(const QDate& d);  // "dd.MM.yyyy"
+QString visitDate(const QDate& d);  // "dd.MM.yy"
 inline QString fileStamp(const QDateTime& t) { return formatDateTime(t, u"ddMMyyHHmmss"); }
 inline QString networkStamp(const QDateTime& t) { return formatDateTime(t, u"yyyyMMddHHmmss"); }
 inline QString networkDateTime(const QDateTime& t) { return formatDateTime(t, u"dd.MM.yyyy HH:mm:ss"); }
 // Dates in the database: "2017-03-07" and "2017-03-07 12:00:00".
-inline QString isoDate(const QDate& d) { return formatDate(d, u"yyyy-MM-dd"); }
+QString isoDate(const QDate& d);  // "yyyy-MM-dd"
 inline QString isoDateTime(const QDateTime& t) { return formatDateTime(t, u"yyyy-MM-dd HH:mm:ss"); }
 // A date or date-time as the old language turns it into text by itself: the short
 // date, followed by the time when it is not midnight.

@@ -17,6 +17,10 @@ namespace {
 QByteArray encode(QStringView text, textfile::Encoding enc)
 {
     if (enc == textfile::Encoding::Utf8) return text.toUtf8();
+    auto bareLineFeed = [text](qsizetype i) { return text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'); };
+    qsizetype first = 0;
+    while (first < text.size() && !bareLineFeed(first)) ++first;
+    if (first == text.size()) return codec::toWin1250(text);  // every line already ends in CR LF
     QString crlf;
     crlf.reserve(text.size() + text.size() / 32);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -184,7 +188,7 @@ TabbedText& TabbedText::at(int column, QStringView item)
 {
     const qsizetype stop = std::max(column, 1) - 1;  // characters before the item
     if (line_.size() > stop) endLine();
-    line_ += QString(stop - line_.size(), u' ');
+    line_.resize(stop, u' ');
     line_ += item;
     return *this;
 }

@@ -302,8 +302,14 @@ TEST_F(ChooserTest, ALongListFillsAsItIsMovedThroughInTheOrderOfTheWholeResult)
                "CASE i % 3 WHEN 0 THEN 'HORVAT' WHEN 1 THEN 'horvatić' ELSE 'HRVAT' END, "
                "printf('IME%04d', 1500 - i), printf('19%02d-%02d-%02d', 50 + i % 40, 1 + i % 12, "
                "CASE i % 2 WHEN 0 THEN 12 ELSE 10 + i % 10 END), CASE i % 97 WHEN 5 THEN -1 ELSE 0 END FROM n");
+    // 400 more born on the 12th of May over 120 years: more than a page of lines for
+    // that day and month (read in the order of the day-and-month index).
+    pelko.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+               "INSERT INTO Popis (Prezime, Ime, DatRodj, Izbrisan) SELECT "
+               "CASE i % 2 WHEN 0 THEN 'HORVAT' ELSE 'HABUŠ' END, printf('IME%04d', 400 - i), "
+               "printf('%04d-05-12', 1900 + i % 120), CASE i % 50 WHEN 7 THEN -1 ELSE 0 END FROM n");
     open();
-    for (const char* typed : {"h", "hor", "1", "12", "12.0", "13.0"}) {
+    for (const char* typed : {"h", "hor", "1", "12", "12.0", "13.0", "12.05", "12.05.1", "12.05.19", "12.05.197", "13.06.1"}) {
         search(typed);
         // Moving to the last line read brings the next ones, until the result ends.
         for (int before = -1; list()->count() != before;) {

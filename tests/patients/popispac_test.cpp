@@ -66,6 +66,23 @@ TEST_F(Selections, EachFixedSelectionShowsItsRowsAndCaption)
     EXPECT_TRUE(dlg.texts().isEmpty());
 }
 
+// A list is read in its order from an index that also holds what its condition
+// tests: its keys never need a sort of the register, nor a visit to the table rows,
+// so the list costs its own length and not the register's.
+TEST_F(Selections, EveryFixedSelectionIsReadInItsOrderFromAnIndexAlone)
+{
+    for (int row = patients::allPatientsRow; row <= patients::deletedPatientsRow; ++row) {
+        const patients::ListSelection s = patients::fixedSelection(row);
+        SCOPED_TRACE(s.title.toStdString());
+        QString plan;
+        for (const auto& r : pelko().rows("EXPLAIN QUERY PLAN SELECT rowid FROM Popis WHERE " + s.where +
+                                          " ORDER BY " + s.order))
+            plan += r.back().toString() + u'\n';
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+        EXPECT_TRUE(plan.contains("COVERING INDEX")) << plan.toStdString();
+    }
+}
+
 TEST_F(Selections, ColumnLayoutAfterEverySelection)
 {
     choose("umrpac");

@@ -58,6 +58,12 @@ TEST(Codec, EveryDefinedByteComesBack)
         expected[b - 1] = '?';
     }
     EXPECT_EQ(codec::toWin1250(text), expected);
+    // Without the undefined ones every character is written as its own byte.
+    QString defined = text;
+    defined.remove(QChar(0xFFFD));
+    QByteArray definedBytes = all;
+    for (int b : {0x98, 0x90, 0x88, 0x83, 0x81}) definedBytes.remove(b - 1, 1);
+    EXPECT_EQ(codec::toWin1250(defined), definedBytes);
     // A long text goes through in one piece.
     const QString many = QString::fromUtf16(u"Čović ").repeated(20000);
     EXPECT_EQ(codec::fromWin1250(codec::toWin1250(many)), many);

@@ -176,8 +176,43 @@ QTime parseTimePart(QStringView s, bool* ok)
 }
 }  // namespace
 
+namespace {
+// The number written by the ASCII digits s[from, from + n); -1 when one is no digit.
+int fixedDigits(QStringView s, qsizetype from, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The stored forms "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss", read without the
+// patterns below (they give the same); false when the text has another shape.
+bool storedDateTime(QStringView s, QDateTime* out)
+{
+    if (s.size() != 10 && s.size() != 19) return false;
+    if (s[4] != u'-' || s[7] != u'-') return false;
+    const int y = fixedDigits(s, 0, 4), m = fixedDigits(s, 5, 2), d = fixedDigits(s, 8, 2);
+    if (y < 0 || m < 0 || d < 0) return false;
+    QTime t(0, 0);
+    if (s.size() == 19) {
+        if ((s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':') return false;
+        const int h = fixedDigits(s, 11, 2), mi = fixedDigits(s, 14, 2), se = fixedDigits(s, 17, 2);
+        if (h < 0 || mi < 0 || se < 0) return false;
+        t = QTime(h, mi, se);
+    }
+    const QDate day(y, m, d);
+    *out = day.isValid() && t.isValid() ? QDateTime(day, t) : QDateTime();
+    return true;
+}
+}  // namespace
+
 QDateTime parseDateTime(QStringView s)
 {
+    if (QDateTime stored; storedDateTime(s, &stored)) return stored;
     static const QRegularExpression iso(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](.*))?$)");
     static const QRegularExpression dotted(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})\.?(?:\s+(.*))?$)");
     static const QRegularExpression digits(R"(^\s*(\d{2})(\d{2})(\d{4}|\d{2})\s*$)");
