@@ -49,35 +49,52 @@ int komunikacijska()
     if (statuses.empty())
         return 0;
 
+    // The statuses that can go: a tooth entered and a patient with a valid MBO.
+    struct Outgoing {
+        const std::vector<db::Value>* status;
+        std::vector<db::Value> patient;
+    };
+    std::vector<Outgoing> outgoing;
+    {
+        db::Statement patientOf(pelko, QStringLiteral("SELECT MB, Ime, Prezime, Spol, DatRodj, Ulica, Grad, Posta "
+                                                      "FROM Popis WHERE ID = ?"));
+        for (const auto& status : statuses) {
+            bool anyTooth = false;
+            for (int i = firstTooth; i <= lastTooth && !anyTooth; ++i)
+                anyTooth = !status[size_t(i)].isNull();
+            if (!anyTooth)
+                continue;
+            patientOf.reset();
+            patientOf.bind(1, status[1]);
+            if (!patientOf.step())
+                continue;
+            std::vector<db::Value> patient = patientOf.row();
+            if (validMbo(patient[0]))
+                outgoing.push_back({&status, std::move(patient)});
+        }
+        // No read stays open on Pelko.mdb: the counters write into it.
+    }
+    if (outgoing.empty())
+        return 0;
+
+    // The numbers of all the messages and of their queue rows, each in one raise
+    // of the counter row.
+    const int count = int(outgoing.size());
+    const qint64 firstNumber = core::reserveKindCounterValues(core::DentalStatusCounter, count);
+    const qint64 firstQueueId = core::reserveCounterValues(count);
+
     const core::PracticeData& practice = core::state().practiceData;
     db::Database kovra(core::kovraDatabaseName);
-    db::Statement patientOf(pelko, QStringLiteral("SELECT MB, Ime, Prezime, Spol, DatRodj, Ulica, Grad, Posta "
-                                                  "FROM Popis WHERE ID = ?"));
-    db::Statement stamp(pelko, QStringLiteral("UPDATE StatusHZZO SET Komunikacijska = ? WHERE ID = ?"));
-    int queued = 0;
-    for (const auto& status : statuses) {
-        bool anyTooth = false;
-        for (int i = firstTooth; i <= lastTooth && !anyTooth; ++i)
-            anyTooth = !status[size_t(i)].isNull();
-        patientOf.reset();
-        patientOf.bind(1, status[1]);
-        const bool found = anyTooth && patientOf.step();
-        const std::vector<db::Value> patient = found ? patientOf.row() : std::vector<db::Value>();
-        // No read stays open on Pelko.mdb: the counters write into it.
-        patientOf.reset();
-        if (!found)
-            continue;
-        if (!validMbo(patient[0]))
-            continue;
-
-        core::nextCounterValue(core::DentalStatusCounter);
+    // Every row of every message, the queue rows last, in one transaction: the
+    // companion sees the messages whole or not at all.
+    db::Transaction tx(kovra);
+    for (size_t k = 0; k < outgoing.size(); ++k) {
+        const std::vector<db::Value>& status = *outgoing[k].status;
+        const std::vector<db::Value>& patient = outgoing[k].patient;
         const QDateTime now = pclock::now();
         const QString identifier = practice.doctorCode() + now.toString(QStringLiteral("yyyyMMddHHmmss")) +
-                                   QString::number(int(10 + 89 * prandom::next())) + core::state().kindCounterDec;
-
-        // Every row of the message, the queue row last, in one transaction: the
-        // companion sees the message whole or not at all.
-        db::Transaction tx(kovra);
+                                   QString::number(int(10 + 89 * prandom::next())) +
+                                   core::kindCounterDecText(firstNumber + qint64(k));
         core::insertByPosition(
             kovra, QStringLiteral("KomunikacijskaPorukaData"), {{1, identifier}, {2, QStringLiteral("7")}, {5, now}},
             {{QStringLiteral("OS_TipIdentifikacije"), QStringLiteral("MBOsiguraneOsobe")},
@@ -125,16 +142,22 @@ int komunikacijska()
         }
         core::insertByPosition(kovra, QStringLiteral("KomunikacijskaPorukaPrimatelji"),
                                {{1, messageId}, {2, QStringLiteral("2.16.840.1.113883.2.7.7")}, {3, QStringLiteral("CEZIH")}});
-        core::addQueueRow(kovra, QStringLiteral("KomunikacijskaPoruka"), messageId);
-        tx.commit();
+        core::addQueueRow(kovra, QStringLiteral("KomunikacijskaPoruka"), messageId, firstQueueId + qint64(k));
+    }
+    tx.commit();
 
+    // The statuses are stamped as taken together, once their messages are queued.
+    db::Transaction stamps(pelko);
+    db::Statement stamp(pelko, QStringLiteral("UPDATE StatusHZZO SET Komunikacijska = ? WHERE ID = ?"));
+    for (const Outgoing& o : outgoing) {
         stamp.reset();
         stamp.bind(1, pclock::now());
-        stamp.bind(2, status[0]);
+        stamp.bind(2, (*o.status)[0]);
         stamp.step();
-        ++queued;
     }
-    return queued;
+    stamp.reset();
+    stamps.commit();
+    return count;
 }
 
 }  // namespace chart

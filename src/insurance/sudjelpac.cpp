@@ -37,6 +37,19 @@ namespace {
 
 const QString tableSource = QStringLiteral("select * from SudjelovanjePacijenata order by ID");
 
+// The register in the order of its numbers. Where the number is the row's own key,
+// as the table is declared, the table's own order is that order: the rows are then
+// stepped through by key instead of every key being read and sorted at each opening.
+QString registerSource(db::Database& d)
+{
+    const db::Value keys = d.scalar(QStringLiteral(
+        "SELECT count(*) FROM pragma_table_info('SudjelovanjePacijenata') WHERE pk > 0"));
+    const db::Value idKey = d.scalar(QStringLiteral(
+        "SELECT 1 FROM pragma_table_info('SudjelovanjePacijenata') "
+        "WHERE pk = 1 AND upper(name) = 'ID' AND upper(type) = 'INTEGER'"));
+    return keys.toInt() == 1 && !idKey.isNull() ? QStringLiteral("SudjelovanjePacijenata") : tableSource;
+}
+
 const QString noNumberText = QStringLiteral(
     "Molim u polje MB upišite matični broj ili broj osigurane osobe ili JMBG pacijenta - ili upišite broj "
     "konvencije u polju Br. konvenc.!");
@@ -250,7 +263,13 @@ void sudjelpac::onLoad()
     Text2[0]->setText(fmt::formatDate(pclock::today().addDays(-25), u"MM/yyyy"));
 
     Data1->setDatabaseName(QStringLiteral("Pelko.mdb"));
-    Data1->setRecordSource(tableSource);
+    QString source = tableSource;
+    try {
+        source = registerSource(Data1->database());
+    } catch (const db::Error&) {
+        // The opening reports what cannot be read.
+    }
+    Data1->setRecordSource(source);
     DBGrid1->setDataControl(Data1);
 }
 

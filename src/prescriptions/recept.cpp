@@ -98,6 +98,9 @@ void recept::onLoad()
     Data8->setDatabaseName(QStringLiteral("Pelko.mdb"));
     DBGrid1->setDataControl(Data1);
     DBGrid2->setDataControl(Data2);
+    // The price and the co-payment are money, as the chosen drug's grid shows them.
+    // Set before the rows are read, so that they are read once.
+    for (int c : {6, 7}) msf->setColFormat(c, QStringLiteral("#,##0.00"));
     msf->setDataControl(Data1);
     msf2->setDataControl(Data7);
     msf3->setDataControl(Data8);
@@ -190,9 +193,6 @@ void recept::layoutDrugGrid()
                           0,   0, 0,    560,  0,   0,    0,   0,   560,  0,   0};
     for (int c = 0; c < msf->cols(); ++c)
         msf->setColWidthTwips(c, c < int(std::size(widths)) ? widths[c] : 0);
-    // The price and the co-payment are money, as the chosen drug's grid shows them.
-    for (int c : {6, 7})
-        if (c < msf->cols()) msf->setColFormat(c, QStringLiteral("#,##0.00"));
     msf->setUpdatesEnabled(false);
     colourRows(msf, 10, 19, 22);
     msf->setUpdatesEnabled(true);

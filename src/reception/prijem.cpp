@@ -206,16 +206,30 @@ void prijem::upisznacdtp()
     slotTableShown_ = &table;
     slotTableRows_ = table.recordCount();
     for (int k = 0; k < 16; ++k) {
-        const core::DtpSlotLabel label = core::dtpSlotLabel(table, Lb1Bound[k]->text());
+        const core::DtpSlotLabel label = slotLabel(table, codes[k]);
         QLabel* category = Lb1Shown[32 + k];
-        category->setText(label.category);
-        if (label.colour.isValid()) {
+        if (category->text() != label.category) category->setText(label.category);
+        if (label.colour.isValid() && category->palette().color(QPalette::WindowText) != label.colour) {
             QPalette pal = category->palette();
             pal.setColor(QPalette::WindowText, label.colour);
             category->setPalette(pal);
         }
-        Lb1Shown[48 + k]->setText(label.name);
+        if (Lb1Shown[48 + k]->text() != label.name) Lb1Shown[48 + k]->setText(label.name);
     }
+}
+
+core::DtpSlotLabel prijem::slotLabel(const core::DtpTable& table, const QString& code)
+{
+    if (code.size() != 5) return {};
+    int r = slotRows_.value(code);
+    if (r <= 0 || table.code(r) != code) {
+        r = table.find(code);
+        if (r == 0) return {};
+        slotRows_.insert(code, r);
+    }
+    core::DtpSlotLabel label = core::dtpCategory(code);
+    label.name = table.name(r);
+    return label;
 }
 
 // ---- the current patient ----

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <optional>
@@ -65,6 +67,8 @@ public:
 
     // An item of the menu tree by name; throws when there is none.
     QAction* menuItem(const QString& name) const;
+    // The same, or null when there is none.
+    QAction* findMenuItem(const QString& name) const;
 
     ui::DataControl* data() const { return Data1; }
     // The visit number of the current row; 0 with no row.
@@ -233,6 +237,13 @@ private:
     QStringList slotCodesShown_;
     const void* slotTableShown_ = nullptr;
     int slotTableRows_ = -1;
+    // The catalogue row of each code looked up: the same few codes come back on
+    // visit after visit. A row is used only while it still holds its code.
+    QHash<QString, int> slotRows_;
+    // The menu items by name, read from the window's children once: a search of
+    // the whole tree for each item costs more than the rest of the menus' set-up.
+    mutable QHash<QString, QPointer<QAction>> menuIndex_;
+    core::DtpSlotLabel slotLabel(const core::DtpTable& table, const QString& code);
 };
 
 }  // namespace reception

@@ -17,10 +17,26 @@
 namespace reception {
 
 namespace {
+// Colours and weights are set by palette and font: a style sheet would give each
+// label a style of its own to build and polish when the window opens.
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+void setBold(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: #404040;"));
+    setTextColour(l, QColor(0x40, 0x40, 0x40));
     return l;
 }
 
@@ -44,6 +60,11 @@ QString prijem::toothField(int k) { return k < 10 ? QStringLiteral("K%1").arg(k)
 void prijem::buildForm()
 {
     setWindowTitle(QStringLiteral("Pelko"));
+    {
+        QFont f = font();
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        setFont(f);
+    }
     Data1 = new ui::DataControl(this, QStringLiteral("Data1"));
     Data1->setDatabaseName(QStringLiteral("Pelko.mdb"));
     Data1->setRecordSource(QStringLiteral("Pelko"));
@@ -131,7 +152,8 @@ void prijem::buildForm()
 
     Label1_21 = ui::make<QLabel>(this, QStringLiteral("Label1(21)"),
                                  QStringLiteral("Usklađivanje baze u tijeku - molim pričekajte"));
-    Label1_21->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    setTextColour(Label1_21, QColor(0xa0, 0, 0));
+    setBold(Label1_21);
     Label1_21->hide();
     root->addWidget(Label1_21);
 
@@ -142,7 +164,7 @@ void prijem::buildForm()
     auto* s = new QGridLayout(slotPanel);
     s->setVerticalSpacing(1);
     auto* heading = new QLabel(QStringLiteral("DTP - Novi model ugovaranja - u primjeni od 01.04.2013"), slotPanel);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setBold(heading);
     s->addWidget(heading, 0, 0, 1, 6);
     const char* heads[] = {"Šifra", "Kol.", "Dg.", "Zub", "Vrsta", "Naziv postupka"};
     for (int c = 0; c < 6; ++c) s->addWidget(caption(QString::fromUtf8(heads[c]), slotPanel), 1, c);
@@ -204,7 +226,7 @@ void prijem::buildForm()
     // maker's contact line, which opens the maker's contact page.
     auto* foot = new QHBoxLayout;
     auto* version = ui::make<QLabel>(this, QStringLiteral("Label1(10)"));
-    version->setStyleSheet(QStringLiteral("color: #606060;"));
+    setTextColour(version, QColor(0x60, 0x60, 0x60));
     foot->addWidget(version);
     foot->addStretch();
     QStringList contact;

@@ -133,7 +133,7 @@ void PrijemLinks::showAvailable()
     for (const auto& l : windowLinks)
         w_.ctl(QStringLiteral("al2"), l.link)->setVisible(ui::windowKnown(QLatin1String(l.window)));
     for (const auto& m : menuLinks) {
-        const QAction* item = w_.findChild<QAction*>(QLatin1String(m.item));
+        const QAction* item = w_.findMenuItem(QLatin1String(m.item));
         w_.ctl(QStringLiteral("al2"), m.link)->setVisible(item && item->isVisible());
     }
 }
@@ -265,7 +265,7 @@ void PrijemLinks::copayment()
 
 void PrijemLinks::runMenuItem(const char* item)
 {
-    if (auto* a = w_.findChild<QAction*>(QLatin1String(item)); a && a->isVisible()) a->trigger();
+    if (auto* a = w_.findMenuItem(QLatin1String(item)); a && a->isVisible()) a->trigger();
 }
 
 }  // namespace reception

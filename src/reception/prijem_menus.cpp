@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace reception {
 
@@ -196,8 +197,32 @@ QStringList textEditorCandidates()
 
 QAction* prijem::menuItem(const QString& name) const
 {
-    auto* a = findChild<QAction*>(name);
+    auto* a = findMenuItem(name);
     if (!a) throw std::logic_error(("no menu item prijem." + name).toStdString());
+    return a;
+}
+
+QAction* prijem::findMenuItem(const QString& name) const
+{
+    if (menuIndex_.isEmpty()) {
+        // A name borne twice stays out, so that it is looked up as before.
+        QSet<QString> twice;
+        for (QAction* a : findChildren<QAction*>()) {
+            const QString n = a->objectName();
+            if (n.isEmpty() || twice.contains(n)) continue;
+            if (menuIndex_.contains(n)) {
+                menuIndex_.remove(n);
+                twice.insert(n);
+            } else {
+                menuIndex_.insert(n, a);
+            }
+        }
+    }
+    if (const auto it = menuIndex_.constFind(name); it != menuIndex_.cend() && *it && (*it)->objectName() == name)
+        return *it;
+    // An item added after the index was read.
+    QAction* a = findChild<QAction*>(name);
+    if (a) menuIndex_.insert(name, a);
     return a;
 }
 
@@ -240,7 +265,7 @@ void prijem::buildMenus()
         if (!editor.isEmpty()) ui::launcher().start(editor);
     });
     for (const auto& [item, run] : menuActions()) {
-        QAction* a = findChild<QAction*>(item);
+        QAction* a = findMenuItem(item);
         if (!a) continue;
         const std::function<void()> f = run;
         connect(a, &QAction::triggered, this, [this, f] { guarded(f); });
@@ -266,7 +291,7 @@ void prijem::showAvailableItems()
         menuItem(QLatin1String(o.item))->setVisible(ui::windowKnown(QLatin1String(o.target)));
     menuItem(QStringLiteral("oizvstus"))->setVisible(ui::windowKnown(QLatin1String(nonStandardWindow)));
     for (const auto& [item, run] : menuActions())
-        if (QAction* a = findChild<QAction*>(item)) a->setVisible(bool(run));
+        if (QAction* a = findMenuItem(item)) a->setVisible(bool(run));
     const InsurerMenuActions& insurer = insurerMenuActions();
     menuItem(QStringLiteral("raskopzipf"))->setVisible(bool(insurer.loadInsuredList));
     menuItem(QStringLiteral("proviskDZO"))->setVisible(bool(insurer.checkInsuranceStatus));

@@ -163,19 +163,24 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     outer->addLayout(row);
+    // The links and slots take the boxes' smaller font; the headings keep the
+    // panel's size, in bold.
     QFont small = panel->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
+    QFont bold = panel->font();
+    bold.setBold(true);
     QWidget* groupBoxes[4];
     for (int g = 0; g < 4; ++g) {
         auto* box = new QFrame(panel);
         box->setFrameShape(QFrame::Box);
         box->setObjectName(QStringLiteral("oldModelGroup%1").arg(g));
+        box->setFont(small);
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(3, 2, 3, 2);
         v->setSpacing(2);
         auto* heading = new QLabel(QString::fromUtf8(groups[g].heading), box);
         heading->setObjectName(QStringLiteral("oldModelHeading%1").arg(g));
-        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        heading->setFont(bold);
         v->addWidget(heading);
         v->addLayout(new QGridLayout);  // the links
         v->addLayout(new QGridLayout);  // the slots
@@ -195,10 +200,10 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
         auto* slotGrid = static_cast<QGridLayout*>(v->itemAt(2)->layout());
         links->setSpacing(1);
         links->setHorizontalSpacing(6);
+        // Moved into the box, each takes its smaller font.
         for (int n = groups[g].firstLink; n <= groups[g].lastLink; ++n) {
             ui::LinkLabel* l = w_.al1[n];
             l->setParent(box);
-            l->setFont(small);
             const int k = n - groups[g].firstLink;
             links->addWidget(l, k / groups[g].linkColumns, k % groups[g].linkColumns);
         }
@@ -211,7 +216,6 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
             QLineEdit* quantity = w_.Text2[i];
             for (QLineEdit* e : {code, quantity}) {
                 e->setParent(box);
-                e->setFont(small);
                 e->installEventFilter(this);
             }
             code->setFixedWidth(58);

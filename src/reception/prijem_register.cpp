@@ -63,10 +63,10 @@ void prijem::allocateVisitRows()
 
 std::optional<qint64> prijem::freeVisitRow()
 {
-    db::Database& d = Data1->database();
-    if (std::optional<qint64> free = firstFreeVisit(d)) return free;
+    db::StatementCache& statements = Data1->statements();
+    if (std::optional<qint64> free = firstFreeVisit(statements)) return free;
     allocateVisitRows();
-    return firstFreeVisit(d);
+    return firstFreeVisit(statements);
 }
 
 bool prijem::goToVisit(qint64 br)

@@ -44,10 +44,12 @@ void prijem::startUp()
         version = start->ctl(QStringLiteral("Label3"))->property("text").toString();
     ctl(QStringLiteral("Label1(10)"))->setProperty("text", version);
 
-    guarded([] {
-        core::loadProcedureButtons();
-        core::loadCustomisation();
-        core::loadDtpTable();
+    guarded([this] {
+        // Through the window's own connections, which the register and the
+        // diagnosis list open next: each new connection reads the schema again.
+        core::loadProcedureButtons(Data1->database());
+        core::loadCustomisation(Data1->database());
+        core::loadDtpTable(Data2->database());
     });
     guarded([this] {
         Data1->refresh();

@@ -38,15 +38,27 @@ qint64 allocateVisitRows(db::Database& d, int count)
     return last - count + 1;
 }
 
-std::optional<qint64> firstFreeVisit(db::Database& d)
+std::optional<qint64> firstFreeVisit(db::StatementCache& statements)
 {
     // Two narrow look-ups through the surname index instead of one scan of the rows.
-    const db::Value a = d.scalar("SELECT min(Br) FROM Pelko WHERE Prezime IS NULL");
-    const db::Value b = d.scalar("SELECT min(Br) FROM Pelko WHERE Prezime = ''");
+    auto lowest = [&statements](const QString& sql) {
+        db::Statement& st = statements.get(sql);
+        const db::Value v = st.step() ? st.column(0) : db::Value();
+        st.reset();
+        return v;
+    };
+    const db::Value a = lowest(QStringLiteral("SELECT min(Br) FROM Pelko WHERE Prezime IS NULL"));
+    const db::Value b = lowest(QStringLiteral("SELECT min(Br) FROM Pelko WHERE Prezime = ''"));
     if (a.isNull() && b.isNull()) return std::nullopt;
     if (a.isNull()) return b.toInt();
     if (b.isNull()) return a.toInt();
     return std::min(a.toInt(), b.toInt());
+}
+
+std::optional<qint64> firstFreeVisit(db::Database& d)
+{
+    db::StatementCache statements(d);
+    return firstFreeVisit(statements);
 }
 
 bool isFreeVisit(db::Database& d, qint64 br)

@@ -26,6 +26,7 @@ qint64 allocateVisitRows(db::Database& d, int count = visitRowBlock);
 
 // The free row with the lowest Br, if any.
 std::optional<qint64> firstFreeVisit(db::Database& d);
+std::optional<qint64> firstFreeVisit(db::StatementCache& statements);
 bool isFreeVisit(db::Database& d, qint64 br);
 
 using FieldValues = std::vector<std::pair<QString, db::Value>>;

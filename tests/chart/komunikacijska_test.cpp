@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <set>
+
 namespace {
 
 using namespace charttest;
@@ -194,3 +196,55 @@ TEST_F(Komunikacijska, TheCompanionFindsTheMessageWhenItTakesTheQueueRow)
 
 }  // namespace
 
+
+namespace {
+
+using namespace charttest;
+using chart::komunikacijska;
+
+class KomunikacijskaRun : public HzzoFixture {};
+
+TEST_F(KomunikacijskaRun, ARunNumbersEachMessageOnceAndQueuesAllOrNothing)
+{
+    for (int id = 1; id <= 3; ++id) {
+        patient(id, "123456789");
+        status(id, QDate(2024, 3, id), {{11, "K"}});
+    }
+    const std::vector<db::Value> before = pelko("SELECT * FROM Genbr")[0];
+
+    // A message that cannot be written leaves the whole run undone: nothing queued,
+    // nothing stamped, so that the next run sends every status once.
+    db::Database("kovradb.mdb")
+        .exec("CREATE TRIGGER nomore AFTER INSERT ON KomunikacijskaPoruka WHEN (SELECT count(*) FROM "
+              "KomunikacijskaPoruka) > 2 BEGIN SELECT RAISE(ABORT, 'full'); END");
+    EXPECT_THROW(komunikacijska(), db::Error);
+    EXPECT_EQ(counts(), (std::vector<qint64>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(pelko("SELECT count(*) FROM StatusHZZO WHERE Komunikacijska IS NOT NULL")[0][0].toInt(), 0);
+
+    db::Database("kovradb.mdb").exec("DROP TRIGGER nomore");
+    const std::vector<db::Value> raised = pelko("SELECT * FROM Genbr")[0];
+    EXPECT_EQ(komunikacijska(), 3);
+    EXPECT_EQ(counts(), (std::vector<qint64>{3, 3, 3, 3, 3, 3}));
+    EXPECT_EQ(pelko("SELECT count(*) FROM StatusHZZO WHERE Komunikacijska IS NOT NULL")[0][0].toInt(), 3);
+
+    // Each message takes the next status number in turn, and each queue row a
+    // global number of its own, on its own message.
+    const Rows ids = kovra("SELECT IdentifikatorPoruke FROM KomunikacijskaPorukaData ORDER BY ID");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(ids[size_t(k)][0].toString().right(6),
+                  QString("%1").arg(raised[19].toInt() + 1 + k, 6, 10, QChar('0')));
+    const Rows queue = kovra("SELECT q.ID, q.IdentifikatorPoruke, m.ID FROM PorukeZaSlanje q "
+                             "JOIN KomunikacijskaPoruka m ON m.ID = q.IdentifikatorPoruke ORDER BY q.ID");
+    ASSERT_EQ(queue.size(), 3u);
+    std::set<qint64> numbers;
+    for (const auto& row : queue) numbers.insert(row[0].toInt());
+    EXPECT_EQ(numbers.size(), 3u);
+    EXPECT_GT(*numbers.begin(), raised[0].toInt());
+    // The counter row was raised once per message and once per queue row, in both runs.
+    const std::vector<db::Value> after = pelko("SELECT * FROM Genbr")[0];
+    EXPECT_EQ(after[19].toInt(), before[19].toInt() + 6);
+    EXPECT_EQ(after[0].toInt(), before[0].toInt() + 12);
+    EXPECT_EQ(after[0].toInt(), *numbers.rbegin());
+}
+
+}  // namespace

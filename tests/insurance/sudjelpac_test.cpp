@@ -214,6 +214,34 @@ TEST_F(CoPaymentTest, EachEntryAddsARowAndTheGridStandsOnTheLast)
     EXPECT_EQ(w->grid()->row(), 2);
 }
 
+TEST_F(CoPaymentTest, TheGridFollowsTheNumbersOfTheRowsHoweverTheTableIsDeclared)
+{
+    visit(QString::number(addPatient({{"Prezime", "HORVAT"}, {"MB", "123456789"}})), "30.08.17");
+    // As declared, the number is the row's own key.
+    for (const char* surname : {"ANIĆ", "BABIĆ", "CVITAN"}) addCoPayment("2017-08-01", QString::fromUtf8(surname));
+    open();
+    EXPECT_EQ(currentId(), 3);
+    ASSERT_TRUE(w->data()->moveFirst());
+    EXPECT_EQ(currentId(), 1);
+    ui::unload(w);
+
+    // A table whose numbers are a column of their own, stored out of their order.
+    const QString declared = pelko.scalar("SELECT sql FROM sqlite_master WHERE name = 'SudjelovanjePacijenata'").toString();
+    QString plain = declared;
+    plain.replace("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT", "\"ID\" INTEGER");
+    ASSERT_NE(plain, declared);
+    pelko.exec("DROP TABLE SudjelovanjePacijenata");
+    pelko.exec(plain);
+    for (int id : {20, 5, 12})
+        pelko.exec("INSERT INTO SudjelovanjePacijenata (ID, IDPac, Datum, Prezime) VALUES (?, 7, '2017-08-01', 'X')", {id});
+    open();
+    EXPECT_EQ(currentId(), 20);
+    ASSERT_TRUE(w->data()->moveFirst());
+    EXPECT_EQ(currentId(), 5);
+    ASSERT_TRUE(w->data()->moveNext());
+    EXPECT_EQ(currentId(), 12);
+}
+
 // ---- the month box and the finds ----
 
 TEST_F(CoPaymentTest, MonthBoxProposesTheMonthOf25DaysAgo)

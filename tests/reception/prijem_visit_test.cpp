@@ -2,6 +2,7 @@
 // it at once, the shared fields stay in step, the procedure slots show their names
 // and categories, the DTP button, the loading of the current patient and the
 // procedures that other windows add.
+#include "core/loaders/catalogue_loader.h"
 #include "core/visitslots/visitslots.h"
 #include "popisrows.h"
 #include "prijemfixture.h"
@@ -100,6 +101,22 @@ TEST_F(PrijemVisit, SlotsShowNameAndCategoryOfCataloguedCodes)
     }
     press(w, "Command1(1)");  // an empty-slot visit
     for (int i = 32; i < 64; ++i) EXPECT_TRUE(text(QStringLiteral("Lb1(%1)").arg(i)).isEmpty()) << i;
+
+    // The catalogue read again, of as many rows but renamed and reordered: the
+    // next move names the codes from it.
+    {
+        db::Database lista("Lista.mdb");
+        lista.exec("UPDATE DTP SET Naziv = 'Pregled, novi naziv' WHERE Sifra = 'DM001'");
+        const qint64 first = lista.scalar("SELECT min(ID) FROM DTP").toInt();
+        const qint64 moved = lista.scalar("SELECT ID FROM DTP WHERE Sifra = 'DM001'").toInt();
+        lista.exec("UPDATE DTP SET ID = -1 WHERE ID = ?", {first});
+        lista.exec("UPDATE DTP SET ID = ? WHERE ID = ?", {first, moved});
+        lista.exec("UPDATE DTP SET ID = ? WHERE ID = -1", {moved});
+    }
+    core::loadDtpTable();
+    ASSERT_TRUE(w->data()->setBookmark(1));
+    EXPECT_EQ(text("Lb1(48)"), "Pregled, novi naziv");
+    EXPECT_EQ(text("Lb1(33)"), "PROT");
 }
 
 TEST_F(PrijemVisit, DtpButtonNeedsAPatientAndAnOpenVisit)

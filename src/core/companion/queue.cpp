@@ -81,8 +81,13 @@ QString queuedTypeName(const QString& baseType)
 QueuedMessage addQueueRow(db::Database& kovradb, const QString& type, qint64 requestId)
 {
     nextCounterValue(GlobalOnly);
+    return addQueueRow(kovradb, type, requestId, state().lastCounterValue);
+}
+
+QueuedMessage addQueueRow(db::Database& kovradb, const QString& type, qint64 requestId, qint64 queueId)
+{
     QueuedMessage m;
-    m.queueId = state().lastCounterValue;
+    m.queueId = queueId;
     m.type = type;
     const MessageTypeInfo* info = messageTypeInfo(type);
     m.requestId = info && info->selfIdentified ? m.queueId : requestId;

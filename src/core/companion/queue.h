@@ -50,6 +50,9 @@ struct QueuedMessage {
 // written as given (use queuedTypeName for the suffixed types); an unknown type
 // gets no start values.
 QueuedMessage addQueueRow(db::Database& kovradb, const QString& type, qint64 requestId);
+// The same with a queue ID the caller took from the counters beforehand (a writer
+// of many messages reserves their numbers at once).
+QueuedMessage addQueueRow(db::Database& kovradb, const QString& type, qint64 requestId, qint64 queueId);
 // The window message of a queued request: queue ID, "|", type, "|", request id,
 // "|1". The co-payment policy query always names "IO_DohvatiOthers".
 QString announcementText(const QueuedMessage& m);

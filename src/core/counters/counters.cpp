@@ -28,7 +28,7 @@ struct NewValues {
     qint64 kind = 0;
 };
 
-NewValues raiseCounters(db::Database& d, int kind, int step = 1)
+NewValues raiseCounters(db::Database& d, int kind, int step = 1, int kindStep = 1)
 {
     const auto cols = d.columns(QStringLiteral("Genbr"));
     if (int(cols.size()) <= kind)
@@ -48,7 +48,7 @@ NewValues raiseCounters(db::Database& d, int kind, int step = 1)
     NewValues v;
     v.global = row[1].toInt() + step;
     if (kind != 0) {
-        v.kind = row[2].toInt() + 1;
+        v.kind = row[2].toInt() + kindStep;
         d.exec(QStringLiteral("UPDATE Genbr SET %1 = ?, %2 = ? WHERE rowid = ?").arg(globalCol, kindCol),
                {v.global, v.kind, row[0]});
     } else {
@@ -71,7 +71,7 @@ void setCounterLockWait(int ms)
 }
 
 namespace {
-NewValues raiseShared(int kind, int step)
+NewValues raiseShared(int kind, int step, int kindStep = 1)
 {
     SharedState& s = state();
     if (!s.mainDatabase)
@@ -80,7 +80,7 @@ NewValues raiseShared(int kind, int step)
     d.setBusyTimeout(lockWaitMs);
 
     try {
-        return raiseCounters(d, kind, step);
+        return raiseCounters(d, kind, step, kindStep);
     } catch (const db::Error& e) {
         if (!e.isBusy())
             throw;
@@ -100,7 +100,25 @@ void nextCounterValue(int kind)
     const NewValues v = raiseShared(kind, 1);
     s.lastCounterValue = v.global;
     s.kindCounterHex = (QStringLiteral("00000000") + QString::number(v.kind, 16).toUpper()).right(8);
-    s.kindCounterDec = (QStringLiteral("000000") + QString::number(v.kind)).right(6);
+    s.kindCounterDec = kindCounterDecText(v.kind);
+}
+
+qint64 reserveKindCounterValues(int kind, int count)
+{
+    if (kind == GlobalOnly || !isCounterKind(kind))
+        throw std::invalid_argument("reserveKindCounterValues: not a counter kind: " + std::to_string(kind));
+    if (count < 1) throw std::invalid_argument("reserveKindCounterValues: no values asked for");
+    SharedState& s = state();
+    const NewValues v = raiseShared(kind, count, count);
+    s.lastCounterValue = v.global;
+    s.kindCounterHex = (QStringLiteral("00000000") + QString::number(v.kind, 16).toUpper()).right(8);
+    s.kindCounterDec = kindCounterDecText(v.kind);
+    return v.kind - count + 1;
+}
+
+QString kindCounterDecText(qint64 value)
+{
+    return (QStringLiteral("000000") + QString::number(value)).right(6);
 }
 
 qint64 reserveCounterValues(int count)

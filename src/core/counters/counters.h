@@ -36,6 +36,15 @@ void nextCounterValue(int kind);
 // and the kind texts as for kind 0. Fails as nextCounterValue does.
 qint64 reserveCounterValues(int count);
 
+// Raises field 0 and the kind's field (not 0) of the counter row by count in one
+// transaction, for a writer of many messages at once, and returns the first of
+// the count kind values handed out; they are that value and the ones following
+// it. Leaves the last values in state() as nextCounterValue does. Fails as
+// nextCounterValue does.
+qint64 reserveKindCounterValues(int kind, int count);
+// A kind's value as kindCounterDec holds it: its last 6 decimal digits.
+QString kindCounterDecText(qint64 value);
+
 // How long nextCounterValue waits for another workstation's lock, in ms.
 int counterLockWait();
 void setCounterLockWait(int ms);

@@ -50,12 +50,15 @@ void labelLinks(SharedState& s)
 
 void loadProcedureButtons()
 {
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    loadProcedureButtons(pelko);
+}
+
+void loadProcedureButtons(db::Database& pelko)
+{
     SharedState& s = state();
-    {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
-        for (ProcedureCatalogue* cat : s.procedureCatalogues())
-            readCatalogue(pelko, *cat);
-    }
+    for (ProcedureCatalogue* cat : s.procedureCatalogues())
+        readCatalogue(pelko, *cat);
     labelLinks(s);
     if (windowHooks().labelProcedureLinks)
         windowHooks().labelProcedureLinks(s.procedureLinks);
@@ -63,12 +66,17 @@ void loadProcedureButtons()
 
 void loadDtpTable()
 {
+    db::Database lista(QStringLiteral("Lista.mdb"));
+    loadDtpTable(lista);
+}
+
+void loadDtpTable(db::Database& lista)
+{
     SharedState& s = state();
     s.dtpTable.clear();
     // One line per record for the non-standard procedures window: code, two blanks, name.
     QStringList listLines;
     {
-        db::Database lista(QStringLiteral("Lista.mdb"));
         db::Statement st(lista, QStringLiteral("SELECT * FROM DTP ORDER BY rowid"));
         const int fields = st.columnCount();
         while (st.step()) {
@@ -86,8 +94,13 @@ void loadDtpTable()
 
 void loadCustomisation()
 {
-    SharedState& s = state();
     db::Database pelko(QStringLiteral("Pelko.mdb"));
+    loadCustomisation(pelko);
+}
+
+void loadCustomisation(db::Database& pelko)
+{
+    SharedState& s = state();
     db::Recordset rs(pelko, QStringLiteral("Prilagodba"));
     loaders::requireRow(rs, QStringLiteral("Prilagodba"));
     const int fields = std::min(rs.fieldCount(), CustomisationData::size);

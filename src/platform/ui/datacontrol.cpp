@@ -84,11 +84,9 @@ bool DataControl::openSource()
     rs_ = std::make_unique<db::Recordset>(db, source_, params_, copy_);
     types_.assign(size_t(rs_->fieldCount()), std::nullopt);
     if (rs_->updatable()) {
-        const auto columns = db.columns(rs_->baseTable());
-        for (int i = 0; i < rs_->fieldCount(); ++i)
-            for (const db::ColumnInfo& c : columns)
-                if (c.name.compare(rs_->fieldName(i), Qt::CaseInsensitive) == 0)
-                    types_[size_t(i)] = c.type;
+        for (const db::ColumnInfo& c : db.columns(rs_->baseTable()))
+            if (const int i = rs_->fieldIndex(c.name); i >= 0)
+                types_[size_t(i)] = c.type;
     } else if (!rs_->tempTable().isEmpty()) {
         // A query's rows show by the types its columns were declared with (a date
         // of a joined table shows as a date).

@@ -1,5 +1,6 @@
 #include "platform/ui/flexgrid.h"
 
+#include <QSet>
 #include <QStyle>
 #include <algorithm>
 
@@ -106,6 +107,11 @@ void FlexGridModel::load(std::vector<std::vector<Cell>> cells, int cols)
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
 {
     setModel(model_);
+    // The cells hold Latin text, which reads the same without the font's shaping
+    // rules; measuring and drawing thousands of cells without them costs far less.
+    QFont f = font();
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(f);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -164,9 +170,22 @@ void FlexGrid::widenToText(int c, const QString& text)
 
 void FlexGrid::widenToCells(int c)
 {
-    for (int r = 0; r < std::min(rows(), 500); ++r)
-        if (const auto* cell = model_->cellAt(r, c))
-            widenToText(c, cell->text);
+    if (zeroWidth_.contains(c) || isColumnHidden(c))
+        return;
+    const QFontMetrics fm(font());
+    const int extra = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + fm.averageCharWidth();
+    int width = columnWidth(c);
+    // A column repeats its values (forms, prices, marks): each is measured once.
+    QSet<QString> measured;
+    for (int r = 0; r < std::min(rows(), 500); ++r) {
+        const auto* cell = model_->cellAt(r, c);
+        if (!cell || cell->text.isEmpty() || measured.contains(cell->text))
+            continue;
+        measured.insert(cell->text);
+        width = std::max(width, fm.horizontalAdvance(cell->text) + extra);
+    }
+    if (width > columnWidth(c))
+        setColumnWidth(c, width);
 }
 
 void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
