@@ -108,7 +108,11 @@ void drawGroupDtpInvoice(print::Printer& p, const GroupInvoiceRun& run, const co
         page.at(7, QString::number(++k), false);
         page.at(18.5, fmt::visitDate(i.date), false);
         page.at(36.5, printedIdentifier(i.identifier), false);
-        page.at(57, i.name, false);
+        // A long name is cut where the code's column begins.
+        QString name = i.name;
+        while (!name.isEmpty() && p.textWidth(name) > 61.5)
+            name.chop(1);
+        page.at(57, name, false);
         page.at(120, i.code, false);
         page.at(144.5, fmt::text(i.quantity), false);
         page.right(172, fmt::number(i.price, u"0.00"), false);

@@ -392,6 +392,9 @@ TEST_F(GroupInvoicePrintTest, ChoiceOnePrintsAtMostThreeCopiesOfTheFormThenTheMe
 TEST_F(GroupInvoicePrintTest, NoTextOfTheFormRunsIntoTheNextOnItsLine)
 {
     items({400, 250.5});
+    // A name longer than its column is cut before the code.
+    const qint64 longName = practice.patient("KOVAČEVIĆ-PETROVIĆ-HORVATINČIĆ", {}, "987654321");
+    practice.drawerRow(longName, QDate(2017, 2, 5), "DM101", 1, 120, 1);
     run("032017", "5000", {"1", "15.03.17"}, {}, {"1", "", "0"});
     ASSERT_EQ(paper().documentsEnded(), 1);
     std::vector<print::TextOp> texts;
