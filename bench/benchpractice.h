@@ -68,6 +68,7 @@ inline void use(const QString& folder, int patients, int visits)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -203,6 +204,41 @@ public:
     std::map<std::string, std::map<std::string, double>> times, cpu;
 };
 
+// The Croatian collation for a raw connection of a twin.
+inline int collateHr(void*, int na, const void* a, int nb, const void* b)
+{
+    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
+}
+
+// A statement of a raw twin; a fault in its SQL stops the benchmark.
+inline sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return st;
+}
+
+// Input boxes answered from a queue (empty when it runs out); the last message kept.
+class QueuedAnswers : public AnswerAtOnce {
+public:
+    QString input(const QString&, const QString&, const QString&) override
+    {
+        if (queue.empty())
+            return {};
+        const QString a = queue.front();
+        queue.pop_front();
+        return a;
+    }
+    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
+    {
+        last = text;
+        return AnswerAtOnce::message(text, o);
+    }
+    std::deque<QString> queue;
+    QString last;
+};
+
 // Raw SQLite on the practice's file: the C API, statements prepared once, the same
 // Croatian collation; the twin of the program's work.
 class Raw {
@@ -210,7 +246,7 @@ public:
     explicit Raw(const char* file = "Pelko.mdb")
     {
         if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-        sqlite3_create_collation(db_, "HR", SQLITE_UTF8, nullptr, &Raw::collateHr);
+        sqlite3_create_collation(db_, "HR", SQLITE_UTF8, nullptr, &collateHr);
     }
     ~Raw()
     {
@@ -249,11 +285,6 @@ public:
     }
 
 private:
-    static int collateHr(void*, int na, const void* a, int nb, const void* b)
-    {
-        return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b),
-                                      size_t(nb));
-    }
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> stmts_;
 };

@@ -25,50 +25,19 @@
 namespace {
 
 // The raw twin opens the file with the same Croatian collation the tables declare.
-int collateHr(void*, int na, const void* a, int nb, const void* b)
-{
-    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
-}
 
 sqlite3* openRawDb()
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
+    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, benchpractice::collateHr);
     return db;
-}
-
-// A statement of the raw twin; a fault in its SQL stops the benchmark.
-sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    return st;
 }
 
 constexpr int kPatients = 20000;
 constexpr int kVisits = 200000;
 
-// Input boxes answered from a queue; message boxes counted.
-class Answers : public benchpractice::AnswerAtOnce {
-public:
-    QString input(const QString&, const QString&, const QString&) override
-    {
-        if (queue.empty()) return {};
-        const QString a = queue.front();
-        queue.pop_front();
-        return a;
-    }
-    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
-    {
-        last = text;
-        return AnswerAtOnce::message(text, o);
-    }
-    std::deque<QString> queue;
-    QString last;
-};
-
-Answers answers;
+benchpractice::QueuedAnswers answers;
 std::shared_ptr<print::RecordingPrinter> printer;
 
 // The busiest month as MMGGGG, and its key "mm.yy".
@@ -136,7 +105,7 @@ void BM_MonthlyPaperRaw(benchmark::State& state)
     double check = 0;
     for (auto _ : state) {
         sqlite3* db = openRawDb();
-        sqlite3_stmt* co = prepareRaw(db, "SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE Datum >= "
+        sqlite3_stmt* co = benchpractice::prepareRaw(db, "SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE Datum >= "
                                           "? AND Datum < ? AND Iznos = 10");
         sqlite3_bind_text(co, 1, from.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(co, 2, until.constData(), -1, SQLITE_STATIC);
@@ -145,7 +114,7 @@ void BM_MonthlyPaperRaw(benchmark::State& state)
             paid.insert(QByteArray::number(sqlite3_column_int64(co, 0)) + '|' +
                         reinterpret_cast<const char*>(sqlite3_column_text(co, 1)));
         sqlite3_finalize(co);
-        sqlite3_stmt* st = prepareRaw(db, "SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS "
+        sqlite3_stmt* st = benchpractice::prepareRaw(db, "SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS "
                                           "INTEGER) WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' "
                                           "AND substr(v.Datum, -5) = ? ORDER BY v.Br");
         sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
@@ -185,7 +154,7 @@ void BM_UseByDayRaw(benchmark::State& state)
     double check = 0;
     for (auto _ : state) {
         sqlite3* db = openRawDb();
-        sqlite3_stmt* st = prepareRaw(db, "SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = "
+        sqlite3_stmt* st = benchpractice::prepareRaw(db, "SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = "
                                           "0 AND substr(Datum, -5) = ?");
         sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
         QHash<QByteArray, std::array<double, 4>> days;

@@ -25,40 +25,10 @@
 
 namespace {
 
-int collateHr(void*, int na, const void* a, int nb, const void* b)
-{
-    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
-}
-
-sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    return st;
-}
-
 constexpr int kPatients = 20000;
 constexpr int kVisits = 200000;
 
-class Answers : public benchpractice::AnswerAtOnce {
-public:
-    QString input(const QString&, const QString&, const QString&) override
-    {
-        if (queue.empty()) return {};
-        const QString a = queue.front();
-        queue.pop_front();
-        return a;
-    }
-    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
-    {
-        last = text;
-        return AnswerAtOnce::message(text, o);
-    }
-    std::deque<QString> queue;
-    QString last;
-};
-
-Answers answers;
+benchpractice::QueuedAnswers answers;
 
 // The busiest month as MMGGGG.
 QString busiestMonth()
@@ -134,9 +104,9 @@ void BM_MonthlyPortalFileRaw(benchmark::State& state)
         sqlite3* db = nullptr;
         if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw std::runtime_error("open");
-        sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
+        sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, benchpractice::collateHr);
         qint64 header = 0;
-        sqlite3_stmt* co = prepareRaw(db, "SELECT count(CASE WHEN Iznos = 10 THEN 1 END), count(CASE WHEN DopOs = 10 "
+        sqlite3_stmt* co = benchpractice::prepareRaw(db, "SELECT count(CASE WHEN Iznos = 10 THEN 1 END), count(CASE WHEN DopOs = 10 "
                                           "THEN 1 END) FROM SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ?");
         sqlite3_bind_text(co, 1, from.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(co, 2, until.constData(), -1, SQLITE_STATIC);
@@ -148,7 +118,7 @@ void BM_MonthlyPortalFileRaw(benchmark::State& state)
         for (const char* sql : {"SELECT Datum FROM PutniNalog WHERE Datum >= ? AND Datum < ?",
                                 "SELECT Datum FROM SanitPrijevoz WHERE Datum >= ? AND Datum < ?",
                                 "SELECT Datum FROM PotvrdeOPomagalima WHERE Datum >= ? AND Datum < ?"}) {
-            sqlite3_stmt* st = prepareRaw(db, sql);
+            sqlite3_stmt* st = benchpractice::prepareRaw(db, sql);
             sqlite3_bind_text(st, 1, from.constData(), -1, SQLITE_STATIC);
             sqlite3_bind_text(st, 2, until.constData(), -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW)
@@ -159,7 +129,7 @@ void BM_MonthlyPortalFileRaw(benchmark::State& state)
         // The month's visits through the index on the visit date, as the report reads them.
         QByteArray days = "?";
         for (int d = 1; d < 100; ++d) days += ", ?";
-        sqlite3_stmt* st = prepareRaw(db, "SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS "
+        sqlite3_stmt* st = benchpractice::prepareRaw(db, "SELECT v.*, r.MB FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS "
                                           "INTEGER) WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' "
                                           "AND v.Datum IN (" + days + ") ORDER BY v.Br");
         std::vector<QByteArray> dayTexts;
@@ -189,7 +159,7 @@ void BM_MonthlyPortalFileRaw(benchmark::State& state)
             }
         }
         sqlite3_finalize(st);
-        sqlite3_stmt* groups = prepareRaw(db, "SELECT DTP, Datum, Kolicina FROM SkupniPostupci WHERE Datum >= ? AND "
+        sqlite3_stmt* groups = benchpractice::prepareRaw(db, "SELECT DTP, Datum, Kolicina FROM SkupniPostupci WHERE Datum >= ? AND "
                                               "Datum < ? ORDER BY Datum");
         sqlite3_bind_text(groups, 1, from.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(groups, 2, until.constData(), -1, SQLITE_STATIC);

@@ -1,4 +1,5 @@
 #include "synthpractice.h"
+#include "synthrandom.h"
 
 #include "platform/schema/schema.h"
 #include "reception/visitstore.h"
@@ -15,24 +16,12 @@ namespace synth {
 
 namespace {
 
-// A small fixed generator (SplitMix64), the same on every platform.
-class Random {
+// The practice's fixed generator, with a pick from a list.
+class Random : public Stream {
 public:
-    explicit Random(quint64 seed) : s_(seed) {}
-    quint64 next()
-    {
-        quint64 z = (s_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % quint64(n)); }
-    bool chance(int percent) { return below(100) < percent; }
+    using Stream::Stream;
     template <class T>
     const T& pick(const std::vector<T>& v) { return v[size_t(below(int(v.size())))]; }
-
-private:
-    quint64 s_;
 };
 
 namespace detail {
