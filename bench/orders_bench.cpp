@@ -136,7 +136,8 @@ const char* const listSql =
     "SELECT PutniNalog.ID, PutniNalog.Datum, Popis.Prezime, Popis.Ime, Popis.DatRodj, PutniNalog.Dg, "
     "PutniNalog.UpucujeSe, PutniNalog.PrijevoznoSredstvo, PutniNalog.Pratitelj from PutniNalog, Popis ";
 
-void AllTravelOrders_layer(benchmark::State& state)
+// One of the two list views shown from the entry view, its events processed.
+void timeListView(benchmark::State& state, int which)
 {
     auto* w = travelOrder();
     for (auto _ : state) {
@@ -144,11 +145,13 @@ void AllTravelOrders_layer(benchmark::State& state)
         w->showEntry();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        w->showList(1);
+        w->showList(which);
         QCoreApplication::processEvents();
     }
     state.counters["rows"] = double(w->findChild<ui::DataControl*>(QStringLiteral("Data1"))->rowCount());
 }
+
+void AllTravelOrders_layer(benchmark::State& state) { timeListView(state, 1); }
 
 void AllTravelOrders_raw(benchmark::State& state)
 {
@@ -163,19 +166,7 @@ void AllTravelOrders_raw(benchmark::State& state)
 }
 PELKO_TWIN(AllTravelOrders);
 
-void PatientTravelOrders_layer(benchmark::State& state)
-{
-    auto* w = travelOrder();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->showEntry();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        w->showList(0);
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = double(w->findChild<ui::DataControl*>(QStringLiteral("Data1"))->rowCount());
-}
+void PatientTravelOrders_layer(benchmark::State& state) { timeListView(state, 0); }
 
 void PatientTravelOrders_raw(benchmark::State& state)
 {
