@@ -98,7 +98,7 @@ putnalog::putnalog() : ui::Window(QStringLiteral("putnalog"))
     form->addWidget(new QLabel(QStringLiteral("B - Bolničko liječenje"), entry_), row++, 2);
     for (int pair = 0; pair < 2; ++pair) {
         if (pair == 1) {
-            form->addWidget(new QLabel(QStringLiteral("C - Spec. zdr. zaštita"), entry_), row, 0);
+            form->addWidget(new QLabel(QStringLiteral("C - Specijalistička zdr. zaštita"), entry_), row, 0);
             form->addWidget(new QLabel(QStringLiteral("D - Ambulantno liječenje"), entry_), row++, 2);
         }
         for (int k = 0; k < 2; ++k) {

@@ -3,26 +3,14 @@
 #include "core/state/sharedstate.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
+#include "referrals/referrallog.h"
 
 namespace documents {
 
 const QStringList& examinationKinds()
 {
-    static const QStringList kinds{
-        QStringLiteral("A1 Konzilijarni pregled"),
-        QStringLiteral("A2 Kontrolni konzilijarni pregled"),
-        QStringLiteral("A3 Dijagnostička pretraga"),
-        QStringLiteral("A4 Drugo mišljenje prema indikaciji izabr. liječnika"),
-        QStringLiteral("A5 Konzultacije (uputnica bez osigurane osobe)"),
-        QStringLiteral("B1 Bolničko liječenje"),
-        QStringLiteral("B2 Ponavljajuće bolničko liječenje"),
-        QStringLiteral("C1 Pregled i cjelovita obrada u spec. zdr. zaštiti"),
-        QStringLiteral("C2 Pregled i obrada kroz objedinjeni hitni  bolnički prijem"),
-        QStringLiteral("C3 Prijeoperativna obrada za nepokretne ili teško pokr. pac."),
-        QStringLiteral("D1 Ambulantno liječenje"),
-        QStringLiteral("D2 Dnevna bolnica"),
-    };
-    return kinds;
+    // The same kinds as the e-referral's, in its order.
+    return referrals::referralKinds();
 }
 
 QString regionalOfficeCity(const QString& officeCode)

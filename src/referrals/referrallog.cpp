@@ -21,7 +21,7 @@ const std::array<Kind, 12> kinds = {{
     {"A5 Konzultacije (uputnica bez osigurane osobe)", 10},
     {"B1 Bolničko liječenje", 3},
     {"B2 Ponavljajuće bolničko liječenje", 11},
-    {"C1 Pregled i cjelovita obrada u spec. zdr. zaštiti", 4},
+    {"C1 Pregled i cjelovita obrada u specijalističkoj zdr. zaštiti", 4},
     {"C2 Pregled i obrada kroz objedinjeni hitni  bolnički prijem", 5},
     {"C3 Prijeoperativna obrada za nepokretne ili teško pokr. pac.", 6},
     {"D1 Ambulantno liječenje", 7},
