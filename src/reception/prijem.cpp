@@ -11,12 +11,15 @@
 #include "reception/patientload.h"
 #include "reception/prijem_exit.h"
 #include "reception/prijem_links.h"
+#include "reception/prijem_oldmodel.h"
 #include "reception/visitstore.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTime>
+
+#include <iterator>
 
 namespace reception {
 
@@ -44,6 +47,9 @@ prijem::prijem() : ui::Window(QStringLiteral("prijem"))
 
 prijem::~prijem()
 {
+    // The old-model area watches boxes that the window's own destruction still
+    // sends events to after the control arrays are gone.
+    delete findChild<OldModelArea*>(QString(), Qt::FindDirectChildrenOnly);
     if (core::currentVisitSlots() == this) core::setCurrentVisitSlots(nullptr);
     core::setCurrentVisitSource(nullptr);
     core::windowHooks().labelProcedureLinks = nullptr;
@@ -110,6 +116,21 @@ bool prijem::onKeyPreview(QKeyEvent* e)
         if (item->isVisible()) item->trigger();
         return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool prijem::previewAlwaysTakes(const QKeyEvent* e) const
+{
+    // The moves between visits; F5 is also "Nova posjeta"'s menu shortcut and stays out.
+    if (e->modifiers() != Qt::NoModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
     default:
         return false;
     }
@@ -196,24 +217,54 @@ void prijem::setSlotQuantity(int k, const QString& v) { Lb1Bound[16 + k]->setTex
 void prijem::setSlotDiagnosis(int k, const QString& v) { Lb2[k]->setText(v); }
 void prijem::setSlotTooth(int k, const QString& v) { Lb2[16 + k]->setText(v); }
 
+namespace {
+// A label's text colour chosen by its foreground role: each colour the label has
+// shown keeps a role of its palette (`claimed` counts them), so a colour shown
+// again costs no change of palette, which lays the label out anew and was the
+// dearest part of a move.
+void showInColour(QLabel* label, const QColor& colour, int& claimed)
+{
+    static constexpr QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::BrightText,
+                                                    QPalette::ToolTipText, QPalette::PlaceholderText,
+                                                    QPalette::Link, QPalette::LinkVisited};
+    constexpr int roleCount = int(std::size(roles));
+    const QPalette& pal = label->palette();
+    for (int i = 0; i < claimed; ++i)
+        if (pal.color(roles[i]) == colour) {
+            if (label->foregroundRole() != roles[i]) {
+                label->setForegroundRole(roles[i]);
+                label->update();
+            }
+            return;
+        }
+    // A colour not shown before takes the next role (the first again once all are taken).
+    const int i = claimed < roleCount ? claimed++ : 0;
+    QPalette changed = pal;
+    changed.setColor(roles[i], colour);
+    label->setPalette(changed);
+    label->setForegroundRole(roles[i]);
+}
+}  // namespace
+
 void prijem::upisznacdtp()
 {
     const core::DtpTable& table = core::state().dtpTable;
-    QStringList codes;
-    for (int k = 0; k < 16; ++k) codes << Lb1Bound[k]->text();
-    if (codes == slotCodesShown_ && slotTableShown_ == &table && slotTableRows_ == table.recordCount()) return;
+    std::array<QString, 16> codes;
+    bool same = slotsShown_ && slotTableShown_ == &table && slotTableRows_ == table.recordCount();
+    for (int k = 0; k < 16; ++k) {
+        codes[size_t(k)] = Lb1Bound[k]->text();
+        same = same && codes[size_t(k)] == slotCodesShown_[size_t(k)];
+    }
+    if (same) return;
     slotCodesShown_ = codes;
+    slotsShown_ = true;
     slotTableShown_ = &table;
     slotTableRows_ = table.recordCount();
     for (int k = 0; k < 16; ++k) {
-        const core::DtpSlotLabel label = slotLabel(table, codes[k]);
+        const core::DtpSlotLabel label = slotLabel(table, codes[size_t(k)]);
         QLabel* category = Lb1Shown[32 + k];
         if (category->text() != label.category) category->setText(label.category);
-        if (label.colour.isValid() && category->palette().color(QPalette::WindowText) != label.colour) {
-            QPalette pal = category->palette();
-            pal.setColor(QPalette::WindowText, label.colour);
-            category->setPalette(pal);
-        }
+        if (label.colour.isValid()) showInColour(category, label.colour, categoryRolesClaimed_[size_t(k)]);
         if (Lb1Shown[48 + k]->text() != label.name) Lb1Shown[48 + k]->setText(label.name);
     }
 }

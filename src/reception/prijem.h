@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -85,7 +86,7 @@ public:
     void setSlotTooth(int k, const QString& v) override;
     void refreshSlotNames() override
     {
-        slotCodesShown_.clear();
+        slotsShown_ = false;
         upisznacdtp();
     }
 
@@ -99,6 +100,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     bool onKeyPreview(QKeyEvent* e) override;
+    bool previewAlwaysTakes(const QKeyEvent* e) const override;
     bool onCloseRequest() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -234,9 +236,12 @@ private:
     bool startDutiesDone_ = false;
     bool checkingBox_ = false;
     // The codes whose names the slot labels show: a move refreshes them once.
-    QStringList slotCodesShown_;
+    std::array<QString, 16> slotCodesShown_;
+    bool slotsShown_ = false;
     const void* slotTableShown_ = nullptr;
     int slotTableRows_ = -1;
+    // For each category label, how many roles of its palette hold a colour it has shown.
+    std::array<int, 16> categoryRolesClaimed_{};
     // The catalogue row of each code looked up: the same few codes come back on
     // visit after visit. A row is used only while it still holds its code.
     QHash<QString, int> slotRows_;

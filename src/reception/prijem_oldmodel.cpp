@@ -244,23 +244,52 @@ bool prijem::hasDtpProcedures() const
 
 bool OldModelArea::hasDtpProcedures() const { return w_.hasDtpProcedures(); }
 
+// Turning the 32 shared boxes read-only at every change of visit costs more than
+// the move itself, so a box takes the lock when it is about to be used (see
+// eventFilter); here only the box being typed in and the one under the mouse
+// (for the cursor's shape) follow the visit at once.
 void OldModelArea::lockSharedSlots()
 {
-    const bool locked = hasDtpProcedures();
-    for (int i = 0; i < dtpSlots; ++i) {
-        w_.Text1[i]->setReadOnly(locked);
-        w_.Text2[i]->setReadOnly(locked);
-    }
+    const QWidget* focus = w_.focusWidget();
+    for (int i = 0; i < dtpSlots; ++i)
+        for (QLineEdit* box : {w_.Text1[i], w_.Text2[i]})
+            if (box == focus || box->underMouse()) lockSharedSlot(box);
+}
+
+void OldModelArea::lockSharedSlot(QLineEdit* box)
+{
+    box->setReadOnly(hasDtpProcedures());
 }
 
 bool OldModelArea::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::MouseButtonDblClick) return false;
-    int slot = w_.Text1.indexOf(watched);
-    if (slot < 0) slot = w_.Text2.indexOf(watched);
-    if (slot < 0) return false;
-    emptySlot(slot);
-    return true;
+    const auto slotOf = [&] {
+        const int code = w_.Text1.indexOf(watched);
+        return code >= 0 ? code : w_.Text2.indexOf(watched);
+    };
+    switch (e->type()) {
+    case QEvent::MouseButtonDblClick: {
+        const int slot = slotOf();
+        if (slot < 0) return false;
+        emptySlot(slot);
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        // Whatever could write into a shared box meets it locked or free as the
+        // visit shown now asks.
+        if (const int slot = slotOf(); slot >= 0 && slot < dtpSlots) lockSharedSlot(static_cast<QLineEdit*>(watched));
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool OldModelArea::refusedForDtp()

@@ -12,6 +12,8 @@
 #include "platform/db/database.h"
 
 #include <QObject>
+
+class QLineEdit;
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -60,6 +62,7 @@ private:
     // True (after the refusal) when the visit has a DTP procedure.
     bool refusedForDtp();
     void lockSharedSlots();
+    void lockSharedSlot(QLineEdit* box);
 
     prijem& w_;
 };

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -56,8 +57,10 @@ public:
     ui::ControlArray<QLineEdit> texts;
     ui::Timer* timer = nullptr;
     bool swallowX = false;
+    bool previewTakesF4 = false;
 
 protected:
+    bool previewAlwaysTakes(const QKeyEvent* e) const override { return previewTakesF4 && e->key() == Qt::Key_F4; }
     void onLoad() override { log << "load"; }
     void onActivate() override
     {
@@ -67,8 +70,8 @@ protected:
     }
     bool onKeyPreview(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_F2) {
-            log << "F2";
+        if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F4) {
+            log << QKeySequence(e->key()).toString();
             return true;
         }
         return swallowX && e->key() == Qt::Key_X;
@@ -215,6 +218,31 @@ TEST_F(WindowTest, KeyPreviewSwallowsKeysBeforeTheControl)
     w->swallowX = true;
     typeInto(w, "Text1(0)", "xyx", false);
     EXPECT_EQ(w->texts[0]->text(), "aby");
+}
+
+TEST_F(WindowTest, AKeyThePreviewAlwaysTakesSkipsTheShortcuts)
+{
+    probna* w = ui::window<probna>();
+    auto* action = new QAction(w);
+    action->setShortcut(Qt::Key_F4);
+    action->setShortcutContext(Qt::WindowShortcut);
+    w->addAction(action);
+    QObject::connect(action, &QAction::triggered, w, [w] { w->log << "shortcut"; });
+    w->showWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));  // shortcuts work in the active window only
+    focus(w, "Text1(0)");
+    // A shortcut comes before the preview of its key...
+    pressKey(w, Qt::Key_F4);
+    EXPECT_EQ(w->log.count("shortcut"), 1);
+    EXPECT_EQ(w->log.count("F4"), 0);
+    // ...unless the window says its preview always takes the key.
+    w->previewTakesF4 = true;
+    pressKey(w, Qt::Key_F4);
+    EXPECT_EQ(w->log.count("shortcut"), 1);
+    EXPECT_EQ(w->log.count("F4"), 1);
+    typeInto(w, "Text1(1)", "ab");
+    EXPECT_EQ(w->texts[1]->text(), "ab");  // other keys as before
 }
 
 TEST_F(WindowTest, EnterMovesToTheNextFieldInEntryWindows)

@@ -221,6 +221,21 @@ TEST_F(OldModel, AVisitWithDtpProceduresRefusesEveryOldModelChange)
     ASSERT_TRUE(w->data()->updateRecord());
     EXPECT_EQ(storedRow(), before);
     EXPECT_EQ(slot(3), "K02.1/36");
+
+    // A box that keeps the focus while the visit changes follows the visit shown:
+    // free on a new visit, locked again back on the DTP visit.
+    const qint64 dtpVisit = br();
+    testsupport::focus(w, "Text1(3)");
+    w->novpos_Click();
+    ASSERT_NE(br(), dtpVisit);
+    EXPECT_FALSE(w->ctl<QLineEdit>("Text1(3)")->isReadOnly());
+    testsupport::typeInto(w, "Text2(3)", "2");
+    EXPECT_EQ(text("Text2(3)"), "2");
+    w->data()->cancelChanges();
+    w->data()->setBookmark(dtpVisit);
+    EXPECT_TRUE(w->ctl<QLineEdit>("Text2(3)")->isReadOnly());  // typed in last, it has the focus
+    testsupport::typeInto(w, "Text1(3)", "52110");
+    EXPECT_EQ(slot(3), "K02.1/36");
 }
 
 TEST_F(OldModel, TheSummaryListsTheSlotsWithTheirPoints)

@@ -88,12 +88,16 @@ TEST_F(PrijemVisit, SlotsShowNameAndCategoryOfCataloguedCodes)
                {"D05", "DM601"}});
     open();
     ui::DataControl* data = w->data();
+    const auto shownColour = [&](const char* name) {
+        auto* label = w->ctl<QLabel>(name);
+        return label->palette().color(label->foregroundRole());
+    };
     ASSERT_TRUE(data->setBookmark(1));
     EXPECT_EQ(text("Lb1(32)"), "KONZ");
     EXPECT_EQ(text("Lb1(48)"), "Prvi stomatološki pregled");
-    EXPECT_EQ(w->ctl<QLabel>("Lb1(32)")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(shownColour("Lb1(32)"), QColor(0, 0, 128));
     EXPECT_EQ(text("Lb1(33)"), "PROT");
-    EXPECT_EQ(w->ctl<QLabel>("Lb1(33)")->palette().color(QPalette::WindowText), QColor(0, 128, 128));
+    EXPECT_EQ(shownColour("Lb1(33)"), QColor(0, 128, 128));
     EXPECT_EQ(text("Lb1(37)"), "PROT");
     for (int k : {2, 3, 4, 6, 15}) {
         EXPECT_TRUE(text(QStringLiteral("Lb1(%1)").arg(32 + k)).isEmpty()) << k;
@@ -117,6 +121,16 @@ TEST_F(PrijemVisit, SlotsShowNameAndCategoryOfCataloguedCodes)
     ASSERT_TRUE(w->data()->setBookmark(1));
     EXPECT_EQ(text("Lb1(48)"), "Pregled, novi naziv");
     EXPECT_EQ(text("Lb1(33)"), "PROT");
+
+    // Categories trading places between visits take each other's colours, there and back.
+    setRow(2, {{"D00", "DM501"}, {"D01", "DM001"}});
+    press(w, "Command1(1)");
+    EXPECT_EQ(text("Lb1(32)"), "PROT");
+    EXPECT_EQ(shownColour("Lb1(32)"), QColor(0, 128, 128));
+    EXPECT_EQ(shownColour("Lb1(33)"), QColor(0, 0, 128));
+    press(w, "Command1(0)");
+    EXPECT_EQ(shownColour("Lb1(32)"), QColor(0, 0, 128));
+    EXPECT_EQ(shownColour("Lb1(33)"), QColor(0, 128, 128));
 }
 
 TEST_F(PrijemVisit, DtpButtonNeedsAPatientAndAnOpenVisit)

@@ -41,7 +41,8 @@ protected:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || !obj->isWidgetType())
+        const bool press = e->type() == QEvent::KeyPress;
+        if ((!press && e->type() != QEvent::ShortcutOverride) || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
         auto* win = qobject_cast<Window*>(w->window());
@@ -50,7 +51,14 @@ protected:
         QWidget* focus = win->focusWidget();
         if (w != (focus ? focus : win))
             return false;
-        return win->runKeyPreview(static_cast<QKeyEvent*>(e));
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (press)
+            return win->runKeyPreview(key);
+        // Accepted here, the override sends the key on as a key press, unsearched.
+        if (!win->runPreviewAlwaysTakes(key))
+            return false;
+        key->accept();
+        return true;
     }
 };
 

@@ -88,6 +88,7 @@ public:
     void runLoad();
     void runUnload();
     bool runKeyPreview(QKeyEvent* e) { return onKeyPreview(e); }
+    bool runPreviewAlwaysTakes(const QKeyEvent* e) const { return previewAlwaysTakes(e); }
 
 signals:
     void activated();
@@ -97,6 +98,10 @@ protected:
     virtual void onActivate() {}
     // Return true to swallow the key: the focused control never sees it.
     virtual bool onKeyPreview(QKeyEvent*) { return false; }
+    // True for a key that onKeyPreview always swallows and that no shortcut of the
+    // window bears: the search for a shortcut (through the focused control and the
+    // window's actions) is then skipped, and the key goes straight to the preview.
+    virtual bool previewAlwaysTakes(const QKeyEvent*) const { return false; }
     // The close button. Return true to let the window hide; by default the request
     // is cancelled and the back action runs.
     virtual bool onCloseRequest();
