@@ -127,39 +127,35 @@ std::optional<qint64> findVisitBySurname(db::StatementCache& statements, const Q
     qsizetype cut = 0;
     while (cut < typed.size() && !oldtext::isLikeWildcard(typed[cut])) ++cut;
     const QString prefix = typed.left(cut);
-    if (prefix.isEmpty()) {
-        // A pattern that begins with a wildcard: every surname of the narrow index.
-        QString sql = "SELECT max(Br) FROM Pelko INDEXED BY PelkoPrezime WHERE Prezime LIKE ?";
-        db::Params params{pattern};
-        if (below) {
-            sql += " AND Br < ?";
-            params.push_back(*below);
-        }
-        return newestVisit(statements, sql, params);
-    }
     // In the surname order of the index the surnames that begin with the prefix
     // follow one another from the prefix up to the prefix followed by the highest
-    // character. The database steps from one surname to the next within that range
-    // and asks each for its newest visit (the greatest Br, the last entry of the
-    // surname in the index), so that the cost follows the number of surnames, not
-    // the number of visits.
+    // character (a pattern that begins with a wildcard: every surname). The
+    // database steps from one surname to the next within that range, tries the
+    // pattern on each once and asks each match for its newest visit (the greatest
+    // Br, the last entry of the surname in the index), so that the cost follows
+    // the number of surnames, not the number of visits.
+    const char32_t highest = 0x10FFFF;
+    db::Params params{prefix};
+    QString inRange = QStringLiteral("s.p IS NOT NULL");
+    if (!prefix.isEmpty()) {
+        params.push_back(prefix + QString::fromUcs4(&highest, 1));
+        inRange = QStringLiteral("s.p < ?2 COLLATE HR");
+    }
     QString sql =
         "WITH RECURSIVE s(p) AS ("
         " SELECT (SELECT Prezime FROM Pelko WHERE Prezime >= ?1 ORDER BY Prezime LIMIT 1)"
         " UNION ALL"
         " SELECT (SELECT Prezime FROM Pelko WHERE Prezime > s.p ORDER BY Prezime LIMIT 1) FROM s"
-        " WHERE s.p < ?2 COLLATE HR)"
+        " WHERE " + inRange + ")"
         " SELECT max((SELECT max(Br) FROM Pelko WHERE Prezime = s.p";
-    const char32_t highest = 0x10FFFF;
-    db::Params params{prefix, prefix + QString::fromUcs4(&highest, 1)};
     if (below) {
-        sql += " AND Br < ?3";
         params.push_back(*below);
+        sql += QString(" AND Br < ?%1").arg(params.size());
     }
-    sql += ")) FROM s WHERE s.p < ?2 COLLATE HR";
+    sql += ")) FROM s WHERE " + inRange;
     if (cut < typed.size()) {
-        sql += QString(" AND s.p LIKE ?%1").arg(params.size() + 1);
         params.push_back(pattern);
+        sql += QString(" AND s.p LIKE ?%1").arg(params.size());
     }
     return newestVisit(statements, sql, params);
 }

@@ -136,6 +136,7 @@ TEST_F(VisitStore, SurnameFinderTakesTheNewestAndWalksBack)
         {"Čo", {}, 5},   {"Co", {}, 6},  {"O'B", {}, 7},    {"Horvat'; DELETE FROM Pelko; --", {}, std::nullopt},
         {"H*ić", {}, 3}, {"H*ić", 3, std::nullopt},         {"?abi", {}, 2},  {"?abi", 2, std::nullopt},
         {"[bc]", {}, 6}, {"*ić", {}, 6},  {"*ić", 6, 5},   {"*ić", 5, 3},     {"*qx", {}, std::nullopt},
+        {"*", {}, 8},    {"*", 8, 7},    {"*T", {}, 8},     {"*T", 8, 3},       {"*'*", {}, 7},
         // "%" is an ordinary character: it finds no visit rather than every one.
         {"%", {}, std::nullopt}, {"Hor%", {}, std::nullopt}, {"%or", {}, std::nullopt},
     };
