@@ -109,26 +109,37 @@ void ensureMessages()
     ready = true;
 }
 
+// The day's overview as it is read: its three sections' lines.
 void DailyOverviewOfAYear_layer(benchmark::State& state)
 {
     ensureMessages();
-    ui::RichTextView box;
     size_t lines = 0;
     for (auto _ : state) {
         const reception::DailyOverview o = reception::readDailyOverview(QDate(2017, 1, 16));
-        reception::showDailyOverview(&box, o);
         lines = o.sections[0].size() + o.sections[1].size() + o.sections[2].size();
         if (o.sections[2].size() != size_t(kReportsADay)) state.SkipWithError("not the day's reports");
     }
     state.counters["lines"] = double(lines);
 }
+
+// The day's overview read and shown in its box.
+void BM_DailyOverviewShown(benchmark::State& state)
+{
+    ensureMessages();
+    ui::RichTextView box;
+    for (auto _ : state) {
+        const reception::DailyOverview o = reception::readDailyOverview(QDate(2017, 1, 16));
+        reception::showDailyOverview(&box, o);
+    }
+}
+BENCHMARK(BM_DailyOverviewShown)->Unit(benchmark::kMillisecond);
+
 // Raw SQLite: the day's prescriptions, referrals and encounter reports with the
-// answers to them, the practice's file attached.
+// answers to them. The overview opens the message file and attaches the practice's
+// file each time it is read, so the twin opens and attaches them too.
 void DailyOverviewOfAYear_raw(benchmark::State& state)
 {
     ensureMessages();
-    benchpractice::Raw r("kovradb.mdb");
-    sqlite3_exec(r.handle(), "ATTACH 'Pelko.mdb' AS Pelko", nullptr, nullptr, nullptr);
     const char* const from = "2017-01-16 00:00:00";
     const char* const to = "2017-01-17 00:00:00";
     const std::string prescriptions =
@@ -155,6 +166,8 @@ void DailyOverviewOfAYear_raw(benchmark::State& state)
         "AND e.DatumVrijemePosjeta >= ?1 AND e.DatumVrijemePosjeta < ?2 ORDER BY e.Id";
     qint64 lines = 0;
     for (auto _ : state) {
+        benchpractice::Raw r("kovradb.mdb");
+        sqlite3_exec(r.handle(), "ATTACH 'Pelko.mdb' AS Pelko", nullptr, nullptr, nullptr);
         lines = 0;
         for (const std::string* sql : {&prescriptions, &referrals, &reports}) {
             sqlite3_stmt* s = r.st(*sql);

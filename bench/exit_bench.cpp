@@ -56,28 +56,31 @@ void UnclosedVisitsOfTheMonth_layer(benchmark::State& state)
 {
     ensurePractice();
     OpenVisitsOfTheMonth open;
+    // One connection, as the raw twin keeps one: opening a connection is timed
+    // by the data layer's own benchmarks.
+    db::Database pelko("Pelko.mdb");
     int count = 0;
     for (auto _ : state) {
-        db::Database pelko("Pelko.mdb");
         count = reception::unclosedVisits(pelko, open.day).count;
         benchmark::DoNotOptimize(count);
     }
     state.counters["visits"] = count;
 }
-// Raw SQLite: the month's days looked up in the index on the visit date (written
-// "dd.mm.yy"), the open ones in visit order.
+// Raw SQLite: the month's open visits in number order (the month is the end of the
+// visit date, written "dd.mm.yy").
 void UnclosedVisitsOfTheMonth_raw(benchmark::State& state)
 {
     ensurePractice();
     OpenVisitsOfTheMonth open;
-    std::string days;
-    for (int i = 1; i <= open.day.daysInMonth(); ++i)
-        days += (i > 1 ? ",'" : "'") + fmt::formatDate(QDate(open.day.year(), open.day.month(), i), u"dd.MM.yy").toStdString() + "'";
     benchpractice::Raw r;
-    const std::string sql = "SELECT Br, Datum, Prezime, Ime FROM Pelko WHERE Datum IN (" + days +
-                            ") AND CezihKrajPregleda = 0 ORDER BY Br";
+    const std::string sql = "SELECT Br, Datum, Prezime, Ime FROM Pelko WHERE substr(Datum, -5) = ? "
+                            "AND CezihKrajPregleda = 0 ORDER BY Br";
     qint64 rows = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &rows));
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(sql);
+        benchpractice::Raw::bind(s, 1, open.month);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+    }
     state.counters["visits"] = double(rows);
 }
 PELKO_TWIN(UnclosedVisitsOfTheMonth);

@@ -9,6 +9,8 @@
 
 #include "app/installwindows.h"
 #include "chart/karton.h"
+#include "chart/wholechart.h"
+#include "core/state/sharedstate.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
@@ -98,7 +100,8 @@ void BM_TwentyOpeningsOfTheChart(benchmark::State& state)
 }
 BENCHMARK(BM_TwentyOpeningsOfTheChart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void WholeChart_layer(benchmark::State& state)
+// The whole chart shown: read, sorted, laid out into runs and put into its view.
+void BM_WholeChartOfThePatientWithTheMostVisits(benchmark::State& state)
 {
     auto* k = chartOf(practice().mostVisits);
     if (!k || !k->isVisible()) return state.SkipWithError("the chart did not open");
@@ -107,13 +110,28 @@ void WholeChart_layer(benchmark::State& state)
     db::Database d("Pelko.mdb");
     state.counters["visits"] = double(d.scalar("SELECT count(*) FROM Pelko WHERE ID = ?", {practice().mostVisits}).toInt());
 }
+BENCHMARK(BM_WholeChartOfThePatientWithTheMostVisits)->Unit(benchmark::kMillisecond);
+
+// The whole chart's entries as it reads them (the practice's file opened for it)
+// and sorts them.
+void WholeChart_layer(benchmark::State& state)
+{
+    const QString patient = practice().mostVisits;
+    size_t entries = 0;
+    for (auto _ : state) {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        std::vector<chart::ChartEntry> e = chart::readChartEntries(pelko, patient, core::state().dtpTable);
+        chart::sortChartEntries(e);
+        entries = e.size();
+    }
+    state.counters["rows"] = double(entries);
+}
 // Raw SQLite: the patient's notes, visits, prescriptions (with the drug's name, its
 // package and its use) and referrals, and the four procedure catalogues the visits'
-// codes are named from.
+// codes are named from; the file opened for each chart, as the chart opens it.
 void WholeChart_raw(benchmark::State& state)
 {
     practice();
-    benchpractice::Raw r;
     const std::string patient = practice().mostVisits.toStdString();
     const char* const byPatient[] = {
         "SELECT * FROM Karton WHERE IDPac = ?1 ORDER BY Datum, Vrijeme",
@@ -128,6 +146,7 @@ void WholeChart_raw(benchmark::State& state)
                                       "SELECT * FROM PreventivaPostupci", "SELECT * FROM DTPPostupci"};
     qint64 rows = 0;
     for (auto _ : state) {
+        benchpractice::Raw r;
         rows = 0;
         for (const char* sql : catalogues) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql)));
         for (const char* sql : byPatient) {

@@ -1,6 +1,7 @@
 // The period report of non-standard procedures over a year of 5,000 register rows
 // (or sixteen times as many, for sixteen times the patients), from the query to the
-// end of the document on a recording printer, beside raw SQLite reading the rows.
+// end of the document on a recording printer; the rows it reads beside raw SQLite
+// reading them.
 #include "benchpractice.h"
 
 #include "platform/db/database.h"
@@ -46,7 +47,21 @@ db::Database& practice()
     return *d;
 }
 
-void NonStandardReportOfAYear_layer(benchmark::State& state)
+// The rows of the period as the report reads them.
+void NonStandardRowsOfAYear_layer(benchmark::State& state)
+{
+    db::Database& d = practice();
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto found = procedures::nonStandardRows(d, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        rows = found.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The whole report: the rows read, laid out and drawn, the document ended.
+void BM_NonStandardReportOfAYear(benchmark::State& state)
 {
     db::Database& d = practice();
     print::RecordingPrinter printer;
@@ -63,8 +78,10 @@ void NonStandardReportOfAYear_layer(benchmark::State& state)
     state.counters["rows"] = double(rows);
     state.counters["ops"] = double(ops);
 }
+BENCHMARK(BM_NonStandardReportOfAYear)->Unit(benchmark::kMillisecond);
+
 // Raw SQLite: the period's rows in order, with the sum of their amounts.
-void NonStandardReportOfAYear_raw(benchmark::State& state)
+void NonStandardRowsOfAYear_raw(benchmark::State& state)
 {
     practice();
     benchpractice::Raw r;
@@ -84,7 +101,7 @@ void NonStandardReportOfAYear_raw(benchmark::State& state)
     }
     state.counters["rows"] = double(rows);
 }
-PELKO_TWIN(NonStandardReportOfAYear);
+PELKO_TWIN(NonStandardRowsOfAYear);
 
 }  // namespace
 
