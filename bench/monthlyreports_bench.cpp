@@ -1,6 +1,6 @@
-// The monthly reports on paper for the busiest month of a synthetic practice of
-// 20,000 patients and 200,000 visits, each as its menu item runs it, printed on a
-// recording printer, and beside each raw SQLite reading the same rows and
+// The monthly reports on paper for the busiest month of a synthetic practice of 20,000
+// patients and 200,000 visits (or sixteen times both), each as its menu item runs it,
+// printed on a recording printer, and beside each raw SQLite reading the same rows and
 // computing the same figures.
 //
 // The practice is made once in /tmp/pelko_bench_reports (or $PELKO_BENCH_PRACTICE).
@@ -34,8 +34,8 @@ sqlite3* openRawDb()
     return db;
 }
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 benchpractice::QueuedAnswers answers;
 std::shared_ptr<print::RecordingPrinter> printer;
@@ -76,7 +76,7 @@ void BM_MonthlyPaper(benchmark::State& state)
     if (answers.shown > 0) state.SkipWithError(answers.last.toUtf8().constData());
     state.counters["ops"] = double(printer->ops().size());
 }
-BENCHMARK(BM_MonthlyPaper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPaper)->Name("MonthlyPaper/layer")->Unit(benchmark::kMillisecond);
 
 void BM_UseByDay(benchmark::State& state)
 {
@@ -90,7 +90,7 @@ void BM_UseByDay(benchmark::State& state)
     if (answers.shown > 0) state.SkipWithError(answers.last.toUtf8().constData());
     state.counters["ops"] = double(printer->ops().size());
 }
-BENCHMARK(BM_UseByDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UseByDay)->Name("UseByDay/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite: the same rows and figures ----
 
@@ -145,7 +145,7 @@ void BM_MonthlyPaperRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_MonthlyPaperRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPaperRaw)->Name("MonthlyPaper/raw")->Unit(benchmark::kMillisecond);
 
 void BM_UseByDayRaw(benchmark::State& state)
 {
@@ -171,7 +171,7 @@ void BM_UseByDayRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_UseByDayRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UseByDayRaw)->Name("UseByDay/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
