@@ -61,6 +61,17 @@ constexpr double newPageTop = 3;
 const double codeX[4] = {112, 135, 158, 181};
 const double quantityX[4] = {130, 153, 176, 199};
 
+// The visit columns the report and its check read.
+const std::vector<int>& paperColumns()
+{
+    static const std::vector<int> columns = [] {
+        std::vector<int> c{br, datum, patient, surname, firstName, birth, dg, rp, rpc, upSkz, exemption, supplementary};
+        for (int k = firstSlot; k < firstSlot + 2 * slotCount; ++k) c.push_back(k);
+        return c;
+    }();
+    return columns;
+}
+
 struct CodeRow {
     QString code;
     double quantity = 0;
@@ -227,7 +238,7 @@ void printMonthlyPaperReport()
     CoPaymentsOfTen coPayments;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        visits = monthInsuredVisits(pelko, key, true);
+        visits = monthInsuredVisits(pelko, key, paperColumns(), true);
         if (visits.empty()) {
             ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
             return;

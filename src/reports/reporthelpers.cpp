@@ -176,7 +176,8 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, boo
                            QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
 }
 
-std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions)
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions,
+                                    bool withRegisterMbo)
 {
     QStringList columns;
     const std::vector<db::ColumnInfo> table = pelko.columns(QStringLiteral("Pelko"));
@@ -184,7 +185,9 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, con
         columns << (std::find(positions.begin(), positions.end(), i) != positions.end()
                         ? QStringLiteral("v.") + db::quoteName(table[size_t(i)].name)
                         : QStringLiteral("NULL"));
-    return insuredVisitsOn(pelko, columns.join(u','), QStringLiteral(" FROM Pelko v"), key);
+    if (!withRegisterMbo) return insuredVisitsOn(pelko, columns.join(u','), QStringLiteral(" FROM Pelko v"), key);
+    return insuredVisitsOn(pelko, columns.join(u',') + QStringLiteral(", r.MB"),
+                           QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
 }
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }

@@ -103,7 +103,8 @@ db::Params monthDayKeys(const QString& monthKey);
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, bool withRegisterMbo = false);
 // The same with only the columns at the positions given read; every other column
 // keeps its position and is Null (a busy month holds thousands of wide rows).
-std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions);
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions,
+                                    bool withRegisterMbo = false);
 
 // A field as text: Null gives the empty text.
 QString textOf(const db::Value& v);
