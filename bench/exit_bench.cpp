@@ -56,11 +56,11 @@ void UnclosedVisitsOfTheMonth_layer(benchmark::State& state)
 {
     ensurePractice();
     OpenVisitsOfTheMonth open;
-    // One connection, as the raw twin keeps one: opening a connection is timed
-    // by the data layer's own benchmarks.
-    db::Database pelko("Pelko.mdb");
+    // The exit opens the practice's file for the question, so both sides open it
+    // for each run (and read through a cold page cache, as the program does).
     int count = 0;
     for (auto _ : state) {
+        db::Database pelko("Pelko.mdb");
         count = reception::unclosedVisits(pelko, open.day).count;
         benchmark::DoNotOptimize(count);
     }
@@ -72,11 +72,11 @@ void UnclosedVisitsOfTheMonth_raw(benchmark::State& state)
 {
     ensurePractice();
     OpenVisitsOfTheMonth open;
-    benchpractice::Raw r;
     const std::string sql = "SELECT Br, Datum, Prezime, Ime FROM Pelko WHERE substr(Datum, -5) = ? "
                             "AND CezihKrajPregleda = 0 ORDER BY Br";
     qint64 rows = 0;
     for (auto _ : state) {
+        benchpractice::Raw r;
         sqlite3_stmt* s = r.st(sql);
         benchpractice::Raw::bind(s, 1, open.month);
         benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
