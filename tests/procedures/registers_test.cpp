@@ -313,6 +313,14 @@ TEST(RegistersReport, EachRegistersEntriesInDateOrderWithTheirPatients)
     EXPECT_EQ(body, (QStringList{"", "", "Trudnice", "", "1. 10.01.2024 BABIĆ IVO 02.01.1990",
                                  "2. 01.02.2024 ŽUPAN ANA 12.03.1975", "              druga", "", "", "Djeca", "",
                                  "1. 10.01.2024 ŽUPAN ANA 12.03.1975"}));
+    // The entries come from the index alone, in the report's order.
+    QString plan;
+    for (const auto& r : d.rows("EXPLAIN QUERY PLAN SELECT Datum, Sfp, Napomena FROM Evid WHERE IDEvid = ? AND "
+                                "Datum >= ? AND Datum <= ? ORDER BY Datum, ID",
+                                {1, "2024-01-01", "2024-03-31"}))
+        plan += r.back().toString() + '\n';
+    EXPECT_TRUE(plan.contains("USING COVERING INDEX EvidPoDatumu")) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << qPrintable(plan);
 }
 
 }  // namespace
