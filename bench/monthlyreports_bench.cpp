@@ -154,9 +154,17 @@ void BM_UseByDayRaw(benchmark::State& state)
     double check = 0;
     for (auto _ : state) {
         sqlite3* db = openRawDb();
-        sqlite3_stmt* st = benchpractice::prepareRaw(db, "SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = "
-                                          "0 AND substr(Datum, -5) = ?");
-        sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
+        // The month's days from the index on the visit date, then their visits.
+        std::string monthDays;
+        sqlite3_stmt* d = benchpractice::prepareRaw(db, "SELECT DISTINCT Datum FROM Pelko WHERE substr(Datum, -5) = ?");
+        sqlite3_bind_text(d, 1, key.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(d) == SQLITE_ROW)
+            monthDays += (monthDays.empty() ? "'" : ",'") +
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(d, 0))) + "'";
+        sqlite3_finalize(d);
+        sqlite3_stmt* st = benchpractice::prepareRaw(
+            db, ("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = 0 AND Datum IN (" + monthDays +
+                 ")").c_str());
         QHash<QByteArray, std::array<double, 4>> days;
         while (sqlite3_step(st) == SQLITE_ROW) {
             auto& d = days[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))];

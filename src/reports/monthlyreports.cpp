@@ -302,9 +302,16 @@ void printPrescriptionReferralUse()
     QHash<QString, DayUse> days;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const auto rows = pelko.rows(QStringLiteral("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE "
-                                                    "coalesce(Privatni, 0) = 0 AND substr(Datum, -5) = ?"),
-                                     {key});
+        // The month's days are looked up in the index on the visit date.
+        const db::Params monthDays = monthVisitDays(pelko, key);
+        QString marks = QStringLiteral("?");
+        for (size_t i = 1; i < monthDays.size(); ++i) marks += QStringLiteral(", ?");
+        const auto rows = monthDays.empty()
+                              ? std::vector<Row>{}
+                              : pelko.rows(QStringLiteral("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE "
+                                                          "coalesce(Privatni, 0) = 0 AND Datum IN (") +
+                                               marks + u')',
+                                           monthDays);
         for (const Row& r : rows) {
             DayUse& d = days[textOf(r[0])];
             ++d.visits;

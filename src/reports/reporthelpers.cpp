@@ -140,10 +140,6 @@ db::Params monthDayKeys(const QString& key)
     return keys;
 }
 
-namespace {
-
-// The visit dates of a month as the visits hold them: every Datum whose last five
-// characters are the month key, found in the index on the date alone.
 db::Params monthVisitDays(db::Database& pelko, const QString& key)
 {
     db::Params days;
@@ -151,6 +147,8 @@ db::Params monthVisitDays(db::Database& pelko, const QString& key)
         days.push_back(r[0]);
     return days;
 }
+
+namespace {
 
 // The month's insured visits with the columns given, in the order of their number.
 std::vector<Row> insuredVisitsOn(db::Database& pelko, const QString& columns, const QString& from,

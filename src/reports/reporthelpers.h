@@ -97,6 +97,10 @@ bool isDtpCode(const QString& code);
 QString monthDaysCondition(const QString& column);
 db::Params monthDayKeys(const QString& monthKey);
 
+// The visit dates of a month as the visits hold them: every Datum whose last five
+// characters are the month key, found in the index on the date alone.
+db::Params monthVisitDays(db::Database& pelko, const QString& monthKey);
+
 // A month's insured visits (not private, with a patient), every column by position,
 // in the order of their number Br. With the register's MBO, the patient's MB
 // follows as the last column (Null when the patient is not in the register).
