@@ -179,7 +179,9 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, con
 {
     QStringList columns;
     const std::vector<db::ColumnInfo> table = pelko.columns(QStringLiteral("Pelko"));
-    for (int i = 0; i < int(table.size()); ++i)
+    // The columns after the last one read are left out of the rows altogether.
+    const int width = positions.empty() ? 0 : std::min(int(table.size()), *std::max_element(positions.begin(), positions.end()) + 1);
+    for (int i = 0; i < width; ++i)
         columns << (std::find(positions.begin(), positions.end(), i) != positions.end()
                         ? QStringLiteral("v.") + db::quoteName(table[size_t(i)].name)
                         : QStringLiteral("NULL"));

@@ -106,7 +106,9 @@ db::Params monthVisitDays(db::Database& pelko, const QString& monthKey);
 // follows as the last column (Null when the patient is not in the register).
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, bool withRegisterMbo = false);
 // The same with only the columns at the positions given read; every other column
-// keeps its position and is Null (a busy month holds thousands of wide rows).
+// up to the last one read keeps its position and is Null, and the columns after it
+// are left out (a busy month holds tens of thousands of wide rows). The register's
+// MBO, when asked for, follows the last column read.
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions,
                                     bool withRegisterMbo = false);
 
