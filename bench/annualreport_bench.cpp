@@ -1,7 +1,7 @@
-// The annual statistical report for 2016 on a synthetic practice of 20,000
-// patients and 200,000 visits: each side as its button prints it on a recording
-// printer, and beside each raw SQLite reading the same rows and computing the same
-// counts.
+// The annual statistical report for 2016 on a synthetic practice of 20,000 patients and
+// 200,000 visits (sixteen times both with PELKO_BENCH_SIZE=large): each side as its
+// button prints it on a recording printer, and beside each raw SQLite reading the same
+// rows and computing the same counts.
 //
 // The practice is made once in /tmp/pelko_bench_annual (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 int collateHr(void*, int na, const void* a, int nb, const void* b)
 {
@@ -65,9 +65,9 @@ void side(benchmark::State& state, int index)
     state.counters["ops"] = double(printer->ops().size());
 }
 void BM_FrontSide(benchmark::State& state) { side(state, 0); }
-BENCHMARK(BM_FrontSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontSide)->Name("FrontSide/layer")->Unit(benchmark::kMillisecond);
 void BM_BackSide(benchmark::State& state) { side(state, 1); }
-BENCHMARK(BM_BackSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackSide)->Name("BackSide/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite ----
 
@@ -222,7 +222,7 @@ void BM_FrontSideRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_FrontSideRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontSideRaw)->Name("FrontSide/raw")->Unit(benchmark::kMillisecond);
 
 // The same cells as the back side: the diagnoses K00-K14 by age group, each patient,
 // diagnosis and tooth once.
@@ -285,7 +285,7 @@ void BM_BackSideRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_BackSideRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackSideRaw)->Name("BackSide/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // and 200,000 visits: the official report read and drawn on a recording printer,
 // the informative report read and written to Temp.rtx, and beside them raw SQLite
 // reading the same rows and computing the same figures (the ratio of the report's
-// reading and counting to the raw twin is the "/read" pair).
+// reading and counting to the raw twin is the "OfficialDay" pair). Sixteen times
+// the patients and visits with PELKO_BENCH_SIZE=large.
 //
 // The practice is made once in /tmp/pelko_bench_reports (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -14,8 +15,7 @@
 #include "platform/print/recordingprinter.h"
 #include "reports/dailyreports.h"
 
-#include "platform/text/collation.h"
-
+#include <QFileInfo>
 #include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,30 +25,17 @@
 
 namespace {
 
-// The raw twin opens the file with the same Croatian collation the tables declare.
-int collateHr(void*, int na, const void* a, int nb, const void* b)
-{
-    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
-}
-
 sqlite3* openRawDb()
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
+    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, benchpractice::collateHr);
     return db;
 }
+using benchpractice::prepareRaw;
 
-// A statement of the raw twin; a fault in its SQL stops the benchmark.
-sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    return st;
-}
-
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 QString busiestDay()
 {
@@ -65,7 +52,7 @@ QString busiestDay()
 
 // ---- the program's reports ----
 
-void BM_OfficialRead(benchmark::State& state)
+void OfficialDay_layer(benchmark::State& state)
 {
     const QString day = busiestDay();
     const QDate date = fmt::readDate(day, u"dd.MM.yy");
@@ -78,7 +65,6 @@ void BM_OfficialRead(benchmark::State& state)
     }
     state.counters["visits"] = double(rows);
 }
-BENCHMARK(BM_OfficialRead)->Unit(benchmark::kMillisecond);
 
 void BM_OfficialPrinted(benchmark::State& state)
 {
@@ -96,7 +82,7 @@ void BM_OfficialPrinted(benchmark::State& state)
 }
 BENCHMARK(BM_OfficialPrinted)->Unit(benchmark::kMillisecond);
 
-void BM_InformativeWritten(benchmark::State& state)
+void InformativeDay_layer(benchmark::State& state)
 {
     const QString day = busiestDay();
     int lines = 0;
@@ -107,12 +93,13 @@ void BM_InformativeWritten(benchmark::State& state)
         lines = int(l.size());
     }
     state.counters["lines"] = lines;
+    state.counters["bytes"] = double(QFileInfo(QStringLiteral("Temp.rtx")).size());
 }
-BENCHMARK(BM_InformativeWritten)->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite: the same rows and figures ----
 
-void BM_OfficialRaw(benchmark::State& state)
+// The report's file is opened for each report, by the program and by the twin.
+void OfficialDay_raw(benchmark::State& state)
 {
     const QByteArray day = busiestDay().toUtf8();
     const QDate date = fmt::readDate(QString::fromUtf8(day), u"dd.MM.yy");
@@ -121,7 +108,9 @@ void BM_OfficialRaw(benchmark::State& state)
     const core::DtpTable& dtp = core::state().dtpTable;
     for (int r = dtp.recordCount(); r >= 1; --r) amounts[dtp.code(r)] = dtp(r, core::DtpTable::Amount).toDouble();
     double check = 0;
+    qint64 visits = 0;
     for (auto _ : state) {
+        visits = 0;
         sqlite3* db = openRawDb();
         sqlite3_stmt* co = prepareRaw(db, "SELECT IDPac, BrojIskDopOs, Iznos, DopOs FROM SudjelovanjePacijenata WHERE "
                                           "Datum >= ? AND Datum < ? ORDER BY ID");
@@ -138,6 +127,7 @@ void BM_OfficialRaw(benchmark::State& state)
         qint64 procedures = 0, prescriptions = 0, referrals = 0;
         double charged = 0, amount = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
+            ++visits;
             const qint64 id = sqlite3_column_int64(st, 3);
             auto& list = coPayments[id];
             size_t& t = taken[id];
@@ -159,8 +149,26 @@ void BM_OfficialRaw(benchmark::State& state)
         check = double(procedures + prescriptions + referrals) + charged + amount + double(summary.size());
     }
     benchmark::DoNotOptimize(check);
+    state.counters["visits"] = double(visits);
 }
-BENCHMARK(BM_OfficialRaw)->Unit(benchmark::kMillisecond);
+PELKO_TWIN(OfficialDay);
+
+// The day's visits in number order, the file opened for them.
+void InformativeDay_raw(benchmark::State& state)
+{
+    const QByteArray day = busiestDay().toUtf8();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = openRawDb();
+        sqlite3_stmt* st = prepareRaw(db, "SELECT * FROM Pelko WHERE Datum = ? ORDER BY Br");
+        sqlite3_bind_text(st, 1, day.constData(), -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(st, &rows));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    state.counters["visits"] = double(rows);
+}
+PELKO_TWIN(InformativeDay);
 
 }  // namespace
 

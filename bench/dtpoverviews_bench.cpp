@@ -1,7 +1,7 @@
-// The DTP overviews on a synthetic practice of 20,000 patients and 200,000 visits:
-// the amounts of its busiest day and busiest month written into the viewer, and
-// every code's total over the year 2016 written to Temp.rtf; beside each, raw
-// SQLite reading the same rows and computing the same code totals.
+// The DTP overviews on a synthetic practice of 20,000 patients and 200,000 visits (or
+// sixteen times both): the amounts of its busiest day and busiest month written into
+// the viewer, and every code's total over the year 2016 written to Temp.rtf; beside
+// each, raw SQLite reading the same rows and computing the same code totals.
 //
 // The practice is made once in /tmp/pelko_bench_dtpoverviews (or
 // $PELKO_BENCH_PRACTICE).
@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 QString busiestDay, busiestMonth;  // "dd.mm.yy", "mm/gggg"
 
@@ -57,9 +57,9 @@ void amounts(benchmark::State& state, bool month)
     state.counters["chars"] = double(viewer->box()->text().size());
 }
 void BM_DayAmounts(benchmark::State& state) { amounts(state, false); }
-BENCHMARK(BM_DayAmounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayAmounts)->Name("DayAmounts/layer")->Unit(benchmark::kMillisecond);
 void BM_MonthAmounts(benchmark::State& state) { amounts(state, true); }
-BENCHMARK(BM_MonthAmounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthAmounts)->Name("MonthAmounts/layer")->Unit(benchmark::kMillisecond);
 
 void BM_YearCodeTotals(benchmark::State& state)
 {
@@ -71,7 +71,7 @@ void BM_YearCodeTotals(benchmark::State& state)
     }
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_YearCodeTotals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearCodeTotals)->Name("YearCodeTotals/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite ----
 
@@ -131,7 +131,7 @@ void BM_DayAmountsRaw(benchmark::State& state)
     setUp();
     raw(state, {busiestDay.toLatin1()}, true);
 }
-BENCHMARK(BM_DayAmountsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayAmountsRaw)->Name("DayAmounts/raw")->Unit(benchmark::kMillisecond);
 void BM_MonthAmountsRaw(benchmark::State& state)
 {
     setUp();
@@ -140,7 +140,7 @@ void BM_MonthAmountsRaw(benchmark::State& state)
         days.push_back(QStringLiteral("%1.%2.%3").arg(d, 2, 10, QChar('0')).arg(busiestMonth.left(2), busiestMonth.right(2)).toLatin1());
     raw(state, days, true);
 }
-BENCHMARK(BM_MonthAmountsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthAmountsRaw)->Name("MonthAmounts/raw")->Unit(benchmark::kMillisecond);
 void BM_YearCodeTotalsRaw(benchmark::State& state)
 {
     setUp();
@@ -148,7 +148,7 @@ void BM_YearCodeTotalsRaw(benchmark::State& state)
     for (QDate d(2016, 1, 1); d.year() == 2016; d = d.addDays(1)) days.push_back(d.toString("dd.MM.yy").toLatin1());
     raw(state, days, false);
 }
-BENCHMARK(BM_YearCodeTotalsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearCodeTotalsRaw)->Name("YearCodeTotals/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -37,24 +37,53 @@ QDate lastVisitDay()
     return fmt::readDate(date, u"dd.MM.yy");
 }
 
-void BM_UnclosedVisitsOfTheMonth(benchmark::State& state)
+// Every tenth visit of the last visit's month left open while it lives, closed again after.
+struct OpenVisitsOfTheMonth {
+    OpenVisitsOfTheMonth() : day(lastVisitDay()), month(fmt::formatDate(day, u"MM.yy"))
+    {
+        d.exec("UPDATE Pelko SET CezihKrajPregleda = 0 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
+    }
+    ~OpenVisitsOfTheMonth()
+    {
+        d.exec("UPDATE Pelko SET CezihKrajPregleda = -1 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
+    }
+    db::Database d{"Pelko.mdb"};
+    QDate day;
+    QString month;
+};
+
+void UnclosedVisitsOfTheMonth_layer(benchmark::State& state)
 {
     ensurePractice();
-    const QDate day = lastVisitDay();
-    const QString month = fmt::formatDate(day, u"MM.yy");
-    // Every tenth visit of that month left open for the run, closed again after it.
-    db::Database d("Pelko.mdb");
-    d.exec("UPDATE Pelko SET CezihKrajPregleda = 0 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
+    OpenVisitsOfTheMonth open;
+    // The exit opens the practice's file for the question, so both sides open it
+    // for each run (and read through a cold page cache, as the program does).
     int count = 0;
     for (auto _ : state) {
         db::Database pelko("Pelko.mdb");
-        count = reception::unclosedVisits(pelko, day).count;
+        count = reception::unclosedVisits(pelko, open.day).count;
         benchmark::DoNotOptimize(count);
     }
-    d.exec("UPDATE Pelko SET CezihKrajPregleda = -1 WHERE right(Datum, 5) = ? AND Br % 10 = 0", {month});
     state.counters["visits"] = count;
 }
-BENCHMARK(BM_UnclosedVisitsOfTheMonth)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the month's open visits in number order (the month is the end of the
+// visit date, written "dd.mm.yy").
+void UnclosedVisitsOfTheMonth_raw(benchmark::State& state)
+{
+    ensurePractice();
+    OpenVisitsOfTheMonth open;
+    const std::string sql = "SELECT Br, Datum, Prezime, Ime FROM Pelko WHERE substr(Datum, -5) = ? "
+                            "AND CezihKrajPregleda = 0 ORDER BY Br";
+    qint64 rows = 0;
+    for (auto _ : state) {
+        benchpractice::Raw r;
+        sqlite3_stmt* s = r.st(sql);
+        benchpractice::Raw::bind(s, 1, open.month);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+    }
+    state.counters["visits"] = double(rows);
+}
+PELKO_TWIN(UnclosedVisitsOfTheMonth);
 
 void BM_TimerRunOverHundredTexts(benchmark::State& state)
 {

@@ -1,13 +1,16 @@
 // The chart window on a synthetic practice of 20,000 patients and 200,000 visits,
 // each visit with its chart note, the visits with a prescription or a referral with
 // their consumption or referral row: the activation of the chart for a patient with
-// 100 notes, and the whole chart of the patient with the most visits.
+// 100 notes, twenty openings of the chart, and the whole chart of the patient with
+// the most visits beside raw SQLite reading the same rows.
 //
 // The practice is made once in /tmp/pelko_bench_karton (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
 
 #include "app/installwindows.h"
 #include "chart/karton.h"
+#include "chart/wholechart.h"
+#include "core/state/sharedstate.h"
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
@@ -90,6 +93,14 @@ void BM_ActivationWithHundredNotes(benchmark::State& state)
 }
 BENCHMARK(BM_ActivationWithHundredNotes)->Unit(benchmark::kMillisecond);
 
+void BM_TwentyOpeningsOfTheChart(benchmark::State& state)
+{
+    const QString patient = practice().hundredNotes;
+    benchpractice::twentyOpenings<chart::karton>(state, [&] { chartOf(patient); });
+}
+BENCHMARK(BM_TwentyOpeningsOfTheChart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole chart shown: read, sorted, laid out into runs and put into its view.
 void BM_WholeChartOfThePatientWithTheMostVisits(benchmark::State& state)
 {
     auto* k = chartOf(practice().mostVisits);
@@ -100,6 +111,55 @@ void BM_WholeChartOfThePatientWithTheMostVisits(benchmark::State& state)
     state.counters["visits"] = double(d.scalar("SELECT count(*) FROM Pelko WHERE ID = ?", {practice().mostVisits}).toInt());
 }
 BENCHMARK(BM_WholeChartOfThePatientWithTheMostVisits)->Unit(benchmark::kMillisecond);
+
+// The whole chart's entries as it reads them (the practice's file opened for it)
+// and sorts them.
+void WholeChart_layer(benchmark::State& state)
+{
+    const QString patient = practice().mostVisits;
+    size_t entries = 0;
+    for (auto _ : state) {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        std::vector<chart::ChartEntry> e = chart::readChartEntries(pelko, patient, core::state().dtpTable);
+        chart::sortChartEntries(e);
+        entries = e.size();
+    }
+    state.counters["rows"] = double(entries);
+}
+// Raw SQLite: the patient's notes, visits, prescriptions (with the drug's name, its
+// package and its use) and referrals, and the four procedure catalogues the visits'
+// codes are named from; the file opened for each chart, as the chart opens it.
+void WholeChart_raw(benchmark::State& state)
+{
+    practice();
+    const std::string patient = practice().mostVisits.toStdString();
+    const char* const byPatient[] = {
+        "SELECT * FROM Karton WHERE IDPac = ?1 ORDER BY Datum, Vrijeme",
+        "SELECT * FROM Pelko WHERE ID = ?1 ORDER BY Datum, Vrijeme",
+        "SELECT p.*, coalesce(m.Naziv, d.NazivLijeka), d.Oblik, k.Brp, g.Signatura FROM RpPotrosnja p "
+        "LEFT JOIN RpSifraLijeka s ON s.ID = p.SifraLijeka LEFT JOIN Recepti d ON d.Sifra = s.SifraLijeka "
+        "LEFT JOIN Magistralni m ON p.Pakiranje = 99999 AND m.ID = p.SifraLijeka "
+        "LEFT JOIN RpPakiranje k ON k.ID = p.Pakiranje LEFT JOIN RpSignatura g ON g.ID = p.Signatura "
+        "WHERE p.Sfp = ?1 ORDER BY p.Datum",
+        "SELECT * FROM Uputnice WHERE SifPac = ?1 ORDER BY Datum"};
+    const char* const catalogues[] = {"SELECT * FROM KonzervativaPostupci", "SELECT * FROM ProtetikaPostupci",
+                                      "SELECT * FROM PreventivaPostupci", "SELECT * FROM DTPPostupci"};
+    qint64 rows = 0;
+    for (auto _ : state) {
+        benchpractice::Raw r;
+        rows = 0;
+        for (const char* sql : catalogues) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql)));
+        for (const char* sql : byPatient) {
+            sqlite3_stmt* s = r.st(sql);
+            sqlite3_bind_text(s, 1, patient.c_str(), int(patient.size()), SQLITE_STATIC);
+            qint64 n = 0;
+            benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &n));
+            rows += n;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(WholeChart);
 
 }  // namespace
 

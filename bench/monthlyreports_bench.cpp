@@ -1,6 +1,6 @@
-// The monthly reports on paper for the busiest month of a synthetic practice of
-// 20,000 patients and 200,000 visits, each as its menu item runs it, printed on a
-// recording printer, and beside each raw SQLite reading the same rows and
+// The monthly reports on paper for the busiest month of a synthetic practice of 20,000
+// patients and 200,000 visits (or sixteen times both), each as its menu item runs it,
+// printed on a recording printer, and beside each raw SQLite reading the same rows and
 // computing the same figures.
 //
 // The practice is made once in /tmp/pelko_bench_reports (or $PELKO_BENCH_PRACTICE).
@@ -34,8 +34,8 @@ sqlite3* openRawDb()
     return db;
 }
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 benchpractice::QueuedAnswers answers;
 std::shared_ptr<print::RecordingPrinter> printer;
@@ -76,7 +76,7 @@ void BM_MonthlyPaper(benchmark::State& state)
     if (answers.shown > 0) state.SkipWithError(answers.last.toUtf8().constData());
     state.counters["ops"] = double(printer->ops().size());
 }
-BENCHMARK(BM_MonthlyPaper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPaper)->Name("MonthlyPaper/layer")->Unit(benchmark::kMillisecond);
 
 void BM_UseByDay(benchmark::State& state)
 {
@@ -90,7 +90,7 @@ void BM_UseByDay(benchmark::State& state)
     if (answers.shown > 0) state.SkipWithError(answers.last.toUtf8().constData());
     state.counters["ops"] = double(printer->ops().size());
 }
-BENCHMARK(BM_UseByDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UseByDay)->Name("UseByDay/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite: the same rows and figures ----
 
@@ -145,7 +145,7 @@ void BM_MonthlyPaperRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_MonthlyPaperRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPaperRaw)->Name("MonthlyPaper/raw")->Unit(benchmark::kMillisecond);
 
 void BM_UseByDayRaw(benchmark::State& state)
 {
@@ -154,9 +154,17 @@ void BM_UseByDayRaw(benchmark::State& state)
     double check = 0;
     for (auto _ : state) {
         sqlite3* db = openRawDb();
-        sqlite3_stmt* st = benchpractice::prepareRaw(db, "SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = "
-                                          "0 AND substr(Datum, -5) = ?");
-        sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
+        // The month's days from the index on the visit date, then their visits.
+        std::string monthDays;
+        sqlite3_stmt* d = benchpractice::prepareRaw(db, "SELECT DISTINCT Datum FROM Pelko WHERE substr(Datum, -5) = ?");
+        sqlite3_bind_text(d, 1, key.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(d) == SQLITE_ROW)
+            monthDays += (monthDays.empty() ? "'" : ",'") +
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(d, 0))) + "'";
+        sqlite3_finalize(d);
+        sqlite3_stmt* st = benchpractice::prepareRaw(
+            db, ("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE coalesce(Privatni, 0) = 0 AND Datum IN (" + monthDays +
+                 ")").c_str());
         QHash<QByteArray, std::array<double, 4>> days;
         while (sqlite3_step(st) == SQLITE_ROW) {
             auto& d = days[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))];
@@ -171,7 +179,7 @@ void BM_UseByDayRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_UseByDayRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UseByDayRaw)->Name("UseByDay/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,7 +86,7 @@ void BM_MonthlyPortalFile(benchmark::State& state)
     if (f.open(QIODevice::ReadOnly)) lines = f.readAll().count('\n');
     state.counters["records"] = double(lines);
 }
-BENCHMARK(BM_MonthlyPortalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPortalFile)->Name("MonthlyPortalFile/layer")->Unit(benchmark::kMillisecond);
 
 // Raw SQLite: the month's insured visits in Br order, their day sums and counts,
 // the orders of each day, the header's counts, the procedure records with their
@@ -172,7 +172,7 @@ void BM_MonthlyPortalFileRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_MonthlyPortalFileRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyPortalFileRaw)->Name("MonthlyPortalFile/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

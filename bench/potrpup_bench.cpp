@@ -1,6 +1,7 @@
 // The overview of one patient's prescriptions and referrals on a practice of
-// 20,000 patients with 200,000 consumption rows and 30,000 referrals: each view,
-// from its query to the laid-out grid.
+// 20,000 patients with 200,000 consumption rows and 30,000 referrals (or sixteen
+// times each): each view, from its query to the laid-out grid, beside raw SQLite
+// reading the same rows.
 #include "benchpractice.h"
 
 #include "platform/db/database.h"
@@ -16,17 +17,21 @@ namespace {
 // The patient with the most magistral lines, so that every view has rows to show.
 QString patient;
 
+const int kPatients = benchpractice::sized(20000);
+const int kConsumption = benchpractice::sized(200000);
+const int kReferrals = benchpractice::sized(30000);
+
 void prepare()
 {
     static bool done = false;
     if (done) return;
-    benchpractice::use(benchpractice::folder("/tmp/pelko-bench-potrpup"), 20000, 0);
+    benchpractice::use(benchpractice::folder("/tmp/pelko-bench-potrpup"), kPatients, 0);
     db::Database pelko("Pelko.mdb");
-    if (pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt() != 200000) {
+    if (pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt() != kConsumption) {
         db::Database lista("Lista.mdb");
         synth::fillDrugs(pelko, lista, 200, 100);
-        synth::fillConsumptionLog(pelko, 20000, 200000);
-        synth::fillReferralLog(pelko, 30000, QDate(2016, 1, 1), QDate(2017, 12, 31), 1);
+        synth::fillConsumptionLog(pelko, kPatients, kConsumption);
+        synth::fillReferralLog(pelko, kReferrals, QDate(2016, 1, 1), QDate(2017, 12, 31), 1);
     }
     patient = pelko
                   .scalar("SELECT Sfp FROM RpPotrosnja WHERE Pakiranje = 99999 GROUP BY Sfp "
@@ -35,7 +40,7 @@ void prepare()
     done = true;
 }
 
-void BM_OverviewView(benchmark::State& state)
+void OverviewView_layer(benchmark::State& state)
 {
     prepare();
     auto* w = ui::window<prescriptions::potrpup>();
@@ -49,7 +54,36 @@ void BM_OverviewView(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_OverviewView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the patient's lines of the view with their names, in order.
+void OverviewView_raw(benchmark::State& state)
+{
+    prepare();
+    benchpractice::Raw r;
+    const char* const sql[] = {
+        "SELECT RpPotrosnja.Datum, Recepti.NazivLijeka, Recepti.Oblik, RpPakiranje.Brp, RpSignatura.Signatura, "
+        "RpSifraLijeka.SifraLijeka, RpPotrosnja.Prevencija, RpPotrosnja.Dg, RpPotrosnja.PreporukaDrSifra, "
+        "RpPotrosnja.ID FROM RpPotrosnja JOIN RpSifraLijeka ON RpPotrosnja.SifraLijeka = RpSifraLijeka.ID "
+        "JOIN Recepti ON Recepti.Sifra = RpSifraLijeka.SifraLijeka JOIN RpPakiranje ON RpPotrosnja.Pakiranje = "
+        "RpPakiranje.ID JOIN RpSignatura ON RpPotrosnja.Signatura = RpSignatura.ID "
+        "WHERE RpPotrosnja.Sfp = ? AND RpPotrosnja.Pakiranje <> 99999 ORDER BY RpPotrosnja.Datum, RpPotrosnja.ID",
+        "SELECT RpPotrosnja.Datum, Magistralni.Naziv, Magistralni.Sifra, RpPotrosnja.Prevencija, RpPotrosnja.Dg, "
+        "RpPotrosnja.PreporukaDrSifra, RpPotrosnja.ID FROM RpPotrosnja JOIN Magistralni ON RpPotrosnja.SifraLijeka = "
+        "Magistralni.ID WHERE RpPotrosnja.Sfp = ? AND RpPotrosnja.Pakiranje = 99999 "
+        "ORDER BY RpPotrosnja.Datum, RpPotrosnja.ID",
+        "SELECT Uputnice.Datum, VrstaUputnice.Vrsta, Uputnice.SifraDjel, Uputnice.Djelatnost, Uputnice.Ustanova, "
+        "Uputnice.Dg, Uputnice.TraziSe, Uputnice.ID FROM Uputnice JOIN VrstaUputnice ON VrstaUputnice.Broj = "
+        "Uputnice.VrUp WHERE Uputnice.SifPac = ? ORDER BY Uputnice.Datum, Uputnice.ID"};
+    const std::string query = sql[state.range(0)];
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(query);
+        sqlite3_bind_int64(s, 1, patient.toLongLong());
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(OverviewView_layer)->Name("OverviewView/layer")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(OverviewView_raw)->Name("OverviewView/raw")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,39 +1,51 @@
 // The registers' period report on a practice with 20 registers and 10,000 entries
-// spread over three years: the report of every register over one year.
-#include "../tools/synthpractice/synthpractice.h"
-#include "app/allschemas.h"
+// spread over three years (or sixteen times the entries and the patients): the
+// report of every register over one year, beside raw SQLite reading the same rows.
+#include "benchpractice.h"
 
 #include "platform/db/database.h"
 #include "platform/format.h"
 #include "procedures/registers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void BM_ReportOfEveryRegisterOverAYear(benchmark::State& state)
+const int kPatients = benchpractice::sized(20000);
+const int kEntries = benchpractice::sized(10000);
+
+db::Database& practice()
 {
-    QTemporaryDir dir;
+    static QTemporaryDir dir;
+    static db::Database* d = nullptr;
+    if (d) return *d;
     QDir::setCurrent(dir.path());
     app::declareAllTables();
     synth::Options o;
-    o.patients = 20000;
+    o.patients = kPatients;
     o.visits = 0;
     synth::generate(o);
-    db::Database d("Pelko.mdb");
-    {
-        db::Transaction tx(d);
-        for (int r = 1; r <= 20; ++r) d.exec("INSERT INTO Evidencije (Naziv) VALUES (?)", {QString("Evidencija %1").arg(r)});
-        const QDate first(2022, 1, 1);
-        for (int i = 0; i < 10000; ++i)
-            d.exec("INSERT INTO Evid (Sfp, Datum, IDEvid, Napomena, Oznaka) VALUES (?, ?, ?, ?, 0)",
-                   {1 + (i * 7919) % 20000, fmt::isoDate(first.addDays((i * 37) % 1095)), 1 + i % 20,
-                    i % 3 ? QString() : QString("napomena %1").arg(i)});
-        tx.commit();
+    d = new db::Database("Pelko.mdb");
+    db::Transaction tx(*d);
+    for (int r = 1; r <= 20; ++r) d->exec("INSERT INTO Evidencije (Naziv) VALUES (?)", {QString("Evidencija %1").arg(r)});
+    const QDate first(2022, 1, 1);
+    db::Statement ins = d->prepare(
+        QStringLiteral("INSERT INTO Evid (Sfp, Datum, IDEvid, Napomena, Oznaka) VALUES (?, ?, ?, ?, 0)"));
+    for (int i = 0; i < kEntries; ++i) {
+        ins.reset();
+        ins.bindAll({1 + int((qint64(i) * 7919) % kPatients), fmt::isoDate(first.addDays((i * 37) % 1095)), 1 + i % 20,
+                     i % 3 ? QString() : QString("napomena %1").arg(i)});
+        ins.step();
     }
+    tx.commit();
+    return *d;
+}
+
+void RegistersReportOfAYear_layer(benchmark::State& state)
+{
+    db::Database& d = practice();
     const auto all = procedures::registers(d);
     qsizetype lines = 0;
     for (auto _ : state) {
@@ -43,15 +55,30 @@ void BM_ReportOfEveryRegisterOverAYear(benchmark::State& state)
     }
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_ReportOfEveryRegisterOverAYear)->Unit(benchmark::kMillisecond);
+// Raw SQLite: each register's entries of the year with their patients, in order.
+void RegistersReportOfAYear_raw(benchmark::State& state)
+{
+    practice();
+    benchpractice::Raw r;
+    const std::string sql =
+        "SELECT Evid.Datum, Popis.Prezime, Popis.Ime, Popis.DatRodj, Evid.Napomena FROM Evid JOIN Popis ON "
+        "Evid.Sfp = Popis.ID WHERE Evid.IDEvid = ? AND Evid.Datum >= '2023-01-01' AND Evid.Datum <= '2023-12-31' "
+        "ORDER BY Evid.Datum, Evid.ID";
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (int reg = 1; reg <= 20; ++reg) {
+            sqlite3_stmt* s = r.st(sql);
+            sqlite3_bind_int(s, 1, reg);
+            qint64 n = 0;
+            benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &n));
+            rows += n;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(RegistersReportOfAYear);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

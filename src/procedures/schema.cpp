@@ -22,7 +22,9 @@ void declareSchema()
     declare({"Pelko.mdb", "Evidencije", {counter("ID"), text("Naziv")}, {}, {}});
     declare({"Pelko.mdb", "Evid",
              {counter("ID"), long_("Sfp"), date("Datum"), long_("IDEvid"), text("Napomena"), byte_("Oznaka")},
-             {"CREATE INDEX Evid_IDEvid ON Evid(IDEvid, Datum)"}, {}});
+             // A register's entries in date order with what its report prints, read from
+             // the index alone (an older installation keeps its narrower index beside it).
+             {"CREATE INDEX EvidPoDatumu ON Evid(IDEvid, Datum, ID, Sfp, Napomena)"}, {}});
 }
 
 }  // namespace procedures

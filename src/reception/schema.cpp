@@ -73,7 +73,10 @@ void declareSchema()
               "CREATE INDEX PelkoID ON Pelko (ID)",
               // Each patient's last visit and its date, read from the index alone
               // (the register's report of patients not seen since a day).
-              "CREATE INDEX PelkoIDDatum ON Pelko (ID, Datum)"},
+              "CREATE INDEX PelkoIDDatum ON Pelko (ID, Datum)",
+              // The visits not yet closed (asked for at the exit), in number order with
+              // their dates: few beside the register, so the month's are found at once.
+              "CREATE INDEX PelkoNezakljucene ON Pelko (Br, Datum) WHERE CezihKrajPregleda = 0"},
              // A new installation starts with a stock of empty visit rows.
              [](db::Database& d) { appendEmptyVisitRows(d, visitRowBlock); }});
     declareDrugTables();

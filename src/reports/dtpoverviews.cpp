@@ -79,16 +79,23 @@ DtpAmounts countDtpAmounts(db::Database& pelko, const QString& period, bool mont
                       QStringLiteral(" ORDER BY Br"));
     s.bindAll(month ? monthDayKeys(period.left(2) + u'.' + period.right(2))
                     : db::Params{period.left(6) + period.right(2)});
+    // A month holds thousands of codes of a few dozen kinds: each kind is looked up
+    // in the catalogue once.
+    QHash<QString, int> rowOf;
+    std::vector<char> preventive(a.rowCounts.size(), -1);
     while (s.step()) {
         for (int k = 0; k < visitcol::slotCount; ++k) {
             const QString code = textOf(s.column(k));
             if (code.size() != 5) break;
-            const int row = dtp.find(code);
+            auto known = rowOf.constFind(code);
+            if (known == rowOf.constEnd()) known = rowOf.insert(code, dtp.find(code));
+            const int row = *known;
             if (row <= 0) continue;
             const qint64 quantity = qint64(numberOf(s.column(k + visitcol::quantityOffset)));
             a.rowCounts[size_t(row)] += quantity;
-            (dtp(row, core::DtpTable::ClassMark).toString() == QLatin1String("P") ? a.preventive : a.curative) +=
-                quantity;
+            char& mark = preventive[size_t(row)];
+            if (mark < 0) mark = dtp(row, core::DtpTable::ClassMark).toString() == QLatin1String("P") ? 1 : 0;
+            (mark ? a.preventive : a.curative) += quantity;
         }
     }
     if (month) {

@@ -61,6 +61,17 @@ constexpr double newPageTop = 3;
 const double codeX[4] = {112, 135, 158, 181};
 const double quantityX[4] = {130, 153, 176, 199};
 
+// The visit columns the report and its check read.
+const std::vector<int>& paperColumns()
+{
+    static const std::vector<int> columns = [] {
+        std::vector<int> c{br, datum, patient, surname, firstName, birth, dg, rp, rpc, upSkz, exemption, supplementary};
+        for (int k = firstSlot; k < firstSlot + 2 * slotCount; ++k) c.push_back(k);
+        return c;
+    }();
+    return columns;
+}
+
 struct CodeRow {
     QString code;
     double quantity = 0;
@@ -227,7 +238,7 @@ void printMonthlyPaperReport()
     CoPaymentsOfTen coPayments;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        visits = monthInsuredVisits(pelko, key, true);
+        visits = monthInsuredVisits(pelko, key, paperColumns(), true);
         if (visits.empty()) {
             ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
             return;
@@ -291,9 +302,16 @@ void printPrescriptionReferralUse()
     QHash<QString, DayUse> days;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const auto rows = pelko.rows(QStringLiteral("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE "
-                                                    "coalesce(Privatni, 0) = 0 AND substr(Datum, -5) = ?"),
-                                     {key});
+        // The month's days are looked up in the index on the visit date.
+        const db::Params monthDays = monthVisitDays(pelko, key);
+        QString marks = QStringLiteral("?");
+        for (size_t i = 1; i < monthDays.size(); ++i) marks += QStringLiteral(", ?");
+        const auto rows = monthDays.empty()
+                              ? std::vector<Row>{}
+                              : pelko.rows(QStringLiteral("SELECT Datum, Rp, Rpc, UpSKZ, UpBol FROM Pelko WHERE "
+                                                          "coalesce(Privatni, 0) = 0 AND Datum IN (") +
+                                               marks + u')',
+                                           monthDays);
         for (const Row& r : rows) {
             DayUse& d = days[textOf(r[0])];
             ++d.visits;

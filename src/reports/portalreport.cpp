@@ -16,6 +16,7 @@
 #include "reports/monthlyreports.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <array>
@@ -264,25 +265,44 @@ PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& 
     // ---- the procedures ----
     InsurerCodes insurers;
     insurers.read(pelko, firstDay);
-    db::Statement registerRow(
-        pelko, QStringLiteral("SELECT MB, BrojKonvencije, IndikatorKonvencije FROM Popis WHERE ID = ?"));
+    // The register rows of the month's patients, each read once and in the order of
+    // the ids (the visits name patients all over the register).
+    struct RegisterRow {
+        QString mbo, number, indicator;
+    };
+    QHash<qint64, RegisterRow> registerRows;
+    {
+        std::vector<qint64> ids;
+        ids.reserve(visits.size());
+        for (const Row& v : visits) ids.push_back(qint64(numberOf(v[patient])));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        db::Statement registerRow(
+            pelko, QStringLiteral("SELECT MB, BrojKonvencije, IndikatorKonvencije FROM Popis WHERE ID = ?"));
+        for (qint64 id : ids) {
+            registerRow.reset();
+            registerRow.bind(1, id);
+            if (registerRow.step())
+                registerRows.insert(id, {textOf(registerRow.column(0)), textOf(registerRow.column(1)),
+                                         textOf(registerRow.column(2))});
+        }
+    }
     std::array<QSet<QString>, 32> reported;
     static const QSet<QString> conventions = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                                               QStringLiteral("8"), QStringLiteral("10")};
     for (const Row& v : visits) {
         const qint64 patientId = qint64(numberOf(v[patient]));
-        registerRow.reset();
-        registerRow.bind(1, patientId);
-        if (!registerRow.step()) continue;
+        const auto registered = registerRows.constFind(patientId);
+        if (registered == registerRows.constEnd()) continue;
         QStringList r(14);
         r[0] = QStringLiteral("08");
         r[1] = recordDate(v);
-        const QString mbo = textOf(registerRow.column(0));
+        const QString& mbo = registered->mbo;
         if (mbo.size() == 9) {
             r[2] = mbo;
         } else {
-            const QString number = textOf(registerRow.column(1));
-            const QString indicator = textOf(registerRow.column(2));
+            const QString& number = registered->number;
+            const QString& indicator = registered->indicator;
             if (number.size() < 4 || !conventions.contains(indicator)) continue;
             r[3] = number;
             r[4] = indicator;

@@ -140,10 +140,6 @@ db::Params monthDayKeys(const QString& key)
     return keys;
 }
 
-namespace {
-
-// The visit dates of a month as the visits hold them: every Datum whose last five
-// characters are the month key, found in the index on the date alone.
 db::Params monthVisitDays(db::Database& pelko, const QString& key)
 {
     db::Params days;
@@ -151,6 +147,8 @@ db::Params monthVisitDays(db::Database& pelko, const QString& key)
         days.push_back(r[0]);
     return days;
 }
+
+namespace {
 
 // The month's insured visits with the columns given, in the order of their number.
 std::vector<Row> insuredVisitsOn(db::Database& pelko, const QString& columns, const QString& from,
@@ -176,15 +174,20 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, boo
                            QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
 }
 
-std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions)
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions,
+                                    bool withRegisterMbo)
 {
     QStringList columns;
     const std::vector<db::ColumnInfo> table = pelko.columns(QStringLiteral("Pelko"));
-    for (int i = 0; i < int(table.size()); ++i)
+    // The columns after the last one read are left out of the rows altogether.
+    const int width = positions.empty() ? 0 : std::min(int(table.size()), *std::max_element(positions.begin(), positions.end()) + 1);
+    for (int i = 0; i < width; ++i)
         columns << (std::find(positions.begin(), positions.end(), i) != positions.end()
                         ? QStringLiteral("v.") + db::quoteName(table[size_t(i)].name)
                         : QStringLiteral("NULL"));
-    return insuredVisitsOn(pelko, columns.join(u','), QStringLiteral(" FROM Pelko v"), key);
+    if (!withRegisterMbo) return insuredVisitsOn(pelko, columns.join(u','), QStringLiteral(" FROM Pelko v"), key);
+    return insuredVisitsOn(pelko, columns.join(u',') + QStringLiteral(", r.MB"),
+                           QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
 }
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }

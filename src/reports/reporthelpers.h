@@ -97,13 +97,20 @@ bool isDtpCode(const QString& code);
 QString monthDaysCondition(const QString& column);
 db::Params monthDayKeys(const QString& monthKey);
 
+// The visit dates of a month as the visits hold them: every Datum whose last five
+// characters are the month key, found in the index on the date alone.
+db::Params monthVisitDays(db::Database& pelko, const QString& monthKey);
+
 // A month's insured visits (not private, with a patient), every column by position,
 // in the order of their number Br. With the register's MBO, the patient's MB
 // follows as the last column (Null when the patient is not in the register).
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, bool withRegisterMbo = false);
 // The same with only the columns at the positions given read; every other column
-// keeps its position and is Null (a busy month holds thousands of wide rows).
-std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions);
+// up to the last one read keeps its position and is Null, and the columns after it
+// are left out (a busy month holds tens of thousands of wide rows). The register's
+// MBO, when asked for, follows the last column read.
+std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions,
+                                    bool withRegisterMbo = false);
 
 // A field as text: Null gives the empty text.
 QString textOf(const db::Value& v);

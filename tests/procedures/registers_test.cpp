@@ -9,6 +9,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 #include "procedures/evidenc.h"
+#include "procedures/registers.h"
 #include "procedures/skupnipostupci.h"
 #include "support/programfolder.h"
 #include "support/recordinglauncher.h"
@@ -286,6 +287,40 @@ TEST_F(OwnRegisters, TheReportListsEveryRegisterWithItsEntriesNumberedAndTheList
     // The register list stands on its first register again.
     EXPECT_EQ(w->ctl<ui::DataGrid>("DBGrid1")->dataControl()->position(), 0);
     EXPECT_EQ(w->ctl<QLabel>("Label4")->text(), "Trudnice");
+}
+
+}  // namespace
+
+namespace {
+
+// The report read straight from the tables: the entries of each register in date
+// order with their patients, whatever the order of the patients' ids; an entry of a
+// patient no longer in the register, or of another register or day, is left out.
+TEST(RegistersReport, EachRegistersEntriesInDateOrderWithTheirPatients)
+{
+    testsupport::ProgramFolder folder;
+    db::Database d("Pelko.mdb");
+    d.exec("INSERT INTO Popis (ID, Prezime, Ime, DatRodj) VALUES (900, 'ŽUPAN', 'ANA', '1975-03-12'), "
+           "(5, 'BABIĆ', 'IVO', '1990-01-02')");
+    d.exec("INSERT INTO Evidencije (ID, Naziv) VALUES (1, 'Trudnice'), (2, 'Djeca'), (3, 'Ostalo')");
+    d.exec("INSERT INTO Evid (Sfp, Datum, IDEvid, Napomena) VALUES "
+           "(900, '2024-02-01', 1, 'druga'), (5, '2024-01-10', 1, NULL), (77, '2024-01-11', 1, 'izbrisan'), "
+           "(NULL, '2024-01-12', 1, NULL), (900, '2024-01-10', 2, NULL), (5, '2023-12-31', 2, NULL), "
+           "(5, '2024-01-05', 3, NULL)");
+    const QStringList lines = procedures::registersReport(d, {{1, "Trudnice"}, {2, "Djeca"}}, QDate(2024, 1, 1),
+                                                          QDate(2024, 3, 31));
+    const QStringList body = lines.mid(9);
+    EXPECT_EQ(body, (QStringList{"", "", "Trudnice", "", "1. 10.01.2024 BABIĆ IVO 02.01.1990",
+                                 "2. 01.02.2024 ŽUPAN ANA 12.03.1975", "              druga", "", "", "Djeca", "",
+                                 "1. 10.01.2024 ŽUPAN ANA 12.03.1975"}));
+    // The entries come from the index alone, in the report's order.
+    QString plan;
+    for (const auto& r : d.rows("EXPLAIN QUERY PLAN SELECT Datum, Sfp, Napomena FROM Evid WHERE IDEvid = ? AND "
+                                "Datum >= ? AND Datum <= ? ORDER BY Datum, ID",
+                                {1, "2024-01-01", "2024-03-31"}))
+        plan += r.back().toString() + '\n';
+    EXPECT_TRUE(plan.contains("USING COVERING INDEX EvidPoDatumu")) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << qPrintable(plan);
 }
 
 }  // namespace
