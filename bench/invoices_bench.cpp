@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
-constexpr int kInvoices = 6000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
+const int kInvoices = benchpractice::sized(6000);
 
 class Answers : public benchpractice::AnswerAtOnce {
 public:

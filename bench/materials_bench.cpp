@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kMaterials = 500;
+const int kMaterials = benchpractice::sized(500);
 constexpr int kSuppliers = 20;
-constexpr int kMovements = 50000;
+const int kMovements = benchpractice::sized(50000);
 
 benchpractice::AnswerAtOnce answers;
 
@@ -38,12 +38,17 @@ void fillBook()
     for (int i = 1; i <= kSuppliers; ++i)
         pelko.exec("INSERT INTO Dobavlj (ID, Dobavljac) VALUES (?, ?)", {i, QStringLiteral("Dobavljač %1").arg(i)});
     const char* kinds[] = {"U", "I", "I", "R"};
+    db::Statement movement(pelko, "INSERT INTO MatUlazIzlaz (IDMat, IDDob, UI, Datum, Kol, BrRacuna) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < kMovements; ++i) {
         const QDate d = QDate(2015, 1, 1).addDays(i % 1500);
-        pelko.exec("INSERT INTO MatUlazIzlaz (IDMat, IDDob, UI, Datum, Kol, BrRacuna) VALUES (?, ?, ?, ?, ?, ?)",
-                   {i % kMaterials + 1, i % kSuppliers + 1, QString::fromLatin1(kinds[i % 4]),
-                    d.toString(QStringLiteral("dd.MM.yy")), 1 + i % 7, i % 4 ? db::Value() : db::Value(QString::number(i))});
+        movement.reset();
+        movement.bindAll({i % kMaterials + 1, i % kSuppliers + 1, QString::fromLatin1(kinds[i % 4]),
+                          d.toString(QStringLiteral("dd.MM.yy")), 1 + i % 7,
+                          i % 4 ? db::Value() : db::Value(QString::number(i))});
+        movement.step();
     }
+    movement.reset();
     tx.commit();
 }
 
@@ -51,7 +56,8 @@ priv::materijal* book()
 {
     static bool ready = false;
     if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), 1000, 1000);
+        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), benchpractice::sized(1000),
+                           benchpractice::sized(1000));
         fillBook();
         ui::setDialogs(&answers);
         priv::installMaterialWindow();

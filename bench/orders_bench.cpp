@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 20000;
-constexpr int kOrders = 20000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(20000);
+const int kOrders = benchpractice::sized(20000);
 constexpr qint64 kPatient = 4321;
 
 benchpractice::AnswerAtOnce answers;

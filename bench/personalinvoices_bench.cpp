@@ -33,9 +33,11 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
-constexpr int kInvoices = 6000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
+const int kInvoices = benchpractice::sized(6000);
+// The personal invoices of the exported year.
+const int kExportInvoices = benchpractice::sized(5000);
 const QStringList kCodes = {"DM001", "DM002", "DM010", "DM030", "DM040", "DM050", "DM001", "DM002",
                             "DM010", "DM030", "DM040", "DM050", "DM001", "DM002", "DM010", "DM030"};
 
@@ -218,12 +220,13 @@ void BM_PrintBatchOfHundred(benchmark::State& state)
 }
 BENCHMARK(BM_PrintBatchOfHundred)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A year (2019) of 5,000 personal invoices of 5 items, made once.
+// A year (2019) of 5,000 personal invoices of 5 items (16 times as many in the
+// large practice), made once.
 constexpr int kExportYear = 2019;
 void fillExportYear()
 {
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ?"), {kExportYear}).toInt() == 5000)
+    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ?"), {kExportYear}).toInt() == kExportInvoices)
         return;
     db::Transaction tx(pelko);
     pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni3 WHERE IDRac IN (SELECT ID FROM ProtSkupRacuni WHERE God = ?)"),
@@ -236,7 +239,7 @@ void fillExportYear()
         "'123456789', 200, 0, -1)"));
     db::Statement item(pelko, QStringLiteral("INSERT INTO ProtSkupRacuni3 (IDRac, Datum, Sifra, Cijena, Kol, "
                                              "OznakaStavke, Tip) VALUES (?, '2019-03-15', ?, 40, 1, 'P', 1)"));
-    for (int n = 1; n <= 5000; ++n) {
+    for (int n = 1; n <= kExportInvoices; ++n) {
         header.reset();
         header.bindAll({kExportYear, n, QStringLiteral("%1/1/1/19").arg(n)});
         header.step();

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kPatients = 5000;
-constexpr int kVisits = 20000;
-constexpr int kInvoices = 20000;
+const int kPatients = benchpractice::sized(5000);
+const int kVisits = benchpractice::sized(20000);
+const int kInvoices = benchpractice::sized(20000);
 constexpr int kItemsPerInvoice = 3;
 
 benchpractice::AnswerAtOnce answers;
@@ -40,16 +40,24 @@ void fillInvoices()
                    "('P00002', 'Ispun', 350)");
     // Five business years, one invoice every few hours of each year.
     const QDate first(2014, 1, 1);
+    db::Statement header(pelko, "INSERT INTO PrivatniRacuni (Broj, Predbroj, IDPac, Datum, PrezimeIme, DatRodj, Dg, "
+                                "Iznos, God, Oznaka) VALUES (?, 'PR-', ?, ?, 'SINTETIČKI PACIJENT', '01.02.80', "
+                                "'K02.1', 650, ?, 0)");
+    db::Statement item(pelko, "INSERT INTO PrivatniRacuni2 (IDRac, Datum, Sifra, Cijena, Kol) VALUES (?, ?, ?, 150, 1)");
     for (int i = 0; i < kInvoices; ++i) {
-        const QDate date = first.addDays(i * 5 * 365 / kInvoices);
-        pelko.exec("INSERT INTO PrivatniRacuni (Broj, Predbroj, IDPac, Datum, PrezimeIme, DatRodj, Dg, Iznos, God, Oznaka) "
-                   "VALUES (?, 'PR-', ?, ?, 'SINTETIČKI PACIJENT', '01.02.80', 'K02.1', 650, ?, 0)",
-                   {i % 4000 + 1, i % kPatients + 1, date, date.year()});
+        const QDate date = first.addDays(qint64(i) * 5 * 365 / kInvoices);
+        header.reset();
+        header.bindAll({i % (kInvoices / 5) + 1, i % kPatients + 1, date, date.year()});
+        header.step();
         const qint64 id = pelko.lastInsertRowId();
-        for (int k = 0; k < kItemsPerInvoice; ++k)
-            pelko.exec("INSERT INTO PrivatniRacuni2 (IDRac, Datum, Sifra, Cijena, Kol) VALUES (?, ?, ?, 150, 1)",
-                       {id, date, QStringLiteral("P0000%1").arg(k + 1)});
+        for (int k = 0; k < kItemsPerInvoice; ++k) {
+            item.reset();
+            item.bindAll({id, date, QStringLiteral("P0000%1").arg(k + 1)});
+            item.step();
+        }
     }
+    header.reset();
+    item.reset();
     tx.commit();
 }
 
