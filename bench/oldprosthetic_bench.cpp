@@ -142,14 +142,14 @@ QString exportPath() { return QDir(QStringLiteral("Arhiva")).absoluteFilePath(ex
 
 void ExportThirtyInvoices_layer(benchmark::State& state)
 {
-    window();
+    auto* w = window();
     QStringList boxes;
     for (int n = 1; n <= 30; ++n)
         boxes << QString::number(n);
     int records = 0;
     for (auto _ : state) {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const oldprosthetic::OldExport e = oldprosthetic::collectOldExport(pelko, boxes, 2012);
+        // On the window's own connection, as its export reads.
+        const oldprosthetic::OldExport e = oldprosthetic::collectOldExport(w->Data1->database(), boxes, 2012);
         invoices::files::InsurerFileWriter writer(exportPath());
         for (const QStringList& r : e.records)
             writer.writeInsurerRecord(r);
