@@ -8,6 +8,7 @@
 
 #include "core/state/sharedstate.h"
 #include "core/viewers/tempreport.h"
+#include "platform/codec.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/ui/datacontrol.h"
@@ -18,6 +19,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -118,17 +123,59 @@ void BM_MonthlyList_layer(benchmark::State& state)
 }
 BENCHMARK(BM_MonthlyList_layer)->Name("MonthlyList/layer")->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Raw SQLite: the same rows, each made into its line (number, date, name, birth
+// date, amount at their columns) with the sum, encoded once and written.
 void BM_MonthlyList_raw(benchmark::State& state)
 {
     mainWindow();
     benchpractice::Raw raw;
+    qint64 lines = 0;
     for (auto _ : state) {
         sqlite3_stmt* s = raw.st("SELECT Predbroj, Broj, Datum, PrezimeIme, DatRodj, Iznos FROM PrivatniRacuni "
                                  "WHERE Datum >= ? AND Datum < ? ORDER BY Datum, ID");
         benchpractice::Raw::bind(s, 1, QStringLiteral("2017-09-01"));
         benchpractice::Raw::bind(s, 2, QStringLiteral("2017-10-01"));
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+        std::string out = "Pregled izdatih privatnih računa\r\n";
+        double sum = 0;
+        lines = 0;
+        const auto column = [&out](size_t at) {
+            const size_t start = out.rfind('\n') + 1;
+            if (out.size() - start < at) out.append(at - (out.size() - start), ' ');
+        };
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto text = [s](int c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                return t ? std::string(t, size_t(sqlite3_column_bytes(s, c))) : std::string();
+            };
+            const std::string date = text(2);
+            const double amount = sqlite3_column_double(s, 5);
+            sum += amount;
+            char number[16], money[32];
+            std::snprintf(number, sizeof number, "%04lld", sqlite3_column_int64(s, 1) % 10000);
+            std::snprintf(money, sizeof money, "%.2f", amount);
+            column(1);
+            out += text(0) + number;
+            column(11);
+            out += date.substr(8, 2) + '.' + date.substr(5, 2) + '.' + date.substr(2, 2);
+            column(22);
+            out += text(3);
+            column(52);
+            out += text(4);
+            column(70 - std::strlen(money));
+            out += money;
+            out += "\r\n";
+            ++lines;
+        }
+        sqlite3_reset(s);
+        char total[48];
+        std::snprintf(total, sizeof total, "Ukupni iznos: %.2f\r\n", sum);
+        out += total;
+        const QByteArray bytes = codec::toWin1250(QString::fromStdString(out));
+        FILE* f = std::fopen("Temp_raw.rtx", "wb");
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+        std::fclose(f);
     }
+    state.counters["lines"] = double(lines);
 }
 BENCHMARK(BM_MonthlyList_raw)->Name("MonthlyList/raw")->Unit(benchmark::kMillisecond)->Iterations(30);
 
