@@ -98,8 +98,10 @@ void ThirtyInvoicesByNumber_layer(benchmark::State& state)
     const std::vector<int> numbers = numbersOf(pelko, "", 900);
     for (auto _ : state) {
         printer->clear();
+        // As the portal copies print them: the reads prepared once for the batch.
+        invoices::ProstheticByNumberReads reads(pelko);
         for (int n : numbers)
-            invoices::printProstheticInvoiceByNumber(pelko, n, 17, core::state().practiceData);
+            reads.print(n, 17, core::state().practiceData);
         print::endDocumentAndReturn();
     }
     state.counters["invoices"] = double(numbers.size());
