@@ -219,7 +219,7 @@ void BatchFileOfThirty_layer(benchmark::State& state)
 // Raw SQLite: each invoice by its number and its items, the header record from the
 // invoice's columns, a doctor's line per item and a technician's line per code (with
 // the extra elements of a denture), encoded once and written under a temporary
-// name, then renamed. The practice's items hold no repairs, so no repair lines.
+// name, then renamed; a repair brings its DL020 line as the program's does.
 void writeBatchRaw(benchpractice::Raw& raw, const std::vector<int>& numbers, const std::string& path)
 {
     using namespace invoices;
@@ -240,24 +240,48 @@ void writeBatchRaw(benchpractice::Raw& raw, const std::vector<int>& numbers, con
             std::string kind, code, price;
             long long quantity = 0, extra = 0;
         };
-        std::vector<Group> groups;
+        struct Item {
+            std::string code, kind, lineCode, quantityText, doctorPrice, dl020Kind, techKind, techCode, techPrice,
+                elements;
+            long long quantity = 0;
+            bool noElements = true;
+        };
+        std::vector<Item> list;
         sqlite3_stmt* items = raw.st("SELECT * FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID");
         sqlite3_bind_int64(items, 1, sqlite3_column_int64(head, inv::ID));
+        bool repairs = false, plainRepairs = false, upper = false, lower = false;
         while (sqlite3_step(items) == SQLITE_ROW) {
-            out += lead + text(items, pitem::VrstaDr) + ':' + end + ':' + text(items, pitem::SifraDr) + ':' +
-                   text(items, pitem::KolDr) + ':' + text(items, pitem::CijenaDr) + ":::\r\n";
-            const std::string code = text(items, pitem::SifraTehn), sifra = text(items, pitem::Sifra);
-            auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.code == code; });
+            Item it{text(items, pitem::Sifra), text(items, pitem::VrstaDr), text(items, pitem::SifraDr),
+                    text(items, pitem::KolDr), text(items, pitem::CijenaDr), text(items, pitem::VrstaDL020),
+                    text(items, pitem::VrstaTehn), text(items, pitem::SifraTehn), text(items, pitem::CijenaTehn),
+                    text(items, pitem::BrElem), sqlite3_column_int64(items, pitem::Kol),
+                    sqlite3_column_type(items, pitem::BrElem) == SQLITE_NULL};
+            repairs = repairs || it.lineCode == "DM713" || it.lineCode == "DM714";
+            plainRepairs = plainRepairs || it.lineCode == "DM613" || it.lineCode == "DM614";
+            upper = upper || it.lineCode == "DM713";
+            lower = lower || it.lineCode == "DM714";
+            list.push_back(std::move(it));
+        }
+        std::vector<Group> groups;
+        for (const Item& it : list) {
+            const std::string shown = it.lineCode == "DM713" ? "DM613" : it.lineCode == "DM714" ? "DM614" : it.lineCode;
+            out += lead + it.kind + ':' + end + ':' + shown + ':' + it.quantityText + ':' + it.doctorPrice + ":::\r\n";
+            if (upper && lower) {
+                if (it.lineCode == "DM713") out += lead + it.dl020Kind + ':' + end + ":DL020:2.00:79.56:::\r\n";
+            } else if (!plainRepairs && (it.lineCode == "DM713" || it.lineCode == "DM714")) {
+                out += lead + it.dl020Kind + ':' + end + ":DL020:" + it.quantityText + ":79.56:::\r\n";
+            }
+            auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.code == it.techCode; });
             if (g == groups.end()) {
-                groups.push_back({text(items, pitem::VrstaTehn), code, text(items, pitem::CijenaTehn)});
+                groups.push_back({it.techKind, it.techCode, it.techPrice});
                 g = groups.end() - 1;
             }
-            g->quantity += sqlite3_column_int64(items, pitem::Kol);
-            if (code == "DL021" && (sifra == "DM615" || sifra == "DM616") &&
-                sqlite3_column_type(items, pitem::BrElem) != SQLITE_NULL)
-                g->extra += std::atoll(text(items, pitem::BrElem).c_str()) - 2;
+            g->quantity += it.quantity;
+            if (it.techCode == "DL021" && (it.code == "DM615" || it.code == "DM616") && !it.noElements)
+                g->extra += std::atoll(it.elements.c_str()) - 2;
         }
-        for (const Group& g : groups) {
+        for (Group& g : groups) {
+            if (repairs && plainRepairs && g.code == "DL020") g.quantity += 1;
             out += lead + g.kind + ':' + end + ':' + g.code + ':' + std::to_string(g.quantity) + ".00:" + g.price +
                    ":::\r\n";
             if (g.code == "DL021" && g.extra > 0)
