@@ -178,6 +178,15 @@ void BM_AddItemToThirtyItems(benchmark::State& state)
 }
 BENCHMARK(BM_AddItemToThirtyItems)->Unit(benchmark::kMillisecond);
 
+// Twenty openings of the invoice window, each after it was unloaded and freed; last,
+// because the window the others use is gone after it.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    window();
+    benchpractice::twentyOpenings<invoices::protskuprac>(state, [] { ui::window<invoices::protskuprac>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -207,6 +207,14 @@ void BM_AllCards_raw(benchmark::State& state)
 }
 BENCHMARK(BM_AllCards_raw)->Name("AllCards/raw")->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Twenty openings of the material book, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    book();
+    benchpractice::twentyOpenings<priv::materijal>(state, [] { ui::window<priv::materijal>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -224,6 +224,16 @@ void ExportThirtyInvoices_raw(benchmark::State& state)
 }
 PELKO_TWIN(ExportThirtyInvoices);
 
+// Twenty openings of the old register, each after it was unloaded and freed; last,
+// because the window the others use is gone after it.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    window();
+    benchpractice::twentyOpenings<oldprosthetic::protrac>(state,
+                                                          [] { ui::window<oldprosthetic::protrac>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

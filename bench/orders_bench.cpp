@@ -291,6 +291,14 @@ BENCHMARK(PrintAndRecordTransportOrder_layer)
     ->Name("PrintAndRecordTransportOrder/layer")
     ->Unit(benchmark::kMillisecond);
 
+// Twenty openings of the travel order, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    travelOrder();
+    benchpractice::twentyOpenings<documents::putnalog>(state, [] { travelOrder(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
