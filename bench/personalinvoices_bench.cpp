@@ -273,7 +273,8 @@ void BM_ExportThreeHundred_layer(benchmark::State& state)
                                          .size());
     QDir(QStringLiteral("Arhiva/HZZO")).removeRecursively();
 }
-// Raw SQLite reading the same rows: the year's headers, and the items of the 300.
+// Raw SQLite reading the same rows: each listed number's last row of the year
+// through the year's index, and its items.
 void BM_ExportThreeHundred_raw(benchmark::State& state)
 {
     window();
@@ -281,18 +282,15 @@ void BM_ExportThreeHundred_raw(benchmark::State& state)
     benchpractice::Raw raw;
     for (auto _ : state) {
         qint64 bytes = 0;
-        sqlite3_stmt* h = raw.st("SELECT * FROM ProtSkupRacuni WHERE God = ? ORDER BY Broj, ID");
-        sqlite3_bind_int(h, 1, kExportYear);
-        std::vector<qint64> ids;
-        while (sqlite3_step(h) == SQLITE_ROW) {
-            const int number = sqlite3_column_int(h, 1);
+        for (int number = 1000; number <= 1299; ++number) {
+            sqlite3_stmt* h = raw.st("SELECT * FROM ProtSkupRacuni WHERE God = ? AND Broj = ? ORDER BY ID DESC LIMIT 1");
+            sqlite3_bind_int(h, 1, kExportYear);
+            sqlite3_bind_int(h, 2, number);
+            if (sqlite3_step(h) != SQLITE_ROW) continue;
             for (int c = 0; c < sqlite3_column_count(h); ++c)
                 bytes += sqlite3_column_bytes(h, c);
-            if (number >= 1000 && number <= 1299)
-                ids.push_back(sqlite3_column_int64(h, 0));
-        }
-        sqlite3_reset(h);
-        for (qint64 id : ids) {
+            const qint64 id = sqlite3_column_int64(h, 0);
+            sqlite3_reset(h);
             sqlite3_stmt* s = raw.st("SELECT * FROM ProtSkupRacuni3 WHERE IDRac = ? ORDER BY ID");
             sqlite3_bind_int64(s, 1, id);
             bytes += benchpractice::Raw::drain(s);
