@@ -154,6 +154,10 @@ void BM_AddItemToThirtyItems(benchmark::State& state)
     {
         db::Transaction tx(pelko);
         const auto codes = pelko.rows(QStringLiteral("SELECT DTP FROM ProtRadDTPN ORDER BY ID"));
+        if (codes.empty()) {
+            state.SkipWithError("the practice has no prosthetic price list");
+            return;
+        }
         for (int i = 0; i < 30; ++i)
             pelko.exec(QStringLiteral("INSERT INTO ProtSkupRacuni2 (IDRac, Sifra, Kol) VALUES (?, ?, 1)"),
                        {made.id, codes[size_t(i) % codes.size()][0]});
