@@ -238,7 +238,7 @@ void BM_GroupInvoice_raw(benchmark::State& state)
         }
         state.ResumeTiming();
         sqlite3_stmt* sel = raw.st("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice WHERE Datum > '2016-12-31' "
-                                   "AND (RnBr IS NULL OR RnBr = '' COLLATE HR OR RnBr = '122017' COLLATE HR) "
+                                   "AND (+RnBr IS NULL OR +RnBr = '' COLLATE HR OR +RnBr = '122017' COLLATE HR) "
                                    "ORDER BY Datum, ID");
         sqlite3_stmt* pat = raw.st("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis WHERE ID = ?");
         std::vector<qint64> ids;

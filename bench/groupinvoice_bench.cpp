@@ -170,7 +170,7 @@ void writeRaw(benchpractice::Raw& raw, const invoices::GroupInvoiceRun& r, const
               const std::string& practiceName, const std::string& doctorCode)
 {
     sqlite3_stmt* drawers = raw.st("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice WHERE Datum > ? AND "
-                                   "(RnBr IS NULL OR RnBr = '' OR RnBr = ?) ORDER BY Datum, ID");
+                                   "(+RnBr IS NULL OR +RnBr = '' OR +RnBr = ?) ORDER BY Datum, ID");
     sqlite3_bind_text(drawers, 1, "2016-12-31", -1, SQLITE_STATIC);
     sqlite3_bind_text(drawers, 2, "022017", -1, SQLITE_STATIC);
     sqlite3_stmt* patient = raw.st("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis WHERE ID = ?");
