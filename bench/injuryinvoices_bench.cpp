@@ -312,6 +312,15 @@ void BM_InsurerFile_raw(benchmark::State& state)
 }
 PELKO_TWIN(BM_InsurerFile);
 
+// Twenty openings of the work-injury register from the main window, each after it
+// was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    openRegister();
+    benchpractice::twentyOpenings<injuryinvoices::ozljnaradu>(state, [] { openRegister(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -179,6 +179,15 @@ void BM_MonthlyList_raw(benchmark::State& state)
 }
 BENCHMARK(BM_MonthlyList_raw)->Name("MonthlyList/raw")->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Twenty openings of the private register from the main window, each after it was
+// unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    openRegister();
+    benchpractice::twentyOpenings<priv::privrac>(state, [] { openRegister(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
