@@ -91,8 +91,22 @@ void BM_FirstFill_layer(benchmark::State& state)
     state.counters["visits"] = double(visits);
 }
 
-// The same rows and marks through the C API: the rows the fill wrote are read
-// first, then inserted again in one transaction with the visits' marks.
+// The same rows and marks through the C API: the visits not drawn read with their
+// sixteen slots and their patient's category (one join, the fill's condition), then
+// the rows the fill wrote inserted in one transaction with the visits' marks.
+// The visits not drawn with their slots and their patient's category.
+std::string visitsSqlText()
+{
+    std::string columns;
+    for (int k = 0; k < 16; ++k) columns += ", v.D" + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    for (int k = 0; k < 16; ++k) columns += ", v.Kd" + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    return "SELECT v.Br, v.Datum, v.ID, v.Prezime, v.Ime, p.KatOsig, v.P9" + columns +
+           " FROM Pelko v LEFT JOIN Popis p ON p.ID = v.ID WHERE v.CezihKrajPregleda <> 0 AND (v.P9 IS NULL OR "
+           "v.P9 <> '1') AND substr(v.Datum, -2) >= '17' AND substr(v.Datum, -2) <= ?";
+}
+const std::string visitsSql = visitsSqlText();
+qint64 read_ = 0;
+
 void BM_FirstFill_raw(benchmark::State& state)
 {
     practice();
@@ -122,6 +136,9 @@ void BM_FirstFill_raw(benchmark::State& state)
             undrawAll(pelko);
         }
         state.ResumeTiming();
+        sqlite3_stmt* read = raw.st(visitsSql);
+        sqlite3_bind_text(read, 1, "19", -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(read, &read_));
         sqlite3_exec(raw.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* add = raw.st("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, Rezerva8) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -145,6 +162,7 @@ void BM_FirstFill_raw(benchmark::State& state)
         sqlite3_exec(raw.handle(), "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["rows"] = double(rows.size());
+    state.counters["visits_read"] = double(read_);
 }
 
 void BM_FillOneMonth(benchmark::State& state)
@@ -220,7 +238,7 @@ void BM_GroupInvoice_raw(benchmark::State& state)
         }
         state.ResumeTiming();
         sqlite3_stmt* sel = raw.st("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice WHERE Datum > '2016-12-31' "
-                                   "AND (RnBr IS NULL OR RnBr = '' COLLATE HR OR RnBr = '122017' COLLATE HR) "
+                                   "AND (+RnBr IS NULL OR +RnBr = '' COLLATE HR OR +RnBr = '122017' COLLATE HR) "
                                    "ORDER BY Datum, ID");
         sqlite3_stmt* pat = raw.st("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis WHERE ID = ?");
         std::vector<qint64> ids;

@@ -31,16 +31,16 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 20000;
-constexpr int kDrawerItems = 4000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(20000);
+const int kDrawerItems = benchpractice::sized(4000);
 const QString kMark = QStringLiteral("022017");
 const QString kFile = QStringLiteral("DTP_45677031.P17");
 
 benchpractice::AnswerAtOnce answers;
 std::shared_ptr<print::RecordingPrinter> printer;
 
-// 4,000 unbilled items from 2 January 2017 on, of the register's patients in turn,
+// 4,000 unbilled items (16 times as many in the large practice) from 2 January 2017 on, of the register's patients in turn,
 // quantity 1 or 2, prices with cents.
 void fillDrawers(db::Database& pelko)
 {
@@ -53,7 +53,7 @@ void fillDrawers(db::Database& pelko)
     const char* const codes[] = {"DM101", "DM102", "DM205", "DM310", "DM610"};
     for (int i = 0; i < kDrawerItems; ++i) {
         add.reset();
-        add.bindAll({patients[size_t(i * 7) % patients.size()][0], QDate(2017, 1, 2).addDays(i / 40),
+        add.bindAll({patients[size_t(i * 7) % patients.size()][0], QDate(2017, 1, 2).addDays(i / (kDrawerItems / 100)),
                      QString::fromLatin1(codes[i % 5]), i % 9 == 0 ? 2 : 1, 40.0 + (i % 37) * 12.35});
         add.step();
     }
@@ -170,7 +170,7 @@ void writeRaw(benchpractice::Raw& raw, const invoices::GroupInvoiceRun& r, const
               const std::string& practiceName, const std::string& doctorCode)
 {
     sqlite3_stmt* drawers = raw.st("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice WHERE Datum > ? AND "
-                                   "(RnBr IS NULL OR RnBr = '' OR RnBr = ?) ORDER BY Datum, ID");
+                                   "(+RnBr IS NULL OR +RnBr = '' OR +RnBr = ?) ORDER BY Datum, ID");
     sqlite3_bind_text(drawers, 1, "2016-12-31", -1, SQLITE_STATIC);
     sqlite3_bind_text(drawers, 2, "022017", -1, SQLITE_STATIC);
     sqlite3_stmt* patient = raw.st("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis WHERE ID = ?");

@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr int kPatients = 5000;
-constexpr int kVisits = 20000;
-constexpr int kInvoices = 10000;
+const int kPatients = benchpractice::sized(5000);
+const int kVisits = benchpractice::sized(20000);
+const int kInvoices = benchpractice::sized(10000);
 constexpr int kItemsPerInvoice = 5;
 
 benchpractice::AnswerAtOnce answers;
@@ -46,17 +46,24 @@ void fillInvoices()
     pelko.exec("DELETE FROM OZZRacuni2");
     if (pelko.scalar("SELECT count(*) FROM KonzervativaPostupci").toInt() == 0)
         pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Bod, Opis) VALUES ('91101', 3, 'Ispun'), ('91404', 3, 'Pregled')");
+    db::Statement header(pelko, "INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, Iznos, God, "
+                                "NoviSlog) VALUES (?, 'ZR', ?, '01.03.20', 'SINTETIČKI PACIJENT', 'S52', 150, ?, 0)");
+    db::Statement item(pelko, "INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                              "VALUES (?, '2020-03-01', ?, 30, 1, 'P', 3)");
+    const int perYear = kInvoices / 10;
     for (int i = 0; i < kInvoices; ++i) {
-        const int year = 2016 + i / 1000;
-        pelko.exec("INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, Iznos, God, NoviSlog) "
-                   "VALUES (?, 'ZR', ?, '01.03.20', 'SINTETIČKI PACIJENT', 'S52', 150, ?, 0)",
-                   {i % 1000 + 1, i % kPatients + 1, year});
+        header.reset();
+        header.bindAll({i % perYear + 1, i % kPatients + 1, 2016 + i / perYear});
+        header.step();
         const qint64 id = pelko.lastInsertRowId();
-        for (int k = 0; k < kItemsPerInvoice; ++k)
-            pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
-                       "VALUES (?, '2020-03-01', ?, 30, 1, 'P', 3)",
-                       {id, QString::number(91100 + k)});
+        for (int k = 0; k < kItemsPerInvoice; ++k) {
+            item.reset();
+            item.bindAll({id, QString::number(91100 + k)});
+            item.step();
+        }
     }
+    header.reset();
+    item.reset();
     tx.commit();
 }
 
@@ -296,7 +303,7 @@ void BM_InsurerFile_raw(benchmark::State& state)
                 out += "\r\n";
             }
         }
-        QFile f("/tmp/pelko_bench_injury_raw.P26");
+        QFile f("raw_twin.P26");
         f.open(QIODevice::WriteOnly);
         f.write(out);
         f.close();
@@ -304,6 +311,15 @@ void BM_InsurerFile_raw(benchmark::State& state)
     }
 }
 PELKO_TWIN(BM_InsurerFile);
+
+// Twenty openings of the work-injury register from the main window, each after it
+// was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    openRegister();
+    benchpractice::twentyOpenings<injuryinvoices::ozljnaradu>(state, [] { openRegister(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

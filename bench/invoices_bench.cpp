@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
-constexpr int kInvoices = 6000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
+const int kInvoices = benchpractice::sized(6000);
 
 class Answers : public benchpractice::AnswerAtOnce {
 public:
@@ -154,6 +154,10 @@ void BM_AddItemToThirtyItems(benchmark::State& state)
     {
         db::Transaction tx(pelko);
         const auto codes = pelko.rows(QStringLiteral("SELECT DTP FROM ProtRadDTPN ORDER BY ID"));
+        if (codes.empty()) {
+            state.SkipWithError("the practice has no prosthetic price list");
+            return;
+        }
         for (int i = 0; i < 30; ++i)
             pelko.exec(QStringLiteral("INSERT INTO ProtSkupRacuni2 (IDRac, Sifra, Kol) VALUES (?, ?, 1)"),
                        {made.id, codes[size_t(i) % codes.size()][0]});
@@ -177,6 +181,15 @@ void BM_AddItemToThirtyItems(benchmark::State& state)
     pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni WHERE ID = ?"), {made.id});
 }
 BENCHMARK(BM_AddItemToThirtyItems)->Unit(benchmark::kMillisecond);
+
+// Twenty openings of the invoice window, each after it was unloaded and freed; last,
+// because the window the others use is gone after it.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    window();
+    benchpractice::twentyOpenings<invoices::protskuprac>(state, [] { ui::window<invoices::protskuprac>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

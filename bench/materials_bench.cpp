@@ -14,14 +14,19 @@
 #include "private/materialbook.h"
 #include "private/materijal.h"
 #include "core/viewers/tempreport.h"
+#include "platform/codec.h"
 
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
 
-constexpr int kMaterials = 500;
+const int kMaterials = benchpractice::sized(500);
 constexpr int kSuppliers = 20;
-constexpr int kMovements = 50000;
+const int kMovements = benchpractice::sized(50000);
 
 benchpractice::AnswerAtOnce answers;
 
@@ -38,12 +43,17 @@ void fillBook()
     for (int i = 1; i <= kSuppliers; ++i)
         pelko.exec("INSERT INTO Dobavlj (ID, Dobavljac) VALUES (?, ?)", {i, QStringLiteral("Dobavljač %1").arg(i)});
     const char* kinds[] = {"U", "I", "I", "R"};
+    db::Statement movement(pelko, "INSERT INTO MatUlazIzlaz (IDMat, IDDob, UI, Datum, Kol, BrRacuna) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < kMovements; ++i) {
         const QDate d = QDate(2015, 1, 1).addDays(i % 1500);
-        pelko.exec("INSERT INTO MatUlazIzlaz (IDMat, IDDob, UI, Datum, Kol, BrRacuna) VALUES (?, ?, ?, ?, ?, ?)",
-                   {i % kMaterials + 1, i % kSuppliers + 1, QString::fromLatin1(kinds[i % 4]),
-                    d.toString(QStringLiteral("dd.MM.yy")), 1 + i % 7, i % 4 ? db::Value() : db::Value(QString::number(i))});
+        movement.reset();
+        movement.bindAll({i % kMaterials + 1, i % kSuppliers + 1, QString::fromLatin1(kinds[i % 4]),
+                          d.toString(QStringLiteral("dd.MM.yy")), 1 + i % 7,
+                          i % 4 ? db::Value() : db::Value(QString::number(i))});
+        movement.step();
     }
+    movement.reset();
     tx.commit();
 }
 
@@ -51,7 +61,8 @@ priv::materijal* book()
 {
     static bool ready = false;
     if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), 1000, 1000);
+        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), benchpractice::sized(1000),
+                           benchpractice::sized(1000));
         fillBook();
         ui::setDialogs(&answers);
         priv::installMaterialWindow();
@@ -141,35 +152,68 @@ void BM_AllCards_layer(benchmark::State& state)
         core::writeTempReport(QStringLiteral("Temp.rtf"), lines);
         benchmark::DoNotOptimize(lines.size());
     }
+    state.counters["bytes"] = double(QFileInfo(QStringLiteral("Temp.rtf")).size());
 }
 BENCHMARK(BM_AllCards_layer)->Name("AllCards/layer")->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Raw SQLite reading the same movements in the same order and summing each
-// material's stock.
+// Raw SQLite reading the same movements in the same order with their material's
+// name and unit, each made into its line with the running stock, and the cards
+// written to a file.
 void BM_AllCards_raw(benchmark::State& state)
 {
     book();
     benchpractice::Raw raw;
+    qint64 bytes = 0;
     for (auto _ : state) {
-        sqlite3_stmt* s = raw.st("SELECT IDMat, UI, Kol FROM MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, "
-                                 "substr(Datum, 7, 2), substr(Datum, 4, 2), substr(Datum, 1, 2)");
-        double stock = 0, total = 0;
+        sqlite3_stmt* s = raw.st("SELECT m.IDMat, m.UI, m.Kol, m.Datum, m.BrRacuna, t.Naziv, t.JedMjere "
+                                 "FROM MatUlazIzlaz m LEFT JOIN Mater t ON t.ID = m.IDMat WHERE m.IDMat <> 0 "
+                                 "ORDER BY m.IDMat, substr(m.Datum, 7, 2), substr(m.Datum, 4, 2), substr(m.Datum, 1, 2)");
+        const auto text = [s](int c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            return t ? std::string(t, size_t(sqlite3_column_bytes(s, c))) : std::string();
+        };
+        std::string out = "Kartice svih materijala\r\n", unit;
+        double stock = 0;
         qint64 current = -1;
+        char number[64];
         while (sqlite3_step(s) == SQLITE_ROW) {
             const qint64 m = sqlite3_column_int64(s, 0);
             if (m != current) {
-                total += stock;
+                if (current >= 0) {
+                    std::snprintf(number, sizeof number, "%g", stock);
+                    out += "Stanje: " + std::string(number) + ' ' + unit + "\r\n";
+                }
+                out += "\r\n" + text(5) + "\r\n";
+                unit = text(6);
                 stock = 0;
                 current = m;
             }
-            const bool in = sqlite3_column_text(s, 1)[0] == 'U';
-            stock += in ? sqlite3_column_double(s, 2) : -sqlite3_column_double(s, 2);
+            const std::string kind = text(1);
+            const double quantity = sqlite3_column_double(s, 2);
+            stock += kind == "U" ? quantity : -quantity;
+            std::snprintf(number, sizeof number, "%g", quantity);
+            out += text(3) + "   " + kind + "     × " + number;
+            if (kind == "U") out += "     Br. rn.: " + text(4);
+            out += "\r\n";
         }
         sqlite3_reset(s);
-        benchmark::DoNotOptimize(total + stock);
+        const QByteArray encoded = codec::toWin1250(QString::fromStdString(out));
+        FILE* f = std::fopen("Temp_raw.rtf", "wb");
+        std::fwrite(encoded.constData(), 1, size_t(encoded.size()), f);
+        std::fclose(f);
+        bytes = encoded.size();
     }
+    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_AllCards_raw)->Name("AllCards/raw")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Twenty openings of the material book, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    book();
+    benchpractice::twentyOpenings<priv::materijal>(state, [] { ui::window<priv::materijal>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
 
 // The month box answered with the busiest month; every other box at once.
 class Answers : public benchpractice::AnswerAtOnce {

@@ -1,8 +1,10 @@
-// The old prosthetic register with 5,000 invoices of 5 items each: activation onto
+// The old prosthetic register with 5,000 invoices of 5 items each (sixteen times as
+// many with PELKO_BENCH_SIZE=large): activation onto
 // the last invoice (its items read and the lock applied), adding a work to an
 // invoice (the item written, the amounts computed from every item and the invoice
 // row saved), and the insurer file of 30 printed invoices of 10 items each (read,
-// checked and written whole).
+// checked and written whole) beside raw SQLite reading the same rows and writing
+// the same bytes.
 //
 // The practice is made once in /tmp/pelko_bench_oldprosthetic (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -15,11 +17,19 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
 
+#include "platform/codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
 
-constexpr int kInvoices = 5000;
+const int kInvoices = benchpractice::sized(5000);
 constexpr int kItems = 5;
 
 benchpractice::AnswerAtOnce answers;
@@ -40,9 +50,10 @@ void fill(db::Database& pelko)
         "VALUES (?, ?, ?, ?, 3, 2, ?, 1)"));
     db::Statement item = pelko.prepare(QStringLiteral("INSERT INTO ProtRacuni2 (IDRac, Sifra, Kol) VALUES (?, ?, 1)"));
     for (int i = 0; i < kInvoices; ++i) {
-        const int year = 2008 + i / 1000;
+        const int perYear = kInvoices / 5;
+        const int year = 2008 + i / perYear;
         header.reset();
-        header.bindAll({i % 1000 + 1, year, QStringLiteral("PACIJENT %1").arg(i),
+        header.bindAll({i % perYear + 1, year, QStringLiteral("PACIJENT %1").arg(i),
                         QStringLiteral("15.%1.%2").arg(i % 12 + 1, 2, 10, QChar(u'0')).arg(year % 100, 2, 10, QChar(u'0')),
                         i % 2 ? -1 : 0});
         header.step();
@@ -76,7 +87,8 @@ oldprosthetic::protrac* window()
 {
     static oldprosthetic::protrac* w = nullptr;
     if (w) return w;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_oldprosthetic")), 1000, 1000);
+    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_oldprosthetic")),
+                       benchpractice::sized(1000), benchpractice::sized(1000));
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
         if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtRacuni")).toInt() != kInvoices)
@@ -124,25 +136,103 @@ void BM_AddItem(benchmark::State& state)
 }
 BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond);
 
-void BM_ExportThirtyInvoices(benchmark::State& state)
+const QString exportFile = QStringLiteral("56780001.P26");
+
+QString exportPath() { return QDir(QStringLiteral("Arhiva")).absoluteFilePath(exportFile); }
+
+void ExportThirtyInvoices_layer(benchmark::State& state)
 {
-    window();
+    auto* w = window();
     QStringList boxes;
     for (int n = 1; n <= 30; ++n)
         boxes << QString::number(n);
     int records = 0;
     for (auto _ : state) {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
-        const oldprosthetic::OldExport e = oldprosthetic::collectOldExport(pelko, boxes, 2012);
-        invoices::files::InsurerFileWriter writer(QStringLiteral("/tmp/pelko_bench_oldprosthetic/56780001.P26"));
+        // On the window's own connection, as its export reads.
+        const oldprosthetic::OldExport e = oldprosthetic::collectOldExport(w->Data1->database(), boxes, 2012);
+        invoices::files::InsurerFileWriter writer(exportPath());
         for (const QStringList& r : e.records)
             writer.writeInsurerRecord(r);
         writer.close();
         records = int(e.records.size());
     }
     state.counters["records"] = records;
+    state.counters["bytes"] = double(QFileInfo(exportPath()).size());
 }
-BENCHMARK(BM_ExportThirtyInvoices)->Unit(benchmark::kMillisecond);
+
+std::string text(sqlite3_stmt* s, int c)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    return t ? std::string(t, size_t(sqlite3_column_bytes(s, c))) : std::string();
+}
+
+// Raw SQLite: each invoice by its number and its items, the header record and three
+// records per item from their columns, encoded once and written under a temporary
+// name, then renamed.
+void writeExportRaw(benchpractice::Raw& raw, const std::string& path)
+{
+    std::string out;
+    for (int n = 1; n <= 30; ++n) {
+        sqlite3_stmt* head = raw.st("SELECT * FROM ProtRacuni WHERE Broj = ? AND God = ? ORDER BY ID LIMIT 1");
+        sqlite3_bind_int(head, 1, n);
+        sqlite3_bind_int(head, 2, 2012);
+        if (sqlite3_step(head) != SQLITE_ROW || text(head, 31).empty()) continue;
+        for (int c = 31; c <= 71; ++c) out += text(head, c) + ':';
+        out += text(head, 74) + ":::::\r\n";
+        const std::string common = ':' + text(head, 32) + ':' + text(head, 34) + ':' + text(head, 35) + ':' +
+                                   text(head, 36) + ':';
+        const std::string end = text(head, 44);
+        sqlite3_stmt* items = raw.st("SELECT * FROM ProtRacuni2 WHERE IDRac = ? ORDER BY ID");
+        sqlite3_bind_int64(items, 1, sqlite3_column_int64(head, 0));
+        while (sqlite3_step(items) == SQLITE_ROW) {
+            out += "11" + common + text(items, 4) + ':' + end + ':' + text(items, 5) + ':' + text(items, 6) + ':' +
+                   text(items, 7) + ':' + text(items, 8) + "::\r\n";
+            out += "11" + common + text(items, 10) + ':' + end + ':' + text(items, 11) + ':' + text(items, 12) + ':' +
+                   text(items, 13) + ':' + text(items, 14) + "::\r\n";
+            out += "12" + common + text(items, 16) + ':' + end + ":M:" + text(items, 18) + ':' + text(items, 19) +
+                   ':' + text(items, 20) + "::\r\n";
+        }
+    }
+    const QByteArray bytes = codec::toWin1250(QString::fromStdString(out));
+    const std::string part = path + ".tmp";
+    FILE* f = std::fopen(part.c_str(), "wb");
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fclose(f);
+    std::rename(part.c_str(), path.c_str());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ExportThirtyInvoices_raw(benchmark::State& state)
+{
+    window();
+    benchpractice::Raw raw;
+    const std::string path = exportPath().toStdString();
+    // The twin writes what the program writes.
+    const QByteArray program = readAll(exportPath());
+    writeExportRaw(raw, path);
+    if (program.isEmpty() || readAll(exportPath()) != program) {
+        state.SkipWithError("the raw twin writes other bytes");
+        return;
+    }
+    for (auto _ : state) writeExportRaw(raw, path);
+    state.counters["bytes"] = double(QFileInfo(exportPath()).size());
+}
+PELKO_TWIN(ExportThirtyInvoices);
+
+// Twenty openings of the old register, each after it was unloaded and freed; last,
+// because the window the others use is gone after it.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    window();
+    benchpractice::twentyOpenings<oldprosthetic::protrac>(state,
+                                                          [] { ui::window<oldprosthetic::protrac>()->showWindow(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

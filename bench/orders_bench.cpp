@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 20000;
-constexpr int kOrders = 20000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(20000);
+const int kOrders = benchpractice::sized(20000);
 constexpr qint64 kPatient = 4321;
 
 benchpractice::AnswerAtOnce answers;
@@ -290,6 +290,14 @@ void PrintAndRecordTransportOrder_layer(benchmark::State& state)
 BENCHMARK(PrintAndRecordTransportOrder_layer)
     ->Name("PrintAndRecordTransportOrder/layer")
     ->Unit(benchmark::kMillisecond);
+
+// Twenty openings of the travel order, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    travelOrder();
+    benchpractice::twentyOpenings<documents::putnalog>(state, [] { travelOrder(); });
+}
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

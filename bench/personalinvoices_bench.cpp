@@ -33,9 +33,11 @@
 
 namespace {
 
-constexpr int kPatients = 20000;
-constexpr int kVisits = 200000;
-constexpr int kInvoices = 6000;
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
+const int kInvoices = benchpractice::sized(6000);
+// The personal invoices of the exported year.
+const int kExportInvoices = benchpractice::sized(5000);
 const QStringList kCodes = {"DM001", "DM002", "DM010", "DM030", "DM040", "DM050", "DM001", "DM002",
                             "DM010", "DM030", "DM040", "DM050", "DM001", "DM002", "DM010", "DM030"};
 
@@ -218,12 +220,13 @@ void BM_PrintBatchOfHundred(benchmark::State& state)
 }
 BENCHMARK(BM_PrintBatchOfHundred)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A year (2019) of 5,000 personal invoices of 5 items, made once.
+// A year (2019) of 5,000 personal invoices of 5 items (16 times as many in the
+// large practice), made once.
 constexpr int kExportYear = 2019;
 void fillExportYear()
 {
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ?"), {kExportYear}).toInt() == 5000)
+    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ?"), {kExportYear}).toInt() == kExportInvoices)
         return;
     db::Transaction tx(pelko);
     pelko.exec(QStringLiteral("DELETE FROM ProtSkupRacuni3 WHERE IDRac IN (SELECT ID FROM ProtSkupRacuni WHERE God = ?)"),
@@ -236,7 +239,7 @@ void fillExportYear()
         "'123456789', 200, 0, -1)"));
     db::Statement item(pelko, QStringLiteral("INSERT INTO ProtSkupRacuni3 (IDRac, Datum, Sifra, Cijena, Kol, "
                                              "OznakaStavke, Tip) VALUES (?, '2019-03-15', ?, 40, 1, 'P', 1)"));
-    for (int n = 1; n <= 5000; ++n) {
+    for (int n = 1; n <= kExportInvoices; ++n) {
         header.reset();
         header.bindAll({kExportYear, n, QStringLiteral("%1/1/1/19").arg(n)});
         header.step();
@@ -270,7 +273,8 @@ void BM_ExportThreeHundred_layer(benchmark::State& state)
                                          .size());
     QDir(QStringLiteral("Arhiva/HZZO")).removeRecursively();
 }
-// Raw SQLite reading the same rows: the year's headers, and the items of the 300.
+// Raw SQLite reading the same rows: each listed number's last row of the year
+// through the year's index, and its items.
 void BM_ExportThreeHundred_raw(benchmark::State& state)
 {
     window();
@@ -278,18 +282,15 @@ void BM_ExportThreeHundred_raw(benchmark::State& state)
     benchpractice::Raw raw;
     for (auto _ : state) {
         qint64 bytes = 0;
-        sqlite3_stmt* h = raw.st("SELECT * FROM ProtSkupRacuni WHERE God = ? ORDER BY Broj, ID");
-        sqlite3_bind_int(h, 1, kExportYear);
-        std::vector<qint64> ids;
-        while (sqlite3_step(h) == SQLITE_ROW) {
-            const int number = sqlite3_column_int(h, 1);
+        for (int number = 1000; number <= 1299; ++number) {
+            sqlite3_stmt* h = raw.st("SELECT * FROM ProtSkupRacuni WHERE God = ? AND Broj = ? ORDER BY ID DESC LIMIT 1");
+            sqlite3_bind_int(h, 1, kExportYear);
+            sqlite3_bind_int(h, 2, number);
+            if (sqlite3_step(h) != SQLITE_ROW) continue;
             for (int c = 0; c < sqlite3_column_count(h); ++c)
                 bytes += sqlite3_column_bytes(h, c);
-            if (number >= 1000 && number <= 1299)
-                ids.push_back(sqlite3_column_int64(h, 0));
-        }
-        sqlite3_reset(h);
-        for (qint64 id : ids) {
+            const qint64 id = sqlite3_column_int64(h, 0);
+            sqlite3_reset(h);
             sqlite3_stmt* s = raw.st("SELECT * FROM ProtSkupRacuni3 WHERE IDRac = ? ORDER BY ID");
             sqlite3_bind_int64(s, 1, id);
             bytes += benchpractice::Raw::drain(s);

@@ -42,8 +42,11 @@ bool breaksInsurerFile(const QString& s)
 GroupSelection selectGroupInvoiceItems(db::Database& pelko, const QString& mark, double limit, int mostItems)
 {
     GroupSelection sel;
+    // Read in the order of the date index, so that the read stops once the invoice is
+    // full; the unary plus keeps the mark's index (and a sort of every unbilled item
+    // of the years) out of the plan.
     db::Statement drawers(pelko, QStringLiteral("SELECT ID, IDPac, Datum, DTP, Kol, Cijena FROM Ladice "
-                                                "WHERE Datum > ? AND (RnBr IS NULL OR RnBr = '' OR RnBr = ?) "
+                                                "WHERE Datum > ? AND (+RnBr IS NULL OR +RnBr = '' OR +RnBr = ?) "
                                                 "ORDER BY Datum, ID"));
     drawers.bindAll({core::drawersLastDayBefore, mark});
     db::Statement patient(pelko, QStringLiteral("SELECT MB, BrojOsigOsobe, KatOsig, Ime, Prezime FROM Popis "

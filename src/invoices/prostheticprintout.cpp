@@ -218,28 +218,46 @@ print::PrintStatus drawProstheticCopy(const QStringList& values, const QString& 
 ByNumberResult printProstheticInvoiceByNumber(db::Database& pelko, int number, int yy,
                                               const core::PracticeData& practice)
 {
-    const auto invoices =
-        pelko.rows(QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE Broj = ? AND God = ? ORDER BY ID"),
-                   {number, 2000 + yy});
-    if (invoices.empty())
+    return ProstheticByNumberReads(pelko).print(number, yy, practice);
+}
+
+ProstheticByNumberReads::ProstheticByNumberReads(db::Database& pelko)
+    : invoice_(pelko, QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE Broj = ? AND God = ? ORDER BY ID LIMIT 1")),
+      items_(pelko, QStringLiteral("SELECT * FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID")),
+      patient_(pelko, QStringLiteral("SELECT * FROM Popis WHERE ID = ?"))
+{
+}
+
+ByNumberResult ProstheticByNumberReads::print(int number, int yy, const core::PracticeData& practice)
+{
+    invoice_.reset();
+    invoice_.bindAll({number, 2000 + yy});
+    if (!invoice_.step()) {
+        invoice_.reset();
         return {};
-    const std::vector<db::Value>& r = invoices.front();
+    }
+    const std::vector<db::Value> r = invoice_.row();
+    invoice_.reset();
     const auto col = [&r](int i) { return size_t(i) < r.size() ? textOf(r[size_t(i)]) : QString(); };
 
     std::vector<PrintoutItem> items;
-    for (const auto& row : pelko.rows(QStringLiteral("SELECT * FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID"),
-                                      {r[inv::ID]}))
-        items.push_back(printoutItem(row));
+    items_.reset();
+    items_.bindAll({r[inv::ID]});
+    while (items_.step())
+        items.push_back(printoutItem(items_.row()));
+    items_.reset();
 
     PrintoutSource s;
-    const auto patients = pelko.rows(QStringLiteral("SELECT * FROM Popis WHERE ID = ?"), {r[inv::IDPac]});
-    if (!patients.empty()) {
-        const std::vector<db::Value>& p = patients.front();
+    patient_.reset();
+    patient_.bindAll({r[inv::IDPac]});
+    if (patient_.step()) {
+        const std::vector<db::Value> p = patient_.row();
         const auto field = [&p](int i) { return size_t(i) < p.size() ? textOf(p[size_t(i)]) : QString(); };
         s.mbo = field(5);
         s.jmbg = field(6);
         s.insuredNumber = field(7);
     }
+    patient_.reset();
     s.basicNumber = col(inv::BrojOsobnogR);
     s.supplementaryNumber = col(inv::BrojDopunskogR);
     s.surname = col(inv::PrezimePac);

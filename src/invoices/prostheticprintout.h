@@ -8,6 +8,7 @@
 // invoices by number into one job. The old prosthetic invoices print the same form
 // and use the same texts (the eight-digit dates, the item-line amounts).
 #include "core/print/engine.h"
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -123,5 +124,16 @@ struct ByNumberResult {
 };
 ByNumberResult printProstheticInvoiceByNumber(db::Database& pelko, int number, int yy,
                                               const core::PracticeData& practice);
+
+// The three reads of printing by number (the invoice, its items, its patient),
+// prepared once for a run of invoices printed one after another.
+class ProstheticByNumberReads {
+public:
+    explicit ProstheticByNumberReads(db::Database& pelko);
+    ByNumberResult print(int number, int yy, const core::PracticeData& practice);
+
+private:
+    db::Statement invoice_, items_, patient_;
+};
 
 }  // namespace invoices

@@ -67,20 +67,24 @@ bool protskuprac::exportPersonalInvoices()
     QStringList repeated;
     try {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        std::map<int, std::vector<db::Value>> byNumber;  // the last row of each number
-        for (auto& r : pelko.rows(QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE God = ? ORDER BY Broj, ID"),
-                                  {year}))
-            byNumber[int(r[inv::Broj].toInt())] = std::move(r);
+        // Each listed number looked up through the year's index (the last row of a
+        // number counts), all in one view of the data.
+        db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
+        db::Statement byNumber(
+            pelko, QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE God = ? AND Broj = ? ORDER BY ID DESC LIMIT 1"));
+        db::Statement itemsOf(pelko, QStringLiteral("SELECT * FROM ProtSkupRacuni3 WHERE IDRac = ? ORDER BY ID"));
         std::set<int> taken;
         for (const QString& entry : entries) {
             const double v = oldtext::val(entry);
             if (entry.isEmpty() || v <= 0 || v != double(qint64(v)) || v > 32767)
                 continue;
             const int number = int(v);
-            const auto found = byNumber.find(number);
-            if (found == byNumber.end())
+            byNumber.reset();
+            byNumber.bindAll({year, number});
+            if (!byNumber.step())
                 continue;
-            const std::vector<db::Value>& row = found->second;
+            const std::vector<db::Value> row = byNumber.row();
+            byNumber.reset();
             if (invoiceKind(textOf(row[inv::Pacijent]), 10, 4) != InvoiceKind::Personal)
                 continue;
             if (!taken.insert(number).second) {
@@ -90,11 +94,12 @@ bool protskuprac::exportPersonalInvoices()
             }
             Written w;
             w.number = number;
-            w.records = files::personalInvoiceRecords(
-                row,
-                pelko.rows(QStringLiteral("SELECT * FROM ProtSkupRacuni3 WHERE IDRac = ? ORDER BY ID"),
-                           {row[inv::ID]}),
-                practice);
+            std::vector<std::vector<db::Value>> items;
+            itemsOf.reset();
+            itemsOf.bindAll({row[inv::ID]});
+            while (itemsOf.step())
+                items.push_back(itemsOf.row());
+            w.records = files::personalInvoiceRecords(row, items, practice);
             if (!w.records.refusal.isEmpty()) {
                 ui::msg(w.records.refusal);
                 return false;

@@ -140,10 +140,11 @@ void protskuprac::Command4_Click()
         if (Data5->isOpen())
             Data5->updateRecord();
         const core::PracticeData& practice = core::state().practiceData;
+        ProstheticByNumberReads reads(pelko);
         files::makePortalCopies(
             QDir::current().absoluteFilePath(folder + name), files::portalCopiesFolder() + signedName, batch.numbers,
             [&](const QString& number) {
-                const ByNumberResult r = printProstheticInvoiceByNumber(pelko, number.toInt(), *yy, practice);
+                const ByNumberResult r = reads.print(number.toInt(), *yy, practice);
                 if (r.found && !r.status)
                     print::showFailure(r.status);
             },

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <optional>
+#include <sqlite3.h>
 
 namespace oldprosthetic {
 
@@ -30,21 +32,28 @@ OldExport collectOldExport(db::Database& pelko, const QStringList& boxes, int bu
     static const QRegularExpression number(QStringLiteral("\\A\\s*([0-9]{1,9})\\s*\\z"));
     OldExport out;
     QSet<qint64> taken;
+    // One view of the data for the whole export, and each statement prepared once.
+    std::optional<db::Transaction> reading;
+    if (sqlite3_get_autocommit(pelko.handle()))
+        reading.emplace(pelko, db::Transaction::Kind::Deferred);
+    db::Statement invoice(pelko,
+                          QStringLiteral("SELECT * FROM ProtRacuni WHERE Broj = ? AND God = ? ORDER BY ID LIMIT 1"));
+    db::Statement itemsOf(pelko, QStringLiteral("SELECT * FROM ProtRacuni2 WHERE IDRac = ? ORDER BY ID"));
     for (const QString& box : boxes) {
         const QRegularExpressionMatch m = number.match(box);
         if (!m.hasMatch())
             continue;
         const qint64 n = m.captured(1).toLongLong();
-        const auto rows = pelko.rows(
-            QStringLiteral("SELECT * FROM ProtRacuni WHERE Broj = ? AND God = ? ORDER BY ID LIMIT 1"), {n, businessYear});
-        if (rows.empty())
+        invoice.reset();
+        invoice.bindAll({n, businessYear});
+        if (!invoice.step())
             continue;
         if (taken.contains(n)) {
             if (!out.repeated.contains(QString::number(n)))
                 out.repeated << QString::number(n);
             continue;
         }
-        const std::vector<db::Value>& h = rows.front();
+        const std::vector<db::Value> h = invoice.row();
         if (field(h, col::IdSloga).trimmed().isEmpty()) {
             out.notPrinted << box.trimmed();
             continue;
@@ -59,8 +68,11 @@ OldExport collectOldExport(db::Database& pelko, const QStringList& boxes, int bu
         for (int i = 0; i < 4; ++i)
             header << QString();
         std::vector<QStringList> records{header};
-        const auto items = pelko.rows(QStringLiteral("SELECT * FROM ProtRacuni2 WHERE IDRac = ? ORDER BY ID"),
-                                      {h[size_t(col::ID)]});
+        std::vector<std::vector<db::Value>> items;
+        itemsOf.reset();
+        itemsOf.bindAll({h[size_t(col::ID)]});
+        while (itemsOf.step())
+            items.push_back(itemsOf.row());
         for (const auto& item : items) {
             const QStringList common{field(h, 32), field(h, 34), field(h, 35), field(h, 36)};
             records.push_back(QStringList{QStringLiteral("11")} + common +

@@ -13,6 +13,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text/oldtext.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -59,11 +60,7 @@ void protrac::exportInsurerFile()
 
     // Every listed invoice is read before anything is written, so that an export
     // that cannot be made leaves the folder as it was.
-    OldExport e;
-    {
-        db::Database pelko(QStringLiteral("Pelko.mdb"));
-        e = collectOldExport(pelko, boxes, businessYear);
-    }
+    const OldExport e = collectOldExport(Data1->database(), boxes, businessYear);
     if (!e.refusal.isEmpty()) {
         ui::msg(e.refusal, {}, ui::Icon::Warning);
         return;

@@ -5,6 +5,10 @@
 #include "platform/schema/schema.h"
 #include "platform/textfile.h"
 
+#include <QHash>
+#include <optional>
+#include <sqlite3.h>
+
 namespace priv {
 
 namespace {
@@ -118,22 +122,37 @@ QStringList allMaterialCardLines(db::Database& pelko, const QDate& today)
 {
     textfile::TabbedText t;
     t.add(QStringLiteral("Kartice svih materijala - ") + fmt::visitDate(today)).endLine();
-    const auto movements =
-        pelko.rows(QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, right(Datum, 2), "
-                                  "mid(Datum, 4, 2), left(Datum, 2)"));
+    // One view of the book for the whole report; the materials' names and units are
+    // read once, in one pass, instead of a look-up for every card.
+    std::optional<db::Transaction> reading;
+    if (sqlite3_get_autocommit(pelko.handle())) reading.emplace(pelko, db::Transaction::Kind::Deferred);
+    QHash<qint64, std::pair<QString, QString>> materials;
+    {
+        db::Statement st(pelko, QStringLiteral("SELECT ID, Naziv, JedMjere FROM Mater ORDER BY ID"));
+        while (st.step()) {
+            const db::Value id = st.column(0);
+            if (id.isNull()) continue;
+            const qint64 key = qint64(id.toDouble());
+            // The first row of a key is the one a look-up by key finds.
+            if (!materials.contains(key)) materials.insert(key, {st.column(1).toString(), st.column(2).toString()});
+        }
+    }
+    db::Statement movements(pelko, QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, "
+                                                  "right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)"));
     qint64 current = 0;
     bool begun = false;
     QString unit;
     double stock = 0;
-    for (const auto& m : movements) {
+    while (movements.step()) {
+        const std::vector<db::Value> m = movements.row();
         const qint64 key = qint64(m[MaterialKey].toDouble());
         if (!begun || key != current) {
             if (begun) closingLine(t, stock, unit);
-            const auto material = pelko.rows(QStringLiteral("SELECT Naziv, JedMjere FROM Mater WHERE ID = ?"), {key});
+            const auto material = materials.constFind(key);
             // A movement whose material was deleted is listed under its key.
-            const QString name =
-                material.empty() ? QStringLiteral("Materijal ID ") + QString::number(key) : material[0][0].toString();
-            unit = material.empty() ? QString() : material[0][1].toString();
+            const bool found = material != materials.constEnd();
+            const QString name = found ? material->first : QStringLiteral("Materijal ID ") + QString::number(key);
+            unit = found ? material->second : QString();
             t.endLine();
             t.add(name).endLine();
             stock = 0;

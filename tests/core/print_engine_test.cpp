@@ -426,3 +426,25 @@ TEST_F(EngineTest, FailuresAreReportedAndKeepTheValues)
     EXPECT_FALSE(s);
     EXPECT_EQ(s.message, "Ispis nije moguć: u mapi programa nema baze Lista.mdb.");
 }
+
+TEST_F(EngineTest, ALayoutChangedBetweenTwoPrintsPrintsAsItNowStands)
+{
+    layout("Promjena", {textRow(10, 10, "prvi")});
+    ASSERT_TRUE(printDoc("Promjena"));
+    // One value changed in place: the file keeps its size and, most likely, its time.
+    db::Database("Lista.mdb").exec("UPDATE Promjena SET A7 = 'drugi'");
+    ASSERT_TRUE(printDoc("Promjena"));
+    // A table taken away since the last print.
+    db::Database("Lista.mdb").exec("DROP TABLE Promjena");
+    const PrintStatus gone = printDoc("Promjena");
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(gone.message, "Ispis nije moguć: u bazi Lista.mdb nema predloška ispisa \"Promjena\".");
+    // Another program folder with its own layout of the same name.
+    testsupport::ProgramFolder other;
+    layout("Promjena", {textRow(10, 10, "treći")});
+    ASSERT_TRUE(printDoc("Promjena"));
+    ASSERT_EQ(texts().size(), 3u);
+    EXPECT_EQ(texts()[0].text, "prvi");
+    EXPECT_EQ(texts()[1].text, "drugi");
+    EXPECT_EQ(texts()[2].text, "treći");
+}

@@ -150,6 +150,21 @@ TEST_F(PersonalExportTest, TheFileHoldsTheListedPersonalInvoicesByteForByte)
     EXPECT_EQ(bytesOf(file()), codec::toWin1250(expected));
 }
 
+TEST_F(PersonalExportTest, ANumberTwiceInTheYearExportsItsLastRow)
+{
+    const qint64 again = personal(6, "23.02.17", "NOVAK", "ANA", "SVN", "SI5", "1", "K08", 40, 0);
+    item(again, "TST03", 1, 40, 1);
+    numbers({"6"});
+    afterFile("");
+    letterQuestion();
+    press(w, "Command25");
+    const QString text = QString::fromLatin1(bytesOf(file()));
+    EXPECT_TRUE(text.contains("NOVAK:ANA::SVN:SI5:1::K08")) << text.toStdString();
+    EXPECT_TRUE(text.contains(":TST03:1.00:40.00:::")) << text.toStdString();
+    EXPECT_FALSE(text.contains("KOVA")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 2);
+}
+
 TEST_F(PersonalExportTest, RefusalsComeInTheirOrderAndWriteNothing)
 {
     box("Text5")->setText("2017");

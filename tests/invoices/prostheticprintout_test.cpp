@@ -369,4 +369,32 @@ TEST_F(ByNumberTest, ExemptionMarksNullsAndMissingRows)
     EXPECT_FALSE(byNumber(5, 16).found);
 }
 
+TEST_F(ByNumberTest, ARunOfNumbersOnOnePreparedReadPrintsAsEachAlone)
+{
+    itemOf(invoice(5, 2017, false, true), "DM611");
+    const qint64 seven = invoice(7, 2017, true, false);
+    itemOf(seven, "DM610");
+    itemOf(seven, "DM609");
+    pelko.exec("DELETE FROM Popis WHERE ID = (SELECT IDPac FROM ProtSkupRacuni WHERE Broj = 7)");
+    const auto shown = [this] {
+        QStringList out;
+        for (const print::TextOp& t : printer->texts())
+            out << QString("%1@%2,%3").arg(t.text).arg(t.x).arg(t.y);
+        return out;
+    };
+    const std::vector<int> run{5, 8, 7, 5};
+    for (int n : run)
+        byNumber(n, 17);
+    const QStringList alone = shown();
+    ASSERT_FALSE(alone.isEmpty());
+
+    printer->clear();
+    invoices::ProstheticByNumberReads reads(pelko);
+    std::vector<bool> found;
+    for (int n : run)
+        found.push_back(reads.print(n, 17, core::state().practiceData).found);
+    EXPECT_EQ(found, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(shown(), alone);
+}
+
 }  // namespace

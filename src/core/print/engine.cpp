@@ -10,8 +10,13 @@
 #include "platform/print/printerhub.h"
 #include "platform/ui/dialogs.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <optional>
 
@@ -263,6 +268,44 @@ PrintStatus failure(const QString& message)
     return {false, message};
 }
 
+// What tells one state of Lista.mdb from another: the file (device and inode), its
+// size and time of change, and the change counter SQLite keeps in the file's header
+// (bytes 24 to 27, raised by every committed write). Empty when the file cannot be
+// read or keeps a write-ahead log, whose writes leave the header alone.
+std::optional<std::array<qint64, 5>> listaStamp(const QString& path)
+{
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    unsigned char header[28];
+    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    const qint64 counter = (qint64(header[24]) << 24) | (qint64(header[25]) << 16) | (qint64(header[26]) << 8) |
+                           qint64(header[27]);
+    return std::array<qint64, 5>{qint64(st.st_dev) ^ (qint64(st.st_ino) << 20), qint64(st.st_size),
+                                 qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), counter};
+}
+
+// The layout tables read from one state of Lista.mdb: a run of invoices prints the
+// same form again and again, and opening the database and reading its schema for
+// every copy cost more than drawing it. Any change to the file drops them all.
+struct LayoutTables {
+    QString path;
+    std::array<qint64, 5> stamp{};
+    QHash<QString, std::vector<Row>> tables;
+};
+
+LayoutTables& layoutTables()
+{
+    static LayoutTables cache;
+    return cache;
+}
+
 }  // namespace
 
 void showFailure(const PrintStatus& status)
@@ -338,29 +381,56 @@ PrintStatus printLayoutDocument()
     // 9. The layout table.
     if (!QFileInfo::exists(QStringLiteral("Lista.mdb")))
         return failure(QStringLiteral("Ispis nije moguć: u mapi programa nema baze Lista.mdb."));
-    try {
-        db::Database lista(QStringLiteral("Lista.mdb"));
-        if (doc.isEmpty() || !lista.hasTable(doc))
-            return failure(QStringLiteral("Ispis nije moguć: u bazi Lista.mdb nema predloška ispisa \"%1\".").arg(doc));
-        if (lista.columns(doc).size() < 9)
-            return failure(
-                QStringLiteral("Ispis nije moguć: predložak ispisa \"%1\" nema svih devet stupaca (A0 do A8).").arg(doc));
-
-        Engine engine(h, p, ox, oy);
-        db::Statement rows = lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(doc)));
-        int rowNumber = 0;
-        while (rows.step()) {
-            ++rowNumber;
-            Row r;
-            for (int i = 0; i < 9; ++i)
-                r.a[size_t(i)] = rows.column(i);
-            if (!engine.draw(r, rowNumber))
-                return failure(engine.message_);
-        }
-    } catch (const db::Error& e) {
-        return failure(QStringLiteral("Ispis nije moguć: greška u bazi Lista.mdb kod predloška \"%1\" (%2).")
-                           .arg(doc, e.message()));
+    const QString path = QFileInfo(QStringLiteral("Lista.mdb")).absoluteFilePath();
+    const std::optional<std::array<qint64, 5>> stamp = listaStamp(path);
+    LayoutTables& cache = layoutTables();
+    if (!stamp || cache.path != path || cache.stamp != *stamp) {
+        cache.tables.clear();
+        cache.path = stamp ? path : QString();
+        cache.stamp = stamp.value_or(std::array<qint64, 5>{});
     }
+    std::vector<Row> uncached;
+    const std::vector<Row>* layout = nullptr;
+    if (stamp) {
+        const auto kept = cache.tables.constFind(doc);
+        if (kept != cache.tables.constEnd())
+            layout = &*kept;
+    }
+    if (!layout) {
+        std::vector<Row> read;
+        try {
+            db::Database lista(QStringLiteral("Lista.mdb"));
+            if (doc.isEmpty() || !lista.hasTable(doc))
+                return failure(
+                    QStringLiteral("Ispis nije moguć: u bazi Lista.mdb nema predloška ispisa \"%1\".").arg(doc));
+            if (lista.columns(doc).size() < 9)
+                return failure(QStringLiteral("Ispis nije moguć: predložak ispisa \"%1\" nema svih devet stupaca (A0 do "
+                                              "A8).")
+                                   .arg(doc));
+            db::Statement rows =
+                lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(doc)));
+            while (rows.step()) {
+                Row r;
+                for (int i = 0; i < 9; ++i)
+                    r.a[size_t(i)] = rows.column(i);
+                read.push_back(std::move(r));
+            }
+        } catch (const db::Error& e) {
+            return failure(QStringLiteral("Ispis nije moguć: greška u bazi Lista.mdb kod predloška \"%1\" (%2).")
+                               .arg(doc, e.message()));
+        }
+        if (stamp) {
+            layout = &*cache.tables.insert(doc, std::move(read));
+        } else {
+            uncached = std::move(read);
+            layout = &uncached;
+        }
+    }
+    Engine engine(h, p, ox, oy);
+    int rowNumber = 0;
+    for (const Row& r : *layout)
+        if (!engine.draw(r, ++rowNumber))
+            return failure(engine.message_);
 
     if (doc != QLatin1String("Stopom21"))
         for (db::Value& v : h.printValues)

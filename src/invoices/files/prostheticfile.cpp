@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QSet>
 #include <optional>
+#include <sqlite3.h>
 
 namespace invoices::files {
 
@@ -153,7 +154,13 @@ ProstheticBatch readProstheticBatch(db::Database& pelko, const QStringList& slot
     };
     std::vector<Listed> listed;
     QSet<int> seen, repeated;
-    const QString select = QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE Broj = ? AND God = ? ORDER BY ID");
+    // One view of the data for the whole batch, and each statement prepared once.
+    std::optional<db::Transaction> reading;
+    if (sqlite3_get_autocommit(pelko.handle()))
+        reading.emplace(pelko, db::Transaction::Kind::Deferred);
+    db::Statement select(pelko,
+                         QStringLiteral("SELECT * FROM ProtSkupRacuni WHERE Broj = ? AND God = ? ORDER BY ID LIMIT 1"));
+    db::Statement itemsOf(pelko, QStringLiteral("SELECT * FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID"));
     for (const QString& slot : slotTexts) {
         const std::optional<int> number = slotNumber(slot);
         if (!number)
@@ -166,10 +173,11 @@ ProstheticBatch readProstheticBatch(db::Database& pelko, const QStringList& slot
             continue;
         }
         seen.insert(*number);
-        const auto rows = pelko.rows(select, {*number, year});
-        if (rows.empty())
+        select.reset();
+        select.bindAll({*number, year});
+        if (!select.step())
             continue;
-        const std::vector<db::Value>& r = rows.front();
+        const std::vector<db::Value> r = select.row();
         const QString broj = textOf(r[inv::Broj]);
         if (textOf(r[inv::PrezimePac]) == QLatin1String("SKUPNI")) {
             batch.refusal = QStringLiteral("Skupni račun broj %1 ne može ići skupa s protetskim računima (ide posebno)!")
@@ -192,9 +200,10 @@ ProstheticBatch readProstheticBatch(db::Database& pelko, const QStringList& slot
         const std::vector<db::Value>& r = l.row;
         const auto col = [&r](int i) { return textOf(r[size_t(i)]); };
         std::vector<ProstheticFileItem> items;
-        for (const auto& row :
-             pelko.rows(QStringLiteral("SELECT * FROM ProtSkupRacuni2 WHERE IDRac = ? ORDER BY ID"), {r[inv::ID]}))
-            items.push_back(prostheticFileItem(row));
+        itemsOf.reset();
+        itemsOf.bindAll({r[inv::ID]});
+        while (itemsOf.step())
+            items.push_back(prostheticFileItem(itemsOf.row()));
         std::vector<QStringList> records{prostheticHeaderRecord(r)};
         const ItemRecordHead head{col(inv::SifraOrdinacije), col(inv::BrojOsobnogR), col(inv::BrojDopunskogR),
                                   col(inv::DatumRacuna), col(inv::ZavrsetakLijecenja)};

@@ -53,12 +53,19 @@ bool isBarcodeFace(const QString& fontName)
 
 QString familyFor(const QString& fontName)
 {
+    // Every text measured asks for its family; a document names only a few fonts.
+    thread_local QString lastName, lastFamily;
+    if (fontName == lastName && !lastName.isNull())
+        return lastFamily;
     const QString n = fontName.trimmed().toLower();
+    QString family = QStringLiteral("Liberation Sans");
     if (n.startsWith(QLatin1String("times new roman")))
-        return QStringLiteral("Liberation Serif");
-    if (n.startsWith(QLatin1String("courier new")))
-        return QStringLiteral("Liberation Mono");
-    return QStringLiteral("Liberation Sans");
+        family = QStringLiteral("Liberation Serif");
+    else if (n.startsWith(QLatin1String("courier new")))
+        family = QStringLiteral("Liberation Mono");
+    lastName = fontName.isNull() ? QString() : fontName;
+    lastFamily = family;
+    return family;
 }
 
 QFont qtFont(const FontSpec& f)
