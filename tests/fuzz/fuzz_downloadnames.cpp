@@ -21,6 +21,7 @@ int inputs = 0;
 }
 
 void fuzzSetUp() { work = std::make_unique<QTemporaryDir>(); }
+void fuzzTearDown() { work.reset(); }
 
 QList<QByteArray> fuzzSeeds()
 {

@@ -15,6 +15,7 @@ std::unique_ptr<testsupport::ProgramFolder> folder;
 }
 
 void fuzzSetUp() { folder = std::make_unique<testsupport::ProgramFolder>(); }
+void fuzzTearDown() { folder.reset(); }
 
 QList<QByteArray> fuzzSeeds()
 {

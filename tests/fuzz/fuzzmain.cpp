@@ -73,6 +73,7 @@ int main(int argc, char** argv)
         fuzzOne(input);
     }
     std::printf("%ld inputs in %lld ms, all clean\n", done + long(seeds.size()), clock.elapsed());
+    fuzzTearDown();
     return 0;
 }
 #else

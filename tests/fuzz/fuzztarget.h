@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Called once before the first input.
+// Called once before the first input, and once after the last one (while the
+// program's own statics still live: what the target made is undone here, not at exit).
 void fuzzSetUp();
+void fuzzTearDown();
 void fuzzOne(const QByteArray& input);
 QList<QByteArray> fuzzSeeds();
 
