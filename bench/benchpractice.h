@@ -168,8 +168,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
+            if (r.error_occurred) continue;
+            // With repetitions the median stands for the operation (it is reported
+            // after the runs it summarises); the other aggregates are left out.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            std::string name = r.benchmark_name();
+            if (median) name.resize(name.size() - std::string("_median").size());
             const auto slash = name.find('/');
             if (slash == std::string::npos) continue;
             // "<op>/<side>[/<argument>][/iterations:n]": the argument stays with the operation.

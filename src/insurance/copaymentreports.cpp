@@ -143,6 +143,8 @@ std::optional<QStringList> coPaymentOverview(db::Database& pelko, OverviewPeriod
                                  : monthRange(month, year);
     // Only what the overviews show is kept of each row.
     std::vector<OverviewRow> rows;
+    // A month has at most 31 days: each stored day is read as a date once.
+    QHash<QString, QString> dayTexts;
     {
         db::Statement st(pelko, QStringLiteral("SELECT Datum, Prezime, Ime, Iznos, DopOs FROM "
                                                "SudjelovanjePacijenata WHERE Datum >= ? AND Datum < ? "
@@ -152,8 +154,18 @@ std::optional<QStringList> coPaymentOverview(db::Database& pelko, OverviewPeriod
             OverviewRow r;
             if (period == OverviewPeriod::Month) {
                 const db::Value day = st.column(0);
-                const QDate d = day.toDate();
-                r.date = d.isValid() ? fmt::shortDate(d) : textOf(day);
+                const auto dayText = [&day] {
+                    const QDate d = day.toDate();
+                    return d.isValid() ? fmt::shortDate(d) : textOf(day);
+                };
+                if (day.isText()) {
+                    const QString stored = day.toString();
+                    auto known = dayTexts.constFind(stored);
+                    if (known == dayTexts.cend()) known = dayTexts.insert(stored, dayText());
+                    r.date = *known;
+                } else {
+                    r.date = dayText();
+                }
             }
             r.name = textOf(st.column(2)) + u' ' + textOf(st.column(1));
             r.amount = st.column(3).toDouble();

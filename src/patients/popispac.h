@@ -71,6 +71,7 @@ private:
 
     ui::DataControl* data1_ = nullptr;
     ui::DataGrid* grid_ = nullptr;
+    bool layoutSet_ = false;  // the columns' widths and alignments are declared to the grid
     QAction* poststar55_ = nullptr;
     QAction* pregdownf_ = nullptr;
     ListSelection selection_;

@@ -87,6 +87,12 @@ void popispac::buildMenus()
 
 void popispac::applyLayout()
 {
+    // The grid keeps the widths once they are declared: another selection only takes
+    // them back and widens them once to its own rows.
+    if (layoutSet_) {
+        grid_->restoreColumnWidths();
+        return;
+    }
     struct ColumnLayout {
         int twips;
         bool centred;
@@ -100,6 +106,7 @@ void popispac::applyLayout()
         grid_->setColumnWidthTwips(c, columns[c].twips);
         if (columns[c].centred) grid_->setColumnAlignment(c, Qt::AlignCenter);
     }
+    layoutSet_ = grid_->columnCount() >= 11;
 }
 
 }  // namespace patients

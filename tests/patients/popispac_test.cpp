@@ -97,6 +97,24 @@ TEST_F(Selections, ColumnLayoutAfterEverySelection)
     EXPECT_EQ(grid->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Prezime");
 }
 
+// A long value widens its column while its selection is shown; the next selection
+// takes the column back to its own width.
+TEST_F(Selections, AColumnWidenedForOneSelectionNarrowsForTheNext)
+{
+    add(QString(60, u'Š'), "ANA", "1980-01-01", false, "Privatni = -1");
+    auto* grid = w()->DBGrid1();
+    const int declared = ui::twipsToPixels(2200);
+    choose("privpac");
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(1), declared);
+    choose("umrpac");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(1), declared);
+    choose("privpac");
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(1), declared);
+}
+
 TEST_F(Selections, BirthDateRangeIncludesBothEnds)
 {
     dlg.input("15.03.75", "Upišite od kojeg datuma rođenja želite prikaz:")

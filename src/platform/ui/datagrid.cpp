@@ -374,6 +374,16 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
     // a value measured to the pixel is not cut short in the drawn grid.
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 +
                        fm.averageCharWidth();
+    // Codes, flags, dates and empty cells repeat down a column: each text is shaped once.
+    QHash<QString, int> advances;
+    const auto advance = [&](const QString& text) {
+        if (text.isEmpty())
+            return 0;
+        auto it = advances.constFind(text);
+        if (it == advances.cend())
+            it = advances.insert(text, fm.horizontalAdvance(text));
+        return *it;
+    };
     const int from = column < 0 ? 0 : column, to = column < 0 ? model_->columnCount() - 1 : column;
     for (int c = from; c <= to && c < model_->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
@@ -381,8 +391,7 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
         int needed = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sectionSizeHint(c);
         for (int r : measured)
             if (r < rows)
-                needed = std::max(needed, fm.horizontalAdvance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()) +
-                                              margin);
+                needed = std::max(needed, advance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()) + margin);
         if (needed > grid->columnWidth(c))
             grid->setColumnWidth(c, needed);
     }

@@ -87,6 +87,10 @@ public:
     void setColumnVisible(int column, bool visible);
     bool columnVisible(int column) const { return !isColumnHidden(column); }
     void setColumnWidthTwips(int column, int twips);
+    // Every column back to its set width, widened to its heading and the values in
+    // view once the change under way is complete (one measuring for a list that
+    // shows another selection of rows).
+    void restoreColumnWidths() { applyLayout(); }
     void setColumnAlignment(int column, Qt::Alignment a);
     void setColumnHeading(int column, const QString& text);
     void setColumnLocked(int column, bool locked);
