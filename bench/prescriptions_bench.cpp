@@ -129,16 +129,21 @@ void MkbTermSearch_raw(benchmark::State& state)
 {
     ensurePractice();
     benchpractice::Raw r("Lista.mdb");
-    const std::string from = "FROM MKB WHERE Hrvatski LIKE ? ORDER BY Sifra";
+    // SQLite's own LIKE folds the case of ASCII letters only: the term is asked for
+    // with a small and with a capital first letter.
+    const std::string from = "FROM MKB WHERE Hrvatski LIKE ? OR Hrvatski LIKE ? ORDER BY Sifra";
     int i = 0;
     qint64 rows = 0;
     for (auto _ : state) {
-        const QString pattern = i++ % 2 ? QStringLiteral("%čelj%") : QStringLiteral("%pulp%");
+        const QString term = i++ % 2 ? QStringLiteral("čelj") : QStringLiteral("pulp");
+        const QString small = u'%' + term + u'%', capital = u'%' + term.left(1).toUpper() + term.mid(1) + u'%';
         sqlite3_stmt* s = r.st("SELECT rowid " + from);
-        benchpractice::Raw::bind(s, 1, pattern);
+        benchpractice::Raw::bind(s, 1, small);
+        benchpractice::Raw::bind(s, 2, capital);
         benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
         s = r.st("SELECT * " + from + " LIMIT 40");
-        benchpractice::Raw::bind(s, 1, pattern);
+        benchpractice::Raw::bind(s, 1, small);
+        benchpractice::Raw::bind(s, 2, capital);
         benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
     }
     state.counters["rows"] = double(rows);

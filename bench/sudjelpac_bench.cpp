@@ -116,14 +116,15 @@ void FindRecord_layer(benchmark::State& state)
     state.counters["id"] = w->data()->value(0).toDouble();
 }
 // Raw SQLite: the month's first row in the register's order (through the index on
-// the date), then the 300th row from it.
+// the date), then the 300th row from it and its place in the register, where the
+// grid shows it.
 void FindRecord_raw(benchmark::State& state)
 {
     mainWindow();
     benchpractice::Raw r;
     const std::string first = "SELECT min(ID) FROM SudjelovanjePacijenata WHERE Datum >= '2017-05-01' AND Datum < '2017-06-01'";
     const std::string row = "SELECT * FROM SudjelovanjePacijenata WHERE ID >= ? ORDER BY ID LIMIT 1 OFFSET 299";
-    qint64 id = 0;
+    qint64 id = 0, position = 0;
     for (auto _ : state) {
         sqlite3_stmt* s = r.st(first);
         sqlite3_step(s);
@@ -133,8 +134,14 @@ void FindRecord_raw(benchmark::State& state)
         sqlite3_bind_int64(s, 1, from);
         if (sqlite3_step(s) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
         sqlite3_reset(s);
+        s = r.st("SELECT count(*) FROM SudjelovanjePacijenata WHERE ID < ?");
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_step(s);
+        position = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
     }
     state.counters["id"] = double(id);
+    state.counters["position"] = double(position);
 }
 PELKO_TWIN(FindRecord);
 

@@ -142,8 +142,10 @@ void declareReferralTables()
              {counter("ID"), long_("SifPac"), date("Datum"), text("SifraDjel", 7), text("Djelatnost"),
               text("Ustanova"), text("Dg"), text("DgOpis"), memo("TraziSe"), integer("VrUp"), memo("Napomena"),
               memo("NapomenaTerapija"), withDefault(byte_("Oznaka"), "0")},
-             // The analysis of issued referrals reads a period in the order of issue.
-             {"CREATE INDEX Uputnice_SifPac ON Uputnice (SifPac, Datum)", "CREATE INDEX Uputnice_Datum ON Uputnice (Datum)"},
+             // The analysis of issued referrals reads a period in the order of issue
+             // from the second index alone, never from the rows scattered over the log.
+             {"CREATE INDEX Uputnice_SifPac ON Uputnice (SifPac, Datum)",
+              "CREATE INDEX Uputnice_Razdoblje ON Uputnice (Datum, SifraDjel, Djelatnost, VrUp)"},
              {}});
     declare({"Pelko.mdb", "VrstaUputnice", {integer("Broj"), text("Vrsta", 2)}, {}, [](db::Database& d) {
                  const char* kinds[] = {"A1", "A2", "A3", "B1", "C1", "C2", "C3", "D1", "D2", "A4", "A5", "B2"};
