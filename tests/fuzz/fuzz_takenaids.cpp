@@ -7,13 +7,21 @@
 #include "portal/insuredlist.h"
 #include "support/programfolder.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 std::unique_ptr<testsupport::ProgramFolder> folder;
 }
 
-void fuzzSetUp() { folder = std::make_unique<testsupport::ProgramFolder>(); }
+void fuzzSetUp()
+{
+    folder = std::make_unique<testsupport::ProgramFolder>();
+    // The folder puts the program's channel names back when it goes: it must go while
+    // they still exist, before the statics of the program's libraries, whose order of
+    // destruction the link decides.
+    std::atexit([] { folder.reset(); });
+}
 
 QList<QByteArray> fuzzSeeds()
 {
