@@ -1,5 +1,7 @@
-// The certificate window over 20,000 certificates: its activation, the change to
-// the list of all certificates, and the numbering of a new certificate.
+// The certificate window over 20,000 certificates (320,000 with
+// PELKO_BENCH_SIZE=large): its activation, the change to the list of all
+// certificates (beside raw SQLite reading the screen of the list), and the
+// numbering of a new certificate.
 //
 // The practice is made once in /tmp/pelko_bench_aids (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kCertificates = 20000;
+const int kCertificates = benchpractice::sized(20000);
 
 class Main : public ui::Window {
 public:
@@ -34,13 +36,18 @@ void ensurePractice()
         d.exec("DELETE FROM PotvrdeOPomagalima");
         db::Statement st(d, "INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, PP1, "
                             "Dg1, MB, R00) VALUES (?, ?, ?, ?, ?, '52342', '1', 'G', 'K08.1', '123456789', 'AK')");
-        // Four practices' numbers share the serials, as an old table can hold them.
-        const char* codes[] = {"111111111", "222222222", "333333333", "302614070"};
+        // Several practices' numbers share the serials, as an old table can hold them
+        // (four, or sixty-four in the large practice, so that every serial keeps its
+        // four digits); the last is this practice.
+        const int practices = 4 * benchpractice::scale();
+        auto code = [practices](int g) {
+            return g == practices - 1 ? QStringLiteral("302614070") : QString::number(111111111 + g * 1000003);
+        };
         for (int n = 0; n < kCertificates; ++n) {
-            const QDate day = QDate(2014, 1, 1).addDays(n / 8);
+            const QDate day = QDate(2014, 1, 1).addDays(n / (8 * benchpractice::scale()));
             st.reset();
-            st.bindAll({n % 1000 + 1, prosthetics::aidCertificateNumber(codes[n % 4], n / 4 + 1), day.year() % 100,
-                        day, QStringLiteral("PACIJENT %1").arg(n)});
+            st.bindAll({n % 1000 + 1, prosthetics::aidCertificateNumber(code(n % practices), n / practices + 1),
+                        day.year() % 100, day, QStringLiteral("PACIJENT %1").arg(n)});
             st.step();
         }
         tx.commit();
@@ -64,7 +71,7 @@ void BM_Activation(benchmark::State& state)
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
 
-void BM_TabToList(benchmark::State& state)
+void TabToList_layer(benchmark::State& state)
 {
     auto* w = window();
     auto* tabs = w->ctl<QTabWidget>("SSTab1");
@@ -77,7 +84,17 @@ void BM_TabToList(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_TabToList)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the screen of the list of all certificates in its order.
+void TabToList_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    const std::string sql = "SELECT * FROM PotvrdeOPomagalima ORDER BY Datum, BrojPotvrde LIMIT 40";
+    qint64 rows = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql), &rows));
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(TabToList);
 
 void BM_Numbering(benchmark::State& state)
 {

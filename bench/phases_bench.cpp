@@ -1,5 +1,6 @@
-// The phases window over 20,000 certificates and 100,000 phases: its activation
-// and the change to another certificate.
+// The phases window over 20,000 certificates and 100,000 phases (sixteen times
+// both with PELKO_BENCH_SIZE=large): its activation and the change to another
+// certificate.
 //
 // The practice is made once in /tmp/pelko_bench_phases (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kCertificates = 20000;
-constexpr int kPhases = 100000;
+const int kCertificates = benchpractice::sized(20000);
+const int kPhases = benchpractice::sized(100000);
 
 class Main : public ui::Window {
 public:
@@ -35,11 +36,16 @@ void ensurePractice()
         d.exec("DELETE FROM ProtFaze");
         db::Statement c(d, "INSERT INTO PotvrdeOPomagalima (ID, IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, MB) "
                            "VALUES (?, ?, ?, ?, ?, ?, '52342', '1', '123456789')");
-        const char* codes[] = {"111111111", "222222222", "333333333", "302614070"};
+        // Four practices' numbers (sixty-four in the large practice, so that every
+        // serial keeps its four digits).
+        const int practices = 4 * benchpractice::scale();
+        auto code = [practices](int g) {
+            return g == practices - 1 ? QStringLiteral("302614070") : QString::number(111111111 + g * 1000003);
+        };
         for (int n = 0; n < kCertificates; ++n) {
-            const QDate day = QDate(2014, 1, 1).addDays(n / 8);
+            const QDate day = QDate(2014, 1, 1).addDays(n / (8 * benchpractice::scale()));
             c.reset();
-            c.bindAll({n + 1, n % 1000 + 1, prosthetics::aidCertificateNumber(codes[n % 4], n / 4 + 1),
+            c.bindAll({n + 1, n % 1000 + 1, prosthetics::aidCertificateNumber(code(n % practices), n / practices + 1),
                        day.year() % 100, day, QStringLiteral("PACIJENT %1").arg(n)});
             c.step();
         }
@@ -47,7 +53,7 @@ void ensurePractice()
                            "'Anatomski otisak')");
         for (int n = 0; n < kPhases; ++n) {
             p.reset();
-            p.bindAll({n % kCertificates + 1, QDate(2014, 1, 1).addDays(n / 40)});
+            p.bindAll({n % kCertificates + 1, QDate(2014, 1, 1).addDays(n / (40 * benchpractice::scale()))});
             p.step();
         }
         tx.commit();

@@ -1,8 +1,10 @@
 // The prescriptions window and its two choosers on a synthetic drug table of 5,000
-// drugs and an ICD-10 table of 15,000 codes: the window's first opening, a find-box
-// keystroke, a composition, the first load of the generic-name tab; a term search and
-// a code-box keystroke of the ICD-10 browser; a filter switch, a header sort and a
-// find keystroke of the drug list.
+// drugs and an ICD-10 table of 15,000 codes (sixteen times both with
+// PELKO_BENCH_SIZE=large): the window's first opening, a find-box keystroke, a
+// composition, the first load of the generic-name tab; a term search and a code-box
+// keystroke of the ICD-10 browser; a filter switch, a header sort and a find
+// keystroke of the drug list. The searches and the list's orders run beside raw
+// SQLite reading the same rows.
 //
 // The practice is made once in /tmp/pelko_bench_prescriptions (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -23,8 +25,8 @@
 
 namespace {
 
-constexpr int kDrugs = 5000;
-constexpr int kIcd = 15000;
+const int kDrugs = benchpractice::sized(5000);
+const int kIcd = benchpractice::sized(15000);
 
 void ensurePractice()
 {
@@ -112,7 +114,7 @@ prescriptions::mkb* icd()
     return w;
 }
 
-void BM_MkbTermSearch(benchmark::State& state)
+void MkbTermSearch_layer(benchmark::State& state)
 {
     auto* box = icd()->ctl<QLineEdit>("Text2");
     int i = 0;
@@ -120,8 +122,33 @@ void BM_MkbTermSearch(benchmark::State& state)
         box->setText(i++ % 2 ? QStringLiteral("čelj") : QStringLiteral("pulp"));
         benchpractice::key(box, Qt::Key_Return);
     }
+    state.counters["rows"] = icd()->findChild<ui::DataControl*>("Data1")->rowCount();
 }
-BENCHMARK(BM_MkbTermSearch)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the matching codes' keys in order and the first screen of them.
+void MkbTermSearch_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r("Lista.mdb");
+    // SQLite's own LIKE folds the case of ASCII letters only: the term is asked for
+    // with a small and with a capital first letter.
+    const std::string from = "FROM MKB WHERE Hrvatski LIKE ? OR Hrvatski LIKE ? ORDER BY Sifra";
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const QString term = i++ % 2 ? QStringLiteral("čelj") : QStringLiteral("pulp");
+        const QString small = u'%' + term + u'%', capital = u'%' + term.left(1).toUpper() + term.mid(1) + u'%';
+        sqlite3_stmt* s = r.st("SELECT rowid " + from);
+        benchpractice::Raw::bind(s, 1, small);
+        benchpractice::Raw::bind(s, 2, capital);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+        s = r.st("SELECT * " + from + " LIMIT 40");
+        benchpractice::Raw::bind(s, 1, small);
+        benchpractice::Raw::bind(s, 2, capital);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(MkbTermSearch);
 
 void BM_MkbCodeKeystroke(benchmark::State& state)
 {
@@ -146,21 +173,65 @@ prescriptions::lista* drugList()
     return w;
 }
 
-void BM_ListaFilterSwitch(benchmark::State& state)
+void ListaFilterSwitch_layer(benchmark::State& state)
 {
     auto* w = drugList();
     int i = 0;
     for (auto _ : state) w->ctl<QRadioButton>(ui::indexedName("Option1", i++ % 2))->click();
+    w->ctl<QRadioButton>("Option1(0)")->click();
+    state.counters["rows"] = w->findChild<ui::DataControl*>("Data1")->rowCount();
 }
-BENCHMARK(BM_ListaFilterSwitch)->Unit(benchmark::kMillisecond);
-
-void BM_ListaHeaderSort(benchmark::State& state)
+// Raw SQLite: the keys of the drugs on prescription or of all drugs in the list's
+// order, and the first screen of them.
+void ListaFilterSwitch_raw(benchmark::State& state)
 {
-    auto* grid = drugList()->ctl<ui::DataGrid>("DBGrid1");
+    ensurePractice();
+    benchpractice::Raw r("Lista.mdb");
+    const std::string from[] = {"FROM LISTA WHERE substr(Indik, 1, 1) = 'R' ORDER BY R1, Zasticeno_ime_lijeka",
+                                "FROM LISTA ORDER BY R1, Zasticeno_ime_lijeka"};
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const std::string& f = from[i++ % 2];
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st("SELECT rowid " + f), &rows));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st("SELECT * " + f + " LIMIT 40")));
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(ListaFilterSwitch);
+
+void ListaHeaderSort_layer(benchmark::State& state)
+{
+    auto* w = drugList();
+    w->ctl<QRadioButton>("Option1(0)")->click();
+    auto* grid = w->ctl<ui::DataGrid>("DBGrid1");
     int i = 0;
     for (auto _ : state) grid->clickHeading(i++ % 2 ? 14 : 4);
+    state.counters["rows"] = w->findChild<ui::DataControl*>("Data1")->rowCount();
 }
-BENCHMARK(BM_ListaHeaderSort)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the drugs on prescription by the fifth and by the fifteenth column
+// (the co-payment: highest first, then by name), keys and the first screen.
+void ListaHeaderSort_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r("Lista.mdb");
+    sqlite3_stmt* names = r.st("SELECT * FROM LISTA LIMIT 0");
+    std::string orders[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string field = sqlite3_column_name(names, k ? 14 : 4);
+        orders[k] = "FROM LISTA WHERE substr(Indik, 1, 1) = 'R' ORDER BY \"" + field + "\"" +
+                    (field == "Dopl" ? " DESC, Zasticeno_ime_lijeka ASC" : "");
+    }
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const std::string& f = orders[i++ % 2];
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st("SELECT rowid " + f), &rows));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st("SELECT * " + f + " LIMIT 40")));
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(ListaHeaderSort);
 
 void BM_ListaFindKeystroke(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
-// The printed referrals:
+// The printed referrals, the lists beside raw SQLite doing the same work (sixteen
+// times every count with PELKO_BENCH_SIZE=large):
 // - the analysis of issued referrals over a year of 30,000 log rows of the
 //   synthetic practice;
 // - preparing the e-referral print (today's e-referral and its state, the values,
@@ -23,10 +24,10 @@
 
 namespace {
 
-constexpr int kLogRows = 30000;
-constexpr int kReferrals = 100000;
-constexpr int kProcedures = 5000;
-constexpr int kInstitutions = 20000;
+const int kLogRows = benchpractice::sized(30000);
+const int kReferrals = benchpractice::sized(100000);
+const int kProcedures = benchpractice::sized(5000);
+const int kInstitutions = benchpractice::sized(20000);
 
 void ensureData()
 {
@@ -40,12 +41,19 @@ void ensureData()
         pelko.scalar("SELECT count(*) FROM Ustanove").toInt() != kInstitutions) {
         db::Transaction tx(pelko);
         pelko.execScript("DELETE FROM PostupciSvi; DELETE FROM Ustanove;");
-        for (int i = 0; i < kProcedures; ++i)
-            pelko.exec("INSERT INTO PostupciSvi (Postupak, Broj) VALUES (?, ?)",
-                       {QString("Postupak broj %1 pretraga").arg(i), i % 50});
-        for (int i = 0; i < kInstitutions; ++i)
-            pelko.exec("INSERT INTO Ustanove (Sifra, NazivUstanove, Broj) VALUES (?, ?, ?)",
-                       {QString::number(100000000 + i), QString("Ustanova zdravstva %1 Zagreb").arg(i), i % 30});
+        db::Statement procedure(pelko, "INSERT INTO PostupciSvi (Postupak, Broj) VALUES (?, ?)");
+        for (int i = 0; i < kProcedures; ++i) {
+            procedure.reset();
+            procedure.bindAll({QString("Postupak broj %1 pretraga").arg(i), i % 50});
+            procedure.step();
+        }
+        db::Statement institution(pelko, "INSERT INTO Ustanove (Sifra, NazivUstanove, Broj) VALUES (?, ?, ?)");
+        for (int i = 0; i < kInstitutions; ++i) {
+            institution.reset();
+            institution.bindAll(
+                {QString::number(100000000 + i), QString("Ustanova zdravstva %1 Zagreb").arg(i), i % 30});
+            institution.step();
+        }
         tx.commit();
     }
     db::Database kovradb("kovradb.mdb");
@@ -53,38 +61,72 @@ void ensureData()
         db::Transaction tx(kovradb);
         kovradb.execScript("DELETE FROM SKZZIBOLUputnica2; DELETE FROM SKZZIBOLUputnica2Dijagnoze; "
                            "DELETE FROM PorukeZaSlanje; DELETE FROM Storno; DELETE FROM StatusPoruka;");
+        db::Statement referral(kovradb, "INSERT INTO SKZZIBOLUputnica2 (Id, IdentifikatorUputnice, DatumIzdavanja, "
+                                        "MedicinskaDjelatnostUpucivanja, IdentifikacijskiBroj) VALUES (?, ?, ?, ?, ?)");
+        db::Statement diagnosis(kovradb,
+                                "INSERT INTO SKZZIBOLUputnica2Dijagnoze (Id, IdUputnice, SifraDijagnoze) VALUES (?, ?, ?)");
+        db::Statement queue(kovradb, "INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke, Verzija, RequestId) "
+                                     "VALUES (?, 'SKZZIBOLUputnica2_NMW', ?, 1, ?)");
+        db::Statement ack(kovradb, "INSERT INTO StatusPoruka (RequestId, AckTypeCode) VALUES (?, 'Accepted')");
+        db::Statement storno(kovradb, "INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)");
+        auto run = [](db::Statement& st, const db::Params& p) {
+            st.reset();
+            st.bindAll(p);
+            st.step();
+        };
         const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
         for (int i = 0; i < kReferrals; ++i) {
             const qint64 id = 1000000 + i;
             const QString request = QString("R%1").arg(id);
-            kovradb.exec("INSERT INTO SKZZIBOLUputnica2 (Id, IdentifikatorUputnice, DatumIzdavanja, "
-                         "MedicinskaDjelatnostUpucivanja, IdentifikacijskiBroj) VALUES (?, ?, ?, ?, ?)",
-                         {id, QString("ROOT/0%1").arg(id), db::Value(start.addSecs(qint64(i) * 300)),
-                          QString::number(1100000 + (i % 5) * 10000), QString::number(100000000 + i % 20000)});
-            kovradb.exec("INSERT INTO SKZZIBOLUputnica2Dijagnoze (Id, IdUputnice, SifraDijagnoze) VALUES (?, ?, ?)",
-                         {id + 2 * kReferrals, id, i % 2 ? "K04.0" : "K05.3"});
-            kovradb.exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke, Verzija, RequestId) "
-                         "VALUES (?, 'SKZZIBOLUputnica2_NMW', ?, 1, ?)",
-                         {id + kReferrals, id, request});
-            kovradb.exec("INSERT INTO StatusPoruka (RequestId, AckTypeCode) VALUES (?, 'Accepted')", {request});
-            if (i % 1000 == 0) kovradb.exec("INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)", {id, request});
+            run(referral, {id, QString("ROOT/0%1").arg(id), db::Value(start.addSecs(qint64(i) * 300)),
+                           QString::number(1100000 + (i % 5) * 10000), QString::number(100000000 + i % 20000)});
+            run(diagnosis, {id + 2 * kReferrals, id, i % 2 ? "K04.0" : "K05.3"});
+            run(queue, {id + kReferrals, id, request});
+            run(ack, {request});
+            if (i % 1000 == 0) run(storno, {id, request});
         }
         tx.commit();
     }
     ready = true;
 }
 
-void BM_IssuedReferralAnalysis(benchmark::State& state)
+void IssuedReferralAnalysis_layer(benchmark::State& state)
 {
     ensureData();
     db::Database pelko("Pelko.mdb");
+    QStringList lines;
     for (auto _ : state) {
-        const QStringList lines = referrals::issuedReferralReport(pelko, QDate(2024, 1, 1), QDate(2024, 12, 31), "P");
+        lines = referrals::issuedReferralReport(pelko, QDate(2024, 1, 1), QDate(2024, 12, 31), "P");
         benchmark::DoNotOptimize(lines);
-        if (!lines.last().startsWith("Ukupno uputnica: ")) state.SkipWithError("no total");
     }
+    if (lines.isEmpty() || !lines.last().startsWith("Ukupno uputnica: ")) state.SkipWithError("no total");
+    state.counters["lines"] = double(lines.size());
+    state.counters["rows"] = lines.isEmpty() ? 0.0 : lines.last().mid(17).toDouble();
 }
-BENCHMARK(BM_IssuedReferralAnalysis)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the year's referrals counted by kind and by activity (the name of a
+// referral with a kind before any other), each a grouping over the period.
+void IssuedReferralAnalysis_raw(benchmark::State& state)
+{
+    ensureData();
+    benchpractice::Raw r;
+    const std::string kinds =
+        "SELECT k.Vrsta, count(*) FROM Uputnice u JOIN VrstaUputnice k ON k.Broj = u.VrUp"
+        " WHERE u.Datum >= '2024-01-01' AND u.Datum < '2025-01-01' GROUP BY k.Vrsta";
+    const std::string activities =
+        "SELECT coalesce(u.SifraDjel, ''), count(*), max(k.Broj IS NOT NULL), u.Djelatnost"
+        " FROM Uputnice u LEFT JOIN VrstaUputnice k ON k.Broj = u.VrUp"
+        " WHERE u.Datum >= '2024-01-01' AND u.Datum < '2025-01-01' GROUP BY 1 ORDER BY 1 COLLATE NOCASE";
+    qint64 counted = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(kinds);
+        counted = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) counted += sqlite3_column_int64(s, 1);
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(activities)));
+    }
+    state.counters["rows"] = double(counted);
+}
+PELKO_TWIN(IssuedReferralAnalysis);
 
 void BM_EReferralPrintPreparation(benchmark::State& state)
 {
@@ -119,7 +161,9 @@ void BM_EReferralPrintPreparation(benchmark::State& state)
 }
 BENCHMARK(BM_EReferralPrintPreparation)->Unit(benchmark::kMillisecond);
 
-void BM_PaperReferralSearch(benchmark::State& state)
+const QStringList searchKeys = {"1", "12", "123", "12"};
+
+void PaperReferralSearch_layer(benchmark::State& state)
 {
     ensureData();
     static benchpractice::AnswerAtOnce silent;
@@ -135,12 +179,33 @@ void BM_PaperReferralSearch(benchmark::State& state)
         w->ctl<QTabWidget>("SSTab1")->setCurrentIndex(referrals::uputnica::ProceduresTab);
         w->ctl<QRadioButton>("Option1(2)")->click();
     }
-    const QStringList keys = {"1", "12", "123", "12"};
     int k = 0;
-    for (auto _ : state) search->setText(keys[k++ % keys.size()]);
-    state.SetLabel(institutions ? "20,000 institutions" : "5,000 procedures");
+    for (auto _ : state) search->setText(searchKeys[k++ % searchKeys.size()]);
+    state.SetLabel(institutions ? "institutions" : "procedures");
+    state.counters["table_rows"] = institutions ? kInstitutions : kProcedures;
 }
-BENCHMARK(BM_PaperReferralSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the matching rows' keys in the list's order and the first screen of them.
+void PaperReferralSearch_raw(benchmark::State& state)
+{
+    ensureData();
+    benchpractice::Raw r;
+    const bool institutions = state.range(0) == 1;
+    const std::string from = institutions ? "FROM Ustanove WHERE NazivUstanove LIKE ? ORDER BY Broj DESC"
+                                          : "FROM PostupciSvi WHERE Postupak LIKE ? ORDER BY Broj DESC";
+    const std::string keys = "SELECT rowid " + from, screen = "SELECT * " + from + " LIMIT 40";
+    int k = 0;
+    for (auto _ : state) {
+        const QString pattern = u'%' + searchKeys[k++ % searchKeys.size()] + u'%';
+        sqlite3_stmt* s = r.st(keys);
+        benchpractice::Raw::bind(s, 1, pattern);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+        s = r.st(screen);
+        benchpractice::Raw::bind(s, 1, pattern);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+    }
+}
+BENCHMARK(PaperReferralSearch_layer)->Name("PaperReferralSearch/layer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaperReferralSearch_raw)->Name("PaperReferralSearch/raw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

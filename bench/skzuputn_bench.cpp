@@ -1,6 +1,7 @@
-// The e-referral window over 3,000 activities and 20,000 institutions: its
-// activation (the activity list loaded again, the visit's diagnosis looked up) and
-// one keystroke of the search box on the institutions and on the activities page.
+// The e-referral window over 3,000 activities and 20,000 institutions (sixteen
+// times both with PELKO_BENCH_SIZE=large): its activation (the activity list loaded
+// again, the visit's diagnosis looked up) and one keystroke of the search box on the
+// institutions and on the activities page, beside raw SQLite doing the same search.
 //
 // The lists are made once in /tmp/pelko_bench_skzuputn (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int kActivities = 3000;
-constexpr int kInstitutions = 20000;
+const int kActivities = benchpractice::sized(3000);
+const int kInstitutions = benchpractice::sized(20000);
 
 class MainWindow : public ui::Window {
 public:
@@ -37,9 +38,12 @@ void ensureLists()
         db::Transaction tx(pelko);
         pelko.exec("DELETE FROM Djelatnosti");
         const char* words[] = {"kirurgija", "Zubna protetika", "radiologija", "ortodoncija", "medicina"};
-        for (int i = 0; i < kActivities; ++i)
-            pelko.exec("INSERT INTO Djelatnosti VALUES (?, ?, ?)",
-                       {QString::number(1000000 + i), QString("Djelatnost %1 ").arg(i) + words[i % 5], i % 37});
+        db::Statement activity(pelko, "INSERT INTO Djelatnosti VALUES (?, ?, ?)");
+        for (int i = 0; i < kActivities; ++i) {
+            activity.reset();
+            activity.bindAll({QString::number(1000000 + i), QString("Djelatnost %1 ").arg(i) + words[i % 5], i % 37});
+            activity.step();
+        }
         tx.commit();
     }
     db::Database lista("Lista.mdb");
@@ -47,9 +51,13 @@ void ensureLists()
         db::Transaction tx(lista);
         lista.exec("DELETE FROM Ustanove");
         const char* words[] = {"KBC", "Dom zdravlja", "Poliklinika", "Opća bolnica", "Zubna ambulanta"};
-        for (int i = 0; i < kInstitutions; ++i)
-            lista.exec("INSERT INTO Ustanove (Sifra, NazivUstanove, Broj) VALUES (?, ?, ?)",
-                       {QString::number(100000000 + i), QString(words[i % 5]) + QString(" broj %1").arg(i), i % 53});
+        db::Statement institution(lista, "INSERT INTO Ustanove (Sifra, NazivUstanove, Broj) VALUES (?, ?, ?)");
+        for (int i = 0; i < kInstitutions; ++i) {
+            institution.reset();
+            institution.bindAll(
+                {QString::number(100000000 + i), QString(words[i % 5]) + QString(" broj %1").arg(i), i % 53});
+            institution.step();
+        }
         tx.commit();
     }
     static benchpractice::AnswerAtOnce silent;
@@ -103,11 +111,37 @@ void keystroke(benchmark::State& state, int page)
         benchpractice::typeKey(box, u'a');
         QCoreApplication::processEvents();
     }
+    state.counters["table_rows"] = page == referrals::skzuputn::InstitutionsPage ? kInstitutions : kActivities;
 }
-void BM_SearchInstitutions(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage); }
-void BM_SearchActivities(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage); }
-BENCHMARK(BM_SearchInstitutions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchActivities)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the matching rows' keys in the list's order and the first screen of them.
+void rawKeystroke(benchmark::State& state, const char* database, const std::string& from)
+{
+    ensureLists();
+    benchpractice::Raw r(database);
+    const std::string keys = "SELECT rowid " + from, screen = "SELECT * " + from + " LIMIT 40";
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(keys);
+        benchpractice::Raw::bind(s, 1, QStringLiteral("%zubna%"));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
+        s = r.st(screen);
+        benchpractice::Raw::bind(s, 1, QStringLiteral("%zubna%"));
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+    }
+    state.counters["rows"] = double(rows);
+}
+void SearchInstitutions_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage); }
+void SearchInstitutions_raw(benchmark::State& state)
+{
+    rawKeystroke(state, "Lista.mdb", "FROM Ustanove WHERE NazivUstanove LIKE ? ORDER BY Broj DESC, NazivUstanove");
+}
+void SearchActivities_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage); }
+void SearchActivities_raw(benchmark::State& state)
+{
+    rawKeystroke(state, "Pelko.mdb", "FROM Djelatnosti WHERE Djelatnost LIKE ? ORDER BY Broj DESC, Djelatnost");
+}
+PELKO_TWIN(SearchInstitutions);
+PELKO_TWIN(SearchActivities);
 
 }  // namespace
 

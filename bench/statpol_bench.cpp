@@ -1,4 +1,5 @@
-// The policy status window on a companion database of 100,000 queue rows, received
+// The policy status window on a companion database of 100,000 queue rows (1.6 million
+// with PELKO_BENCH_SIZE=large), received
 // messages and answers of each kind: one step of each poll for an answered request,
 // and one step for a request still waiting.
 //
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = benchpractice::sized(100000);
 
 class Main : public ui::Window {
 public:

@@ -1,6 +1,8 @@
 // The co-payment window on a synthetic practice of 20,000 patients and 200,000
-// visits, with a co-payment for every visit billed to the insurer: the first show,
-// an activation from the main window, an entry, and the find by month and number.
+// visits (sixteen times both with PELKO_BENCH_SIZE=large), with a co-payment for
+// every visit billed to the insurer: the first show, an activation from the main
+// window, an entry, and the find by month and number (beside raw SQLite finding the
+// same row).
 //
 // The practice is made once in /tmp/pelko_bench_copay (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -99,7 +101,7 @@ void BM_Entry(benchmark::State& state)
 }
 BENCHMARK(BM_Entry)->Unit(benchmark::kMillisecond);
 
-void BM_FindRecord(benchmark::State& state)
+void FindRecord_layer(benchmark::State& state)
 {
     auto* w = openCoPayment();
     w->ctl<QLineEdit>("Text2(0)")->setText("05/2017");
@@ -111,8 +113,37 @@ void BM_FindRecord(benchmark::State& state)
         w->pronadjiSlog();
     }
     state.counters["position"] = w->data()->position();
+    state.counters["id"] = w->data()->value(0).toDouble();
 }
-BENCHMARK(BM_FindRecord)->Unit(benchmark::kMillisecond);
+// Raw SQLite: the month's first row in the register's order (through the index on
+// the date), then the 300th row from it and its place in the register, where the
+// grid shows it.
+void FindRecord_raw(benchmark::State& state)
+{
+    mainWindow();
+    benchpractice::Raw r;
+    const std::string first = "SELECT min(ID) FROM SudjelovanjePacijenata WHERE Datum >= '2017-05-01' AND Datum < '2017-06-01'";
+    const std::string row = "SELECT * FROM SudjelovanjePacijenata WHERE ID >= ? ORDER BY ID LIMIT 1 OFFSET 299";
+    qint64 id = 0, position = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = r.st(first);
+        sqlite3_step(s);
+        const sqlite3_int64 from = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        s = r.st(row);
+        sqlite3_bind_int64(s, 1, from);
+        if (sqlite3_step(s) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        s = r.st("SELECT count(*) FROM SudjelovanjePacijenata WHERE ID < ?");
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_step(s);
+        position = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+    }
+    state.counters["id"] = double(id);
+    state.counters["position"] = double(position);
+}
+PELKO_TWIN(FindRecord);
 
 // 100,000 rows in each of the supplementary insurers' request, queue and answer
 // tables, made once.

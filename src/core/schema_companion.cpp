@@ -92,7 +92,8 @@ void declareRequests()
                  {long_("Id"), long_("IdUputnice"), text("PostupakPlavaKnjiga"), text("PPTPPostupak"),
                   memo("TekstualniOpis")},
                  {"IdUputnice"});
-    requestTable("SKZZIBOLUputnica2Dijagnoze", {long_("Id"), long_("IdUputnice"), text("SifraDijagnoze")});
+    requestTable("SKZZIBOLUputnica2Dijagnoze", {long_("Id"), long_("IdUputnice"), text("SifraDijagnoze")},
+                 {"IdUputnice"});
     kovraTable("SKZZIBOLUputnica2PrioretizacijskiKriterijiNarucivanja",
                {counter("ID"), long_("IdUputnice"), text("PrioretizacijskiKriterijiNarucivanja")});
     // The older e-referral format, only read.

@@ -13,6 +13,7 @@
 #include "core/visitslots/visitslots.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/keptconnection.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -87,8 +88,8 @@ void setVisitControlText(const QString& name, const QString& text)
 
 bool sentTodayAlready(const QString& drugCode, const QString& mbo)
 {
-    db::Database kovradb(core::kovraDatabaseName);
-    return !kovradb
+    // Asked at every sending: the file stays open between sendings.
+    return !db::KeptConnection::of(core::kovraDatabaseName)
                 .scalar(QStringLiteral("SELECT 1 FROM ReceptHRV r JOIN ReceptHRVLijekovi l ON l.IdReceptHRV = r.Id "
                                        "WHERE l.SifraLijekaSupstance = ? AND r.IdentifikacijskiBrojPacijenta = ? "
                                        "AND r.DatumVrijemePropisivanja > ? LIMIT 1"),

@@ -5,6 +5,7 @@
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/keptconnection.h"
 #include "platform/print/fonts.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
@@ -43,32 +44,29 @@ void EPrescriptionSender::refreshSentPrescriptions()
     const QString mbo = core::state().patientData.mbo();
     std::vector<Line> answered, waiting;
     if (!mbo.trimmed().isEmpty() && QFileInfo::exists(core::kovraDatabaseName)) {
-        db::Database kovradb(core::kovraDatabaseName);
+        // The list is polled while its tab shows: both files stay open between looks.
+        db::KeptConnection& kovradb = db::KeptConnection::of(core::kovraDatabaseName);
         const bool withDrugs = QFileInfo::exists(QStringLiteral("Pelko.mdb"));
-        if (withDrugs) kovradb.attach(QStringLiteral("Pelko.mdb"), QStringLiteral("Pelko"));
-        // Every e-prescription of the patient sent after today's midnight; a drug
-        // that has left the practice's drug table shows by its code.
-        const QString drugName = withDrugs ? QStringLiteral(
-                                                 "(SELECT d.NazivLijeka FROM Pelko.Recepti d WHERE d.Sifra = "
-                                                 "l.SifraLijekaSupstance ORDER BY d.ID LIMIT 1)")
-                                           : QStringLiteral("NULL");
-        const QString drugForm = withDrugs ? QStringLiteral(
-                                                 "(SELECT d.Oblik FROM Pelko.Recepti d WHERE d.Sifra = "
-                                                 "l.SifraLijekaSupstance ORDER BY d.ID LIMIT 1)")
-                                           : QStringLiteral("NULL");
+        // Every e-prescription of the patient sent after today's midnight.
         const auto rows = kovradb.rows(
-            QStringLiteral("SELECT DISTINCT r.Id, r.DatumVrijemePropisivanja, l.SifraLijekaSupstance, %1, %2 "
+            QStringLiteral("SELECT DISTINCT r.Id, r.DatumVrijemePropisivanja, l.SifraLijekaSupstance "
                            "FROM ReceptHRV r JOIN ReceptHRVLijekovi l ON l.IdReceptHRV = r.Id "
                            "WHERE r.IdentifikacijskiBrojPacijenta = ? AND r.DatumVrijemePropisivanja > ? "
-                           "ORDER BY r.DatumVrijemePropisivanja, r.Id")
-                .arg(drugName, drugForm),
+                           "ORDER BY r.DatumVrijemePropisivanja, r.Id"),
             {mbo, db::Value(QDateTime(pclock::today(), QTime(0, 0)))});
         for (const auto& r : rows) {
             Sent p;
             p.id = r[0].toInt();
             p.time = r[1].toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-            p.name = r[3].isNull() ? r[2].toString() : r[3].toString();
-            p.form = r[4].toString();
+            // The drug's name and form from the practice's drug table; a drug that has
+            // left it shows by its code.
+            std::vector<std::vector<db::Value>> drug;
+            if (withDrugs)
+                drug = db::KeptConnection::of(QStringLiteral("Pelko.mdb"))
+                           .rows(QStringLiteral("SELECT NazivLijeka, Oblik FROM Recepti WHERE Sifra = ? ORDER BY ID LIMIT 1"),
+                                 {r[2]});
+            p.name = drug.empty() || drug[0][0].isNull() ? r[2].toString() : drug[0][0].toString();
+            p.form = drug.empty() ? QString() : drug[0][1].toString();
             const QString head = p.time + QStringLiteral("  ") + p.name + QStringLiteral("  ") + p.form;
 
             const auto queued = kovradb.rows(

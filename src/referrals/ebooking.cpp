@@ -2,6 +2,7 @@
 
 #include "core/companion/queue.h"
 #include "platform/db/database.h"
+#include "platform/db/keptconnection.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
 
@@ -151,7 +152,8 @@ std::optional<QString> checkBookingData(const EBookingFields& f, bool production
 ReferralCheck checkReferral(const QString& mbo, const QString& activity, const QDate& today)
 {
     ReferralCheck r;
-    db::Database kovra(core::kovraDatabaseName);
+    // Asked at every booking: the companion's file stays open between bookings.
+    db::KeptConnection& kovra = db::KeptConnection::of(core::kovraDatabaseName);
     const auto rows = kovra.rows(QStringLiteral("SELECT Id, IdentifikatorUputnice, VrstaUputnice, DatumIzdavanja, "
                                                 "MedicinskaDjelatnostUpucivanja FROM SKZZIBOLUputnica2 WHERE "
                                                 "IdentifikacijskiBroj = ? AND MedicinskaDjelatnostUpucivanja = ? "

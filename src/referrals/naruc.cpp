@@ -126,7 +126,7 @@ void naruc::onLoad()
         // An empty book starts with today's page.
         db::Database d(pelkoFile);
         db::Transaction tx(d);
-        if (d.scalar(QStringLiteral("SELECT count(*) FROM Narucivanje")).toInt() == 0) addPage(d, today);
+        if (d.scalar(QStringLiteral("SELECT 1 FROM Narucivanje LIMIT 1")).isNull()) addPage(d, today);
         tx.commit();
     } catch (const db::Error& e) {
         ui::msg(QStringLiteral("Knjiga naručivanja nije dostupna: ") + e.message(), {}, ui::Icon::Warning);

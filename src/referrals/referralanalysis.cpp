@@ -53,18 +53,22 @@ QStringList issuedReferralReport(db::Database& pelko, const QDate& from, const Q
     std::map<QString, Activity, TextOrder> activities;
     QHash<QString, size_t> kindIndex;
     for (size_t i = 0; i < countedKinds.size(); ++i) kindIndex.insert(QString::fromLatin1(countedKinds[i]), i);
+    // Each code found once in the ordered map; its rows after the first go by the
+    // code as written, and a name is read only while the activity still lacks one.
+    QHash<QString, Activity*> byCode;
     while (rows.step()) {
         const QString code = rows.column(0).toString();
-        const QString name = rows.column(1).toString();
+        Activity*& found = byCode[code];
+        if (!found) found = &activities[code];
+        Activity& a = *found;
         const bool hasKind = rows.column(3).toBool();
-        Activity& a = activities[code];
         ++a.count;
         if (!a.anyNamed) {
-            a.anyName = name;
+            a.anyName = rows.column(1).toString();
             a.anyNamed = true;
         }
         if (hasKind && !a.named) {
-            a.name = name;
+            a.name = rows.column(1).toString();
             a.named = true;
         }
         if (!hasKind) continue;

@@ -19,12 +19,18 @@ namespace {
 const QString referralType = QStringLiteral("SKZZIBOLUputnica2");
 const QString crlf = QStringLiteral("\r\n");
 
+const QString activityNameSql =
+    QStringLiteral("SELECT Djelatnost FROM Djelatnosti WHERE SifraDjelatnosti = ? ORDER BY rowid LIMIT 1");
+const QString queueRowSql = QStringLiteral("SELECT Exception, RequestId FROM PorukeZaSlanje WHERE "
+                                           "IdentifikatorPoruke = ? AND TipPoruke IN (?, ?) ORDER BY ID LIMIT 1");
+const QString acknowledgementSql =
+    QStringLiteral("SELECT AckTypeCode, ReasonText FROM StatusPoruka WHERE RequestId = ? ORDER BY ID LIMIT 1");
+const QString cancellationRequestedSql = QStringLiteral("SELECT 1 FROM Storno WHERE IdentifikatorPoruke = ? LIMIT 1");
+const QString cancellationConfirmedSql = QStringLiteral("SELECT 1 FROM OStorno WHERE IdentifikatorPoruke = ? LIMIT 1");
+
 QString activityName(db::Database& pelko, const QString& code)
 {
-    return pelko
-        .scalar(QStringLiteral("SELECT Djelatnost FROM Djelatnosti WHERE SifraDjelatnosti = ? ORDER BY rowid LIMIT 1"),
-                {code})
-        .toString();
+    return pelko.scalar(activityNameSql, {code}).toString();
 }
 
 // The first acknowledgement of a sent message; exists false when none has come.
@@ -35,9 +41,7 @@ struct Ack {
 };
 Ack acknowledgement(db::Database& kovradb, const QString& requestId)
 {
-    const auto rows = kovradb.rows(
-        QStringLiteral("SELECT AckTypeCode, ReasonText FROM StatusPoruka WHERE RequestId = ? ORDER BY ID LIMIT 1"),
-        {requestId});
+    const auto rows = kovradb.rows(acknowledgementSql, {requestId});
     if (rows.empty()) return {};
     return {true, rows.front()[0].toString(), rows.front()[1].toString()};
 }
@@ -59,14 +63,12 @@ void showColoured(ui::RichTextView* box, const ColouredTexts& pieces)
 
 ReferralQueueRow referralQueueRow(db::Database& kovradb, qint64 referralId)
 {
-    const auto rows = kovradb.rows(QStringLiteral("SELECT Exception, RequestId FROM PorukeZaSlanje WHERE "
-                                                  "IdentifikatorPoruke = ? AND TipPoruke IN (?, ?) ORDER BY ID LIMIT 1"),
-                                   {referralId, referralType, referralType + QStringLiteral("_NMW")});
+    const auto rows = kovradb.rows(queueRowSql, {referralId, referralType, referralType + QStringLiteral("_NMW")});
     if (rows.empty()) return {};
     return {true, rows.front()[0].toString(), rows.front()[1].toString()};
 }
 
-ColouredTexts sentReferralLines(db::Database& kovradb, db::Database& pelko, const QString& identifier,
+ColouredTexts sentReferralLines(db::KeptConnection& kovradb, db::KeptConnection& pelko, const QString& identifier,
                                 const QDate& today)
 {
     ColouredTexts out;
@@ -84,29 +86,32 @@ ColouredTexts sentReferralLines(db::Database& kovradb, db::Database& pelko, cons
                                                          "SKZZIBOLUputnica2Postupci WHERE IdUputnice = ? ORDER BY Id"),
                                           {id}))
             procedures += p[0].toString() + u' ' + p[1].toString() + u' ' + p[2].toString() + u' ';
-        const QString head = issued + QStringLiteral("  ") + activity + u' ' + activityName(pelko, activity) +
-                             QStringLiteral("  ") + procedures;
+        const QString name = pelko.scalar(activityNameSql, {activity}).toString();
+        const QString head = issued + QStringLiteral("  ") + activity + u' ' + name + QStringLiteral("  ") + procedures;
 
-        const ReferralQueueRow queue = referralQueueRow(kovradb, id);
-        if (!queue.exception.isEmpty()) {
-            out.push_back({head + QStringLiteral(" - Greška ") + queue.exception + crlf + crlf, refusedColour});
+        const auto queued = kovradb.rows(queueRowSql, {id, referralType, referralType + QStringLiteral("_NMW")});
+        const QString exception = queued.empty() ? QString() : queued.front()[0].toString();
+        const QString requestId = queued.empty() ? QString() : queued.front()[1].toString();
+        if (!exception.isEmpty()) {
+            out.push_back({head + QStringLiteral(" - Greška ") + exception + crlf + crlf, refusedColour});
             continue;
         }
-        const Ack ack = queue.requestId.isEmpty() ? Ack{} : acknowledgement(kovradb, queue.requestId);
-        if (!ack.exists) {
+        const auto acks = requestId.isEmpty() ? std::vector<std::vector<db::Value>>{}
+                                              : kovradb.rows(acknowledgementSql, {requestId});
+        if (acks.empty()) {
             out.push_back({head + crlf, pendingColour});
             continue;
         }
-        if (ack.code != acceptedCode) {
-            out.push_back(
-                {head + QStringLiteral(" - Greška ") + core::errorText(ack.reason) + crlf + crlf, refusedColour});
+        if (acks.front()[0].toString() != acceptedCode) {
+            out.push_back({head + QStringLiteral(" - Greška ") + core::errorText(acks.front()[1].toString()) + crlf + crlf,
+                           refusedColour});
             continue;
         }
         out.push_back({head + QStringLiteral(" - Accepted ") + crlf + crlf, acceptedColour});
         const QString indent = QString(19, u' ') + issued + QStringLiteral("  ") + activity;
-        if (core::cancellationRequested(kovradb, queue.requestId))
+        if (!kovradb.scalar(cancellationRequestedSql, {requestId}).isNull())
             out.push_back({indent + QStringLiteral(" - Zatraženo storniranje") + crlf, cancelRequestedColour});
-        if (core::cancellationConfirmed(kovradb, queue.requestId))
+        if (!kovradb.scalar(cancellationConfirmedSql, {requestId}).isNull())
             out.push_back({indent + QStringLiteral(" - Storniranje potvrđeno") + crlf + crlf, refusedColour});
     }
     return out;

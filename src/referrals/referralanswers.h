@@ -8,6 +8,7 @@
 // acknowledgement "Accepted" is green, any other code red; a confirmed cancellation
 // is purple.
 #include "platform/db/database.h"
+#include "platform/db/keptconnection.h"
 
 #include <QColor>
 #include <QDate>
@@ -43,8 +44,9 @@ void showColoured(ui::RichTextView* box, const ColouredTexts& pieces);
 // text, a refused one with " - Greška " and the error's text, an accepted one with
 // " - Accepted " and then its cancellation lines (blue when requested, red when
 // confirmed). Activity names come from Djelatnosti of pelko. An empty identifier
-// lists nothing. Database errors go to the caller.
-ColouredTexts sentReferralLines(db::Database& kovradb, db::Database& pelko, const QString& identifier,
+// lists nothing. Database errors go to the caller. The list is polled while its
+// page shows, so both files are read through connections kept open.
+ColouredTexts sentReferralLines(db::KeptConnection& kovradb, db::KeptConnection& pelko, const QString& identifier,
                                 const QDate& today);
 
 // The state of one e-referral as the findings window shows it.

@@ -45,7 +45,10 @@ std::vector<Column> procedureColumns()
 Table procedures(const char* name, const char* const* rows, size_t count)
 {
     Table t{"Pelko.mdb", QString::fromLatin1(name), procedureColumns(),
-            {QStringLiteral("CREATE INDEX %1_Broj ON %1 (Broj)").arg(QString::fromLatin1(name))},
+            // The lists show the most picked first and are searched by any part of
+            // the name: the second index holds both, so a search reads it alone.
+            {QStringLiteral("CREATE INDEX %1_Broj ON %1 (Broj)").arg(QString::fromLatin1(name)),
+             QStringLiteral("CREATE INDEX %1_BrojPostupak ON %1 (Broj DESC, Postupak)").arg(QString::fromLatin1(name))},
             [name, rows, count](db::Database& d) {
                 for (size_t i = 0; i < count; ++i)
                     d.exec(QStringLiteral("INSERT INTO %1 (Postupak, Broj) VALUES (?, 0)").arg(QString::fromLatin1(name)),

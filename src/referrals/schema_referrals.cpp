@@ -142,7 +142,10 @@ void declareReferralTables()
              {counter("ID"), long_("SifPac"), date("Datum"), text("SifraDjel", 7), text("Djelatnost"),
               text("Ustanova"), text("Dg"), text("DgOpis"), memo("TraziSe"), integer("VrUp"), memo("Napomena"),
               memo("NapomenaTerapija"), withDefault(byte_("Oznaka"), "0")},
-             {"CREATE INDEX Uputnice_SifPac ON Uputnice (SifPac, Datum)"},
+             // The analysis of issued referrals reads a period in the order of issue
+             // from the second index alone, never from the rows scattered over the log.
+             {"CREATE INDEX Uputnice_SifPac ON Uputnice (SifPac, Datum)",
+              "CREATE INDEX Uputnice_Razdoblje ON Uputnice (Datum, SifraDjel, Djelatnost, VrUp)"},
              {}});
     declare({"Pelko.mdb", "VrstaUputnice", {integer("Broj"), text("Vrsta", 2)}, {}, [](db::Database& d) {
                  const char* kinds[] = {"A1", "A2", "A3", "B1", "C1", "C2", "C3", "D1", "D2", "A4", "A5", "B2"};
@@ -153,12 +156,17 @@ void declareReferralTables()
     declare(list({"Pelko.mdb",
                   "Djelatnosti",
                   {text("SifraDjelatnosti", 7), text("Djelatnost"), withDefault(long_("Broj"), "0")},
-                  {"CREATE INDEX Djelatnosti_Broj ON Djelatnosti (Broj)"},
+                  // The most picked first, searched by any part of the name: the
+                  // second index holds both, so a search reads it alone.
+                  {"CREATE INDEX Djelatnosti_Broj ON Djelatnosti (Broj)",
+                   "CREATE INDEX Djelatnosti_BrojDjelatnost ON Djelatnosti (Broj DESC, Djelatnost)"},
                   seedPelkoActivities}));
     const std::vector<Column> institution = {counter("ID"),        text("Sifra", 9),    text("NazivUstanove"),
                                              text("Adresa"),       text("PostBroj", 5), text("Mjesto"),
                                              text("Telefon"),      text("Napomena"),    withDefault(long_("Broj"), "0")};
-    declare(list({"Pelko.mdb", "Ustanove", institution, {"CREATE INDEX Ustanove_Broj ON Ustanove (Broj)"},
+    declare(list({"Pelko.mdb", "Ustanove", institution,
+                  {"CREATE INDEX Ustanove_Broj ON Ustanove (Broj)",
+                   "CREATE INDEX Ustanove_BrojNaziv ON Ustanove (Broj DESC, NazivUstanove)"},
                   seedInstitutions}));
     declare(list({"Pelko.mdb",
                   "PostupciSKZ",
@@ -182,7 +190,8 @@ void declareReferralTables()
     declare(list({"Lista.mdb", "Djelatnosti", {text("Sifra", 7), text("Naziv")},
                   {"CREATE INDEX Djelatnosti_Sifra ON Djelatnosti (Sifra)"}, seedListaActivities}));
     declare(list({"Lista.mdb", "Ustanove", institution,
-                  {"CREATE INDEX Ustanove_Broj ON Ustanove (Broj)", "CREATE INDEX Ustanove_Sifra ON Ustanove (Sifra)"},
+                  {"CREATE INDEX Ustanove_Broj ON Ustanove (Broj)", "CREATE INDEX Ustanove_Sifra ON Ustanove (Sifra)",
+                   "CREATE INDEX Ustanove_BrojNaziv ON Ustanove (Broj DESC, NazivUstanove)"},
                   seedInstitutions}));
     declare(list({"Lista.mdb", "PlavaKnjiga", {text("Sifra", 5), text("Naziv")}, {}, seedBlueBook}));
     declare(list({"Lista.mdb", "DopusteniDTP", {text("DTP", 5), text("Naziv")}, {}, seedAllowedDtp}));

@@ -71,8 +71,8 @@ void skzuputn::pollSentReferrals(int page)
 void skzuputn::refreshSentReferrals()
 {
     try {
-        db::Database kovradb(core::kovraDatabaseName, db::Database::Mode::ReadOnly);
-        db::Database pelko(QStringLiteral("Pelko.mdb"), db::Database::Mode::ReadOnly);
+        auto& kovradb = db::KeptConnection::of(core::kovraDatabaseName, db::Database::Mode::ReadOnly);
+        auto& pelko = db::KeptConnection::of(QStringLiteral("Pelko.mdb"), db::Database::Mode::ReadOnly);
         showColoured(rt1, sentReferralLines(kovradb, pelko, referralPatientIdentifier().number, pclock::today()));
     } catch (const db::Error& e) {
         // The poll runs every ten seconds: the fault is shown in the list, not in a box.

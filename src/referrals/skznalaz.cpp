@@ -297,12 +297,18 @@ void skznalaz::listAllFindingFiles(int sortColumn)
     } catch (const db::Error&) {
         return;
     }
+    // Each line gets its file name before it joins the list: a line changed while in
+    // the list is first looked for among all the lines before it.
     List1->setUpdatesEnabled(false);
+    QStringList names;
+    names.reserve(qsizetype(files.size()));
     for (const FindingFile& f : files) {
-        File2->addItem(f.name);
-        auto* item = new QListWidgetItem(f.line(), List1);
+        names << f.name;
+        auto* item = new QListWidgetItem(f.line());
         item->setData(Qt::UserRole, f.name);
+        List1->addItem(item);
     }
+    File2->addItems(names);
     List1->setUpdatesEnabled(true);
     if (List1->count() > 0) List1->setCurrentRow(List1->count() - 1);
 }

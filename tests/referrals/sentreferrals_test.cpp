@@ -19,8 +19,7 @@ class SentReferrals : public Answers {
 protected:
     ColouredTexts lines(const QString& who = patientMbo)
     {
-        db::Database k = kovra();
-        db::Database pelko("Pelko.mdb");
+        db::KeptConnection k("kovradb.mdb"), pelko("Pelko.mdb");
         return referrals::sentReferralLines(k, pelko, who, pclock::today());
     }
     QString listed() { return w()->ctl<ui::RichTextView>("rt1")->text(); }

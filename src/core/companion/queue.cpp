@@ -4,6 +4,7 @@
 #include "core/companion/positional.h"
 #include "core/counters/counters.h"
 #include "core/state/sharedstate.h"
+#include "platform/db/keptconnection.h"
 
 #include <stdexcept>
 
@@ -221,7 +222,9 @@ Acknowledgement readAcknowledgement(const Row& answer)
 
 std::optional<QString> knownErrorText(const QString& code)
 {
-    db::Database lista(QStringLiteral("Lista.mdb"), db::Database::Mode::ReadOnly);
+    // Asked for every refused message of a list polled every few seconds: the list
+    // of error texts stays open between looks.
+    auto& lista = db::KeptConnection::of(QStringLiteral("Lista.mdb"), db::Database::Mode::ReadOnly);
     const auto rows = lista.rows(QStringLiteral("SELECT * FROM OpisGreske WHERE ErrorCode = ? ORDER BY rowid LIMIT 1"),
                                  {code});
     if (rows.empty() || rows.front().size() < 2)
