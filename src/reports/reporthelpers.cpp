@@ -142,8 +142,18 @@ db::Params monthDayKeys(const QString& key)
 
 db::Params monthVisitDays(db::Database& pelko, const QString& key)
 {
+    // The date index is walked from one distinct date to the next (one seek each),
+    // so the cost follows the number of days the practice has worked, not the
+    // number of its visits.
     db::Params days;
-    for (const Row& r : pelko.rows(QStringLiteral("SELECT DISTINCT Datum FROM Pelko WHERE substr(Datum, -5) = ?"), {key}))
+    for (const Row& r : pelko.rows(
+             QStringLiteral("WITH RECURSIVE d(v) AS ("
+                            " SELECT (SELECT Datum FROM Pelko WHERE Datum IS NOT NULL ORDER BY Datum LIMIT 1)"
+                            " UNION ALL"
+                            " SELECT (SELECT Datum FROM Pelko WHERE Datum > d.v ORDER BY Datum LIMIT 1) FROM d"
+                            " WHERE d.v IS NOT NULL)"
+                            " SELECT v FROM d WHERE v IS NOT NULL AND substr(v, -5) = ?"),
+             {key}))
         days.push_back(r[0]);
     return days;
 }

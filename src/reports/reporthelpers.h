@@ -98,7 +98,8 @@ QString monthDaysCondition(const QString& column);
 db::Params monthDayKeys(const QString& monthKey);
 
 // The visit dates of a month as the visits hold them: every Datum whose last five
-// characters are the month key, found in the index on the date alone.
+// characters are the month key, found in the index on the date alone (each distinct
+// date looked at once).
 db::Params monthVisitDays(db::Database& pelko, const QString& monthKey);
 
 // A month's insured visits (not private, with a patient), every column by position,

@@ -99,6 +99,16 @@ TEST_F(Helpers, MonthInsuredVisitsInNumberOrderWithBoundKey)
     EXPECT_EQ(names, (QStringList{"A", "F"}));
     // A typed quote is a value, never SQL.
     ASSERT_EQ(reports::monthInsuredVisits(pelko, "1'.17").size(), 1u);
+
+    // The month's dates, each once, whatever their shape, among the other months'.
+    visit({{"Datum", "03.05.17"}, {"ID", "6"}, {"Prezime", "H"}});
+    visit({{"Datum", "1.05.17"}, {"ID", "7"}, {"Prezime", "I"}});
+    visit({{"Datum", "02.04.17"}, {"ID", "8"}, {"Prezime", "J"}});
+    visit({{"Datum", "31.05.16"}, {"ID", "9"}, {"Prezime", "K"}});
+    QStringList days;
+    for (const db::Value& d : reports::monthVisitDays(pelko, "05.17")) days << d.toString();
+    days.sort();
+    EXPECT_EQ(days, (QStringList{"01.05.17", "03.05.17", "04.05.17", "05.05.17", "06.05.17", "1.05.17"}));
 }
 
 TEST_F(Helpers, CentredAndRightAlignedTextsUseThePrintersWidths)
