@@ -1,5 +1,5 @@
 // The scanning window's activation on a findings folder of 50,000 files of 20,000
-// patients: the patient's files listed by the prefix of the whole id.
+// patients (sixteen times as many with PELKO_BENCH_SIZE=large): the patient's files listed by the prefix of the whole id.
 #include "benchpractice.h"
 
 #include "documents/skeniranje.h"
@@ -21,14 +21,15 @@ void prepare()
     QDir().mkpath(folder + "/Nalazi");
     QDir::setCurrent(folder);
     QDir findings("Nalazi");
-    if (findings.entryList(QDir::Files).size() != 50000) {
+    const int files = benchpractice::sized(50000), patients = benchpractice::sized(20000);
+    if (findings.entryList(QDir::Files).size() != files) {
         findings.removeRecursively();
         QDir().mkpath("Nalazi");
-        // Patients 1 to 20,000 (the last thousand with six-digit ids), two or three
+        // Patients 1 to 20,000 (or 320,000; the last thousand with seven-digit ids), two or three
         // files each, as scans and X-ray copies are named.
         int n = 0;
-        for (int p = 1; n < 50000; p = p % 20000 + 1) {
-            const int id = p > 19000 ? 100000 + p : p;
+        for (int p = 1; n < files; p = p % patients + 1) {
+            const int id = p > patients - 1000 ? 1000000 + p : p;
             const QString name = QString("%1 HORVAT IVAN %2 nalaz %3.jpg")
                                      .arg(id, 5, 10, QChar('0'))
                                      .arg(250308143055LL + n)
@@ -44,7 +45,7 @@ void BM_ScanningActivation(benchmark::State& state)
 {
     prepare();
     auto* w = ui::window<documents::skeniranje>();
-    w->ctl<QLabel>("Label1")->setText(state.range(0) ? "119500 HORVAT IVAN " : "07777 HORVAT IVAN ");
+    w->ctl<QLabel>("Label1")->setText(state.range(0) ? QString::number(1000000 + benchpractice::sized(20000) - 500) + " HORVAT IVAN " : "07777 HORVAT IVAN ");
     int listed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -57,6 +58,17 @@ void BM_ScanningActivation(benchmark::State& state)
     state.counters["files"] = listed;
 }
 BENCHMARK(BM_ScanningActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ScanningTwentyOpenings(benchmark::State& state)
+{
+    prepare();
+    benchpractice::twentyOpenings<documents::skeniranje>(state, [] {
+        auto* w = ui::window<documents::skeniranje>();
+        w->ctl<QLabel>("Label1")->setText("07777 HORVAT IVAN ");
+        w->showWindow();
+    });
+}
+BENCHMARK(BM_ScanningTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
