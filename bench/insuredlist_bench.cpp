@@ -132,27 +132,24 @@ void Import_raw(benchmark::State& state)
         lines = updated = added = listed = 0;
         const std::string all = text.toStdString();
         benchpractice::Raw raw;
-        sqlite3_exec(raw.handle(), "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw.handle(), "PRAGMA cache_size = -262144; BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(raw.handle(), "UPDATE Popis SET Neprijeporan = 0 WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL",
                      nullptr, nullptr, nullptr);
-        struct Row {
-            std::string born;  // yyyy-mm-dd
-        };
-        std::vector<Row> rows;
         std::vector<sqlite3_int64> ids;
-        std::unordered_map<std::string, std::vector<int>> byMb, byNumber, byName;
+        std::unordered_map<std::string, std::vector<int>> byMb, byNumber, byName, byNameBorn;
         auto text = [](sqlite3_stmt* s, int c) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
             return p ? std::string(p, size_t(sqlite3_column_bytes(s, c))) : std::string();
         };
         sqlite3_stmt* read = raw.st("SELECT ID, Prezime, Ime, MB, BrojOsigOsobe, DatRodj FROM Popis");
         while (sqlite3_step(read) == SQLITE_ROW) {
-            const int i = int(rows.size());
+            const int i = int(ids.size());
             ids.push_back(sqlite3_column_int64(read, 0));
-            rows.push_back({text(read, 5)});
             if (const std::string mb = text(read, 3); !mb.empty()) byMb[mb].push_back(i);
             if (const std::string n = text(read, 4); !n.empty()) byNumber[n].push_back(i);
-            byName[text(read, 1) + '\x1f' + text(read, 2)].push_back(i);
+            const std::string names = text(read, 1) + '\x1f' + text(read, 2);
+            byName[names].push_back(i);
+            byNameBorn[names + '\x1f' + text(read, 5)].push_back(i);
         }
         sqlite3_reset(read);
         sqlite3_stmt* update = raw.st(
@@ -188,13 +185,9 @@ void Import_raw(benchmark::State& state)
             if (auto m = byMb.find(mb); m != byMb.end()) found = m->second.front();
             if (found < 0 && number != "00000000000")
                 if (auto m = byNumber.find(number); m != byNumber.end()) found = m->second.front();
+            const std::string names = std::string(f[2]) + '\x1f' + std::string(f[1]);
             if (found < 0)
-                if (auto m = byName.find(std::string(f[2]) + '\x1f' + std::string(f[1])); m != byName.end())
-                    for (int i : m->second)
-                        if (rows[size_t(i)].born == born) {
-                            found = i;
-                            break;
-                        }
+                if (auto m = byNameBorn.find(names + '\x1f' + born); m != byNameBorn.end()) found = m->second.front();
             const std::string street = std::string(f[10]) + ' ' + std::string(f[11]);
             if (found >= 0) {
                 sqlite3_reset(update);
@@ -213,7 +206,7 @@ void Import_raw(benchmark::State& state)
                 ++updated;
                 continue;
             }
-            if (byName.count(std::string(f[2]) + '\x1f' + std::string(f[1])) ||
+            if (byName.count(names) ||
                 byName.count(std::string(f[1]) + '\x1f' + std::string(f[2]))) {
                 ++listed;
                 continue;
@@ -233,10 +226,10 @@ void Import_raw(benchmark::State& state)
             bind(insert, 12, f[13]);
             bind(insert, 13, f[12]);
             sqlite3_step(insert);
-            const int i = int(rows.size());
-            rows.push_back({born});
+            const int i = int(ids.size());
             ids.push_back(sqlite3_last_insert_rowid(raw.handle()));
-            byName[std::string(f[2]) + '\x1f' + std::string(f[1])].push_back(i);
+            byName[names].push_back(i);
+            byNameBorn[names + '\x1f' + born].push_back(i);
             ++added;
         }
         sqlite3_reset(update);
