@@ -1,11 +1,13 @@
 // The scanning window's activation on a findings folder of 50,000 files of 20,000
-// patients (sixteen times as many with PELKO_BENCH_SIZE=large): the patient's files listed by the prefix of the whole id.
+// patients (sixteen times as many with PELKO_BENCH_SIZE=large), and the first
+// opening after the folder changed: the patient's files listed by the prefix of the whole id.
 #include "benchpractice.h"
 
 #include "documents/skeniranje.h"
 #include "platform/ui/registry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -22,7 +24,9 @@ void prepare()
     QDir::setCurrent(folder);
     QDir findings("Nalazi");
     const int files = benchpractice::sized(50000), patients = benchpractice::sized(20000);
-    if (findings.entryList(QDir::Files).size() != files) {
+    int have = 0;  // counted without a sorted list of the whole folder
+    for (QDirIterator it("Nalazi", QDir::Files); it.hasNext(); it.next()) ++have;
+    if (have != files) {
         findings.removeRecursively();
         QDir().mkpath("Nalazi");
         // Patients 1 to 20,000 (or 320,000; the last thousand with seven-digit ids), two or three
@@ -46,6 +50,9 @@ void BM_ScanningActivation(benchmark::State& state)
     prepare();
     auto* w = ui::window<documents::skeniranje>();
     w->ctl<QLabel>("Label1")->setText(state.range(0) ? QString::number(1000000 + benchpractice::sized(20000) - 500) + " HORVAT IVAN " : "07777 HORVAT IVAN ");
+    // The first opening reads the folder; the openings after it, while the folder is
+    // unchanged, find the patient's files in what it read.
+    w->showWindow();
     int listed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,6 +65,34 @@ void BM_ScanningActivation(benchmark::State& state)
     state.counters["files"] = listed;
 }
 BENCHMARK(BM_ScanningActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first opening after a file was added to the folder: the whole folder read again.
+void BM_ScanningAfterTheFolderChanged(benchmark::State& state)
+{
+    prepare();
+    auto* w = ui::window<documents::skeniranje>();
+    w->ctl<QLabel>("Label1")->setText("07777 HORVAT IVAN ");
+    int listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->hideWindow();
+        QCoreApplication::processEvents();
+        // The folder's time set back, as after a change some seconds ago.
+        QFile::remove("Nalazi/07777 HORVAT IVAN nova.jpg");
+        QFile("Nalazi/07777 HORVAT IVAN nova.jpg").open(QIODevice::WriteOnly);
+        const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60 - state.iterations());
+        QFile folder("Nalazi");
+        folder.open(QIODevice::ReadOnly);
+        folder.setFileTime(earlier, QFileDevice::FileModificationTime);
+        folder.close();
+        state.ResumeTiming();
+        w->showWindow();
+        listed = w->ctl<QListWidget>("File1")->count();
+    }
+    QFile::remove("Nalazi/07777 HORVAT IVAN nova.jpg");
+    state.counters["files"] = listed;
+}
+BENCHMARK(BM_ScanningAfterTheFolderChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ScanningTwentyOpenings(benchmark::State& state)
 {

@@ -20,11 +20,20 @@ namespace documents {
 
 namespace {
 
-bool isImageName(const QString& name)
+// The endings are ASCII: a name's bytes are compared without decoding it.
+bool isImageName(std::string_view name)
 {
-    static const char* const endings[] = {".jpg", ".gif", ".tiff", ".bmp"};
-    for (const char* e : endings)
-        if (name.endsWith(QLatin1String(e), Qt::CaseInsensitive)) return true;
+    static const std::string_view endings[] = {".jpg", ".gif", ".tiff", ".bmp"};
+    for (const std::string_view e : endings) {
+        if (name.size() < e.size()) continue;
+        const std::string_view tail = name.substr(name.size() - e.size());
+        bool same = true;
+        for (size_t i = 0; same && i < e.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(tail[i]);
+            same = (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c)) == e[i];
+        }
+        if (same) return true;
+    }
     return false;
 }
 
@@ -51,11 +60,12 @@ bool readImageNames(const QString& folder, const QByteArray& prefix, Keep keep)
     if (!dir) return false;
     while (const dirent* e = ::readdir(dir)) {
         if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
-        const QString name = QFile::decodeName(e->d_name);
+        const std::string_view name(e->d_name);
         if (!isImageName(name)) continue;
         bool file = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) file = QFileInfo(QDir(folder).filePath(name)).isFile();
-        if (file) keep(std::string_view(e->d_name));
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)
+            file = QFileInfo(QDir(folder).filePath(QFile::decodeName(e->d_name))).isFile();
+        if (file) keep(name);
     }
     ::closedir(dir);
     return true;
