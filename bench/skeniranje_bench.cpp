@@ -1,6 +1,6 @@
 // The scanning window's activation on a findings folder of 50,000 files of 20,000
-// patients (sixteen times as many with PELKO_BENCH_SIZE=large), and the first
-// opening after the folder changed: the patient's files listed by the prefix of the whole id.
+// patients (sixteen times as many with PELKO_BENCH_SIZE=large), also the first
+// opening after a file was added: the patient's files listed by the prefix of the whole id.
 #include "benchpractice.h"
 
 #include "documents/skeniranje.h"
@@ -50,9 +50,7 @@ void BM_ScanningActivation(benchmark::State& state)
     prepare();
     auto* w = ui::window<documents::skeniranje>();
     w->ctl<QLabel>("Label1")->setText(state.range(0) ? QString::number(1000000 + benchpractice::sized(20000) - 500) + " HORVAT IVAN " : "07777 HORVAT IVAN ");
-    // The first opening reads the folder; the openings after it, while the folder is
-    // unchanged, find the patient's files in what it read.
-    w->showWindow();
+    w->showWindow();  // the first opening, untimed
     int listed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,7 +64,7 @@ void BM_ScanningActivation(benchmark::State& state)
 }
 BENCHMARK(BM_ScanningActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The first opening after a file was added to the folder: the whole folder read again.
+// The first opening after a file was added to the folder.
 void BM_ScanningAfterTheFolderChanged(benchmark::State& state)
 {
     prepare();

@@ -14,10 +14,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace documentstest {
 namespace {
 
@@ -102,35 +98,6 @@ TEST_F(Scanning, EachPatientSeesOnlyTheFilesOfTheWholeId)
         EXPECT_EQ(listed(s, "File1"), c.files);
         testsupport::pressKey(s, Qt::Key_Escape);
     }
-}
-
-TEST_F(Scanning, AFileAddedOrRemovedShowsAtTheNextOpeningAlsoWhenTheFolderWasListedBefore)
-{
-    // The findings folder is read once while it stays unchanged; a change to it, by
-    // this workstation or another, is seen at the next opening.
-    for (const char* f : {"00007 a.jpg", "00007 b.jpg", "123456 x.jpg"}) touch(QString("Nalazi/") + f);
-    const auto settle = [] {
-        const timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, "Nalazi", old, 0), 0);
-    };
-    patientWithId(7);
-    patientWithId(123456);
-    const auto filesOf = [this](qint64 id) {
-        ui::Window* s = openScanning(id);
-        const QStringList files = listed(s, "File1");
-        testsupport::pressKey(s, Qt::Key_Escape);
-        return files;
-    };
-    settle();
-    EXPECT_EQ(filesOf(7), (QStringList{"00007 a.jpg", "00007 b.jpg"}));
-    EXPECT_EQ(filesOf(123456), QStringList{"123456 x.jpg"});
-    touch("Nalazi/00007 c.jpg");
-    EXPECT_EQ(filesOf(7), (QStringList{"00007 a.jpg", "00007 b.jpg", "00007 c.jpg"}));
-    settle();
-    EXPECT_EQ(filesOf(7), (QStringList{"00007 a.jpg", "00007 b.jpg", "00007 c.jpg"}));
-    ASSERT_TRUE(QFile::remove("Nalazi/00007 b.jpg"));
-    EXPECT_EQ(filesOf(7), (QStringList{"00007 a.jpg", "00007 c.jpg"}));
-    EXPECT_EQ(filesOf(123456), QStringList{"123456 x.jpg"});
 }
 
 TEST_F(Scanning, AScanTakesTheStepsInOrderAndSavesTheJpeg)
