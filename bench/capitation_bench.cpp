@@ -1,5 +1,5 @@
 // The capitation window on an answer table of 100,000 rows (10,000 answers of ten
-// periods): one tick of its five-second timer, which finds the latest answer, binds
+// periods; sixteen times as many with PELKO_BENCH_SIZE=large): one tick of its five-second timer, which finds the latest answer, binds
 // the grid to its rows, lays it out and stands on the last period.
 //
 // The practice is made once in /tmp/pelko_bench_capitation (or $PELKO_BENCH_PRACTICE).
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = benchpractice::sized(100000);
 
 void ensurePractice()
 {
@@ -25,7 +25,7 @@ void ensurePractice()
     if (ready) return;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_capitation")), 100, 100);
     db::Database k(core::kovraDatabaseName);
-    if (k.scalar("SELECT count(*) FROM HZZO_O_InfoGlavarina").toInt() < kRows) {
+    if (k.scalar("SELECT count(*) FROM HZZO_O_InfoGlavarina").toInt() != kRows) {
         db::Transaction tx(k);
         k.exec("DELETE FROM HZZO_O_InfoGlavarina");
         db::Statement st(k, "INSERT INTO HZZO_O_InfoGlavarina (RequestId, DatumOd, DatumDo, BrojOsiguranika, "
@@ -56,6 +56,19 @@ void BM_CapitationTimerTick(benchmark::State& state)
     pclock::reset();
 }
 BENCHMARK(BM_CapitationTimerTick)->Unit(benchmark::kMillisecond);
+
+// The window opened twenty times, its grid filled from the latest answer each time
+// (the doctor's MBO is not set: the message about it is answered at once).
+void BM_CapitationTwentyOpenings(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::AnswerAtOnce dialogs;
+    ui::setDialogs(&dialogs);
+    benchpractice::twentyOpenings<insurance::infoglav>(state,
+                                                       [] { ui::window<insurance::infoglav>()->showWindow(); });
+    ui::setDialogs(nullptr);
+}
+BENCHMARK(BM_CapitationTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The dispensed e-prescriptions window over 100,000 e-prescriptions of 10,000
-// patients, each sent, accepted and dispensed, with a drug table of 5,000 drugs:
+// patients (sixteen times as many of both with PELKO_BENCH_SIZE=large), each sent, accepted and dispensed, with a drug table of 5,000 drugs:
 // the window's activation (the list built, the newest prescription's status and
 // dispensings read) and one tick of its poll.
 //
@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kDrugs = 5000;
-constexpr int kPrescriptions = 100000;
-constexpr int kPatients = 10000;
+const int kPrescriptions = benchpractice::sized(100000);
+const int kPatients = benchpractice::sized(10000);
 
 QString mbo(int patient) { return QStringLiteral("%1").arg(100000000 + patient); }
 
@@ -104,6 +104,14 @@ void BM_DispensedTick(benchmark::State& state)
     state.counters["dispensed"] = w->dispensings()->rowCount();
 }
 BENCHMARK(BM_DispensedTick)->Unit(benchmark::kMillisecond);
+
+void BM_DispensedTwentyOpenings(benchmark::State& state)
+{
+    window();
+    benchpractice::twentyOpenings<prescriptions::realiziranirecepti>(
+        state, [] { ui::window<prescriptions::realiziranirecepti>()->showWindow(); });
+}
+BENCHMARK(BM_DispensedTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Sending one e-referral (without its dialogs: every question answered OK, no
-// tooth) while kovradb.mdb holds 100,000 e-referrals with their queue rows, a
+// tooth) while kovradb.mdb holds 100,000 e-referrals (sixteen times as many with
+// PELKO_BENCH_SIZE=large) with their queue rows, a
 // hundred of them cancelled, and the patient has one referral of today already,
 // so the same-day look-up runs in full (and no more than one, however often the
 // benchmark runs).
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kReferrals = 100000;
+const int kReferrals = benchpractice::sized(100000);
 
 class MainWindow : public ui::Window {
 public:
@@ -53,23 +54,29 @@ void ensureData()
     app::declareAllTables();
     schema::ensureAll();
     db::Database kovradb("kovradb.mdb");
-    if (kovradb.scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt() < kReferrals) {
+    // The referrals a doctor has sent before (at least as many as the benchmark's sends).
+    const qint64 have = kovradb.scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt();
+    if (have < kReferrals || have > kReferrals + 100000) {
         db::Transaction tx(kovradb);
         kovradb.execScript("DELETE FROM SKZZIBOLUputnica2; DELETE FROM PorukeZaSlanje; DELETE FROM Storno;");
         const QDateTime start(QDate(2023, 1, 1), QTime(8, 0));
+        db::Statement referral(kovradb, "INSERT INTO SKZZIBOLUputnica2 (Id, IdentifikatorUputnice, VrstaUputnice, "
+                                        "DatumIzdavanja, MedicinskaDjelatnostUpucivanja, TipIdentifikatora, "
+                                        "IdentifikacijskiBroj) VALUES (?, ?, 'C1', ?, ?, 'MBOsiguraneOsobe', ?)");
+        db::Statement queue(kovradb, "INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke, Verzija, "
+                                     "RequestId) VALUES (?, 'SKZZIBOLUputnica2_NMW', ?, 1, ?)");
+        db::Statement storno(kovradb, "INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)");
+        auto run = [](db::Statement& s, const db::Params& p) {
+            s.reset();
+            s.bindAll(p);
+            s.step();
+        };
         for (int i = 0; i < kReferrals; ++i) {
-            const qint64 id = 1000000 + i;
-            kovradb.exec("INSERT INTO SKZZIBOLUputnica2 (Id, IdentifikatorUputnice, VrstaUputnice, DatumIzdavanja, "
-                         "MedicinskaDjelatnostUpucivanja, TipIdentifikatora, IdentifikacijskiBroj) "
-                         "VALUES (?, ?, 'C1', ?, ?, 'MBOsiguraneOsobe', ?)",
-                         {id, QString("ROOT/0%1").arg(id), db::Value(start.addSecs(qint64(i) * 600)),
-                          QString::number(1100000 + (i % 5) * 10000), mboOf(i % 20000)});
-            kovradb.exec("INSERT INTO PorukeZaSlanje (ID, TipPoruke, IdentifikatorPoruke, Verzija, RequestId) "
-                         "VALUES (?, 'SKZZIBOLUputnica2_NMW', ?, 1, ?)",
-                         {id + kReferrals, id, QString("R%1").arg(id)});
-            if (i % 1000 == 0)
-                kovradb.exec("INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)",
-                             {id, QString("R%1").arg(id)});
+            const qint64 id = 10000000 + i;
+            run(referral, {id, QString("ROOT/0%1").arg(id), db::Value(start.addSecs(qint64(i) * 600 / benchpractice::scale())),
+                           QString::number(1100000 + (i % 5) * 10000), mboOf(i % benchpractice::sized(20000))});
+            run(queue, {id + kReferrals, id, QString("R%1").arg(id)});
+            if (i % 1000 == 0) run(storno, {id, QString("R%1").arg(id)});
         }
         tx.commit();
     }

@@ -1,6 +1,9 @@
 // The monthly insured-patient list of 20,000 persons against a register of 20,000
-// patients: most are found (by MBO, by insured-person number or by name and birth
-// date), some are new, some can only be listed for the user.
+// patients (sixteen times as many of both with PELKO_BENCH_SIZE=large): most are
+// found (by MBO, by insured-person number or by name and birth date), some are new,
+// some can only be listed for the user. The import has a raw twin: the same lines
+// matched in hash maps over one read of the register, the same rows written through
+// prepared statements.
 #include "benchpractice.h"
 
 #include "core/companion/queue.h"
@@ -20,6 +23,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 QString field(const db::Value& v) { return v.toString().replace(':', ' '); }
@@ -29,7 +37,7 @@ QString field(const db::Value& v) { return v.toString().replace(':', ' '); }
 QString makePracticeAndList()
 {
     synth::Options o;
-    o.patients = 20000;
+    o.patients = benchpractice::sized(20000);
     o.visits = 0;
     synth::generate(o);
     QFile::copy("Pelko.mdb", "Pelko.mdb.orig");
@@ -77,24 +85,164 @@ QString makePracticeAndList()
     return lines.join("\r\n") + "\r\n";
 }
 
-void BM_ImportTwentyThousand(benchmark::State& state)
+// The practice and its list, made once for both twins.
+const QString& importFolderAndList()
 {
-    QTemporaryDir dir;
+    static QTemporaryDir dir;
+    static QString text;
     QDir::setCurrent(dir.path());
-    const QString text = makePracticeAndList();
+    if (text.isEmpty()) text = makePracticeAndList();
+    return text;
+}
+
+void freshRegister()
+{
+    QFile::remove("Pelko.mdb");
+    QFile::copy("Pelko.mdb.orig", "Pelko.mdb");
+}
+
+void Import_layer(benchmark::State& state)
+{
+    const QString& text = importFolderAndList();
     portal::InsuredListResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove("Pelko.mdb");
-        QFile::copy("Pelko.mdb.orig", "Pelko.mdb");
+        freshRegister();
         state.ResumeTiming();
         r = portal::importInsuredRecords(text);
     }
+    state.counters["lines"] = r.records;
     state.counters["updated"] = r.updated;
     state.counters["added"] = r.added;
     state.counters["listed"] = double(r.checkList.size());
 }
-BENCHMARK(BM_ImportTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The raw twin: the register read once into hash maps by MBO, insured-person number
+// and names; each line found by the same three keys (the birth date checked with the
+// names), its row updated, a new person inserted, a namesake under swapped names
+// listed.
+void Import_raw(benchmark::State& state)
+{
+    const QString& text = importFolderAndList();
+    int lines = 0, updated = 0, added = 0, listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshRegister();
+        state.ResumeTiming();
+        lines = updated = added = listed = 0;
+        const std::string all = text.toStdString();
+        benchpractice::Raw raw;
+        sqlite3_exec(raw.handle(), "PRAGMA cache_size = -262144; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw.handle(), "UPDATE Popis SET Neprijeporan = 0 WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL",
+                     nullptr, nullptr, nullptr);
+        std::vector<sqlite3_int64> ids;
+        std::unordered_map<std::string, std::vector<int>> byMb, byNumber, byName, byNameBorn;
+        auto text = [](sqlite3_stmt* s, int c) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            return p ? std::string(p, size_t(sqlite3_column_bytes(s, c))) : std::string();
+        };
+        sqlite3_stmt* read = raw.st("SELECT ID, Prezime, Ime, MB, BrojOsigOsobe, DatRodj FROM Popis");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const int i = int(ids.size());
+            ids.push_back(sqlite3_column_int64(read, 0));
+            if (const std::string mb = text(read, 3); !mb.empty()) byMb[mb].push_back(i);
+            if (const std::string n = text(read, 4); !n.empty()) byNumber[n].push_back(i);
+            const std::string names = text(read, 1) + '\x1f' + text(read, 2);
+            byName[names].push_back(i);
+            byNameBorn[names + '\x1f' + text(read, 5)].push_back(i);
+        }
+        sqlite3_reset(read);
+        sqlite3_stmt* update = raw.st(
+            "UPDATE Popis SET Neprijeporan = 1, DatRodj = ?, MB = ?, BrojOsigOsobe = ?, SifraIspostave = ?, "
+            "KatOsig = ?, OsnovaOsiguranja = ?, Nositelj = ?, Ulica = ?, Grad = ?, Posta = ? WHERE ID = ?");
+        sqlite3_stmt* insert = raw.st(
+            "INSERT INTO Popis (Prezime, Ime, Neprijeporan, DatRodj, MB, Spol, BrojOsigOsobe, SifraIspostave, KatOsig, "
+            "OsnovaOsiguranja, Nositelj, Ulica, Grad, Posta) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        auto bind = [](sqlite3_stmt* s, int i, std::string_view v) {
+            sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        };
+        size_t at = 0;
+        std::vector<std::string_view> f;
+        while (at < all.size()) {
+            size_t end = all.find("\r\n", at);
+            if (end == std::string::npos) end = all.size();
+            const std::string_view line(all.data() + at, end - at);
+            at = end + 2;
+            ++lines;
+            f.clear();
+            for (size_t p = 0;;) {
+                const size_t c = line.find(':', p);
+                if (c == std::string_view::npos) break;
+                f.push_back(line.substr(p, c - p));
+                p = c + 1;
+            }
+            if (f.size() < 23) continue;
+            const std::string mb(f[4]), number = std::string(f[16]) + std::string(f[15]);
+            // dd.mm.yyyy as the register keeps it
+            const std::string born = std::string(f[3].substr(6, 4)) + '-' + std::string(f[3].substr(3, 2)) + '-' +
+                                     std::string(f[3].substr(0, 2));
+            int found = -1;
+            if (auto m = byMb.find(mb); m != byMb.end()) found = m->second.front();
+            if (found < 0 && number != "00000000000")
+                if (auto m = byNumber.find(number); m != byNumber.end()) found = m->second.front();
+            const std::string names = std::string(f[2]) + '\x1f' + std::string(f[1]);
+            if (found < 0)
+                if (auto m = byNameBorn.find(names + '\x1f' + born); m != byNameBorn.end()) found = m->second.front();
+            const std::string street = std::string(f[10]) + ' ' + std::string(f[11]);
+            if (found >= 0) {
+                sqlite3_reset(update);
+                bind(update, 1, born);
+                bind(update, 2, mb);
+                bind(update, 3, number);
+                bind(update, 4, f[7]);
+                bind(update, 5, f[8]);
+                bind(update, 6, f[9].substr(f[9].size() > 3 ? f[9].size() - 3 : 0));
+                bind(update, 7, f[6]);
+                bind(update, 8, street);
+                bind(update, 9, f[13]);
+                bind(update, 10, f[12]);
+                sqlite3_bind_int64(update, 11, ids[size_t(found)]);
+                sqlite3_step(update);
+                ++updated;
+                continue;
+            }
+            if (byName.count(names) ||
+                byName.count(std::string(f[1]) + '\x1f' + std::string(f[2]))) {
+                ++listed;
+                continue;
+            }
+            sqlite3_reset(insert);
+            bind(insert, 1, f[2]);
+            bind(insert, 2, f[1]);
+            bind(insert, 3, born);
+            bind(insert, 4, mb);
+            bind(insert, 5, f[5]);
+            bind(insert, 6, number);
+            bind(insert, 7, f[7]);
+            bind(insert, 8, f[8]);
+            bind(insert, 9, f[9].substr(f[9].size() > 3 ? f[9].size() - 3 : 0));
+            bind(insert, 10, f[6]);
+            bind(insert, 11, street);
+            bind(insert, 12, f[13]);
+            bind(insert, 13, f[12]);
+            sqlite3_step(insert);
+            const int i = int(ids.size());
+            ids.push_back(sqlite3_last_insert_rowid(raw.handle()));
+            byName[names].push_back(i);
+            byNameBorn[names + '\x1f' + born].push_back(i);
+            ++added;
+        }
+        sqlite3_reset(update);
+        sqlite3_reset(insert);
+        sqlite3_exec(raw.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["lines"] = lines;
+    state.counters["updated"] = updated;
+    state.counters["added"] = added;
+    state.counters["listed"] = listed;
+}
+BENCHMARK(Import_layer)->Name("Import/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import_raw)->Name("Import/raw")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // No editor is opened for the report.
 class UnzipOnly : public ui::DesktopLauncher {

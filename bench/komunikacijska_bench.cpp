@@ -1,5 +1,5 @@
 // The insurer's dental statuses on a practice of 10,000 patients with 20,000
-// statuses: the start-up run with nothing left to send, a run that queues 100
+// statuses (sixteen times as many with PELKO_BENCH_SIZE=large): the start-up run with nothing left to send, a run that queues 100
 // statuses, and the status window opened for a patient.
 #include "benchpractice.h"
 
@@ -24,16 +24,19 @@ QTemporaryDir& practice()
         QDir::setCurrent(dir.path());
         app::declareAllTables();
         synth::Options o;
-        o.patients = 10000;
+        o.patients = benchpractice::sized(10000);
         o.visits = 0;
         synth::generate(o);
         db::Database d("Pelko.mdb");
         db::Transaction tx(d);
         d.exec("UPDATE Popis SET MB = printf('%09d', 100000000 + ID)");
-        for (int i = 0; i < 20000; ++i)
-            d.exec("INSERT INTO StatusHZZO (IDPac, Datum, Z11, Z21, Z36, Komunikacijska) VALUES (?, ?, 'K', 'E', 'P', "
-                   "'2024-01-01 10:00:00')",
-                   {1 + i % 10000, QDate(2018, 1, 1).addDays(i % 2500)});
+        db::Statement st(d, "INSERT INTO StatusHZZO (IDPac, Datum, Z11, Z21, Z36, Komunikacijska) VALUES (?, ?, 'K', "
+                            "'E', 'P', '2024-01-01 10:00:00')");
+        for (int i = 0; i < benchpractice::sized(20000); ++i) {
+            st.reset();
+            st.bindAll({1 + i % benchpractice::sized(10000), QDate(2018, 1, 1).addDays(i % 2500)});
+            st.step();
+        }
         tx.commit();
         core::state().practiceData[core::PracticeData::DoctorCode] = "1234567";
     }
@@ -58,7 +61,7 @@ void BM_RunQueuingHundred(benchmark::State& state)
         state.PauseTiming();
         {
             db::Database d("Pelko.mdb");
-            d.exec("UPDATE StatusHZZO SET Komunikacijska = NULL WHERE ID % 200 = 0");
+            d.exec("UPDATE StatusHZZO SET Komunikacijska = NULL WHERE ID % ? = 0", {200 * benchpractice::scale()});
         }
         state.ResumeTiming();
         queued = chart::komunikacijska();
@@ -77,12 +80,25 @@ void BM_WindowOpenedForAPatient(benchmark::State& state)
     for (auto _ : state) {
         w->hideWindow();
         w->showFor("HORVAT", "ANA", QString::number(id));
-        id = id % 10000 + 1;
+        id = id % benchpractice::sized(10000) + 1;
     }
     ui::destroyAllWindows();
     ui::setDialogs(nullptr);
 }
 BENCHMARK(BM_WindowOpenedForAPatient)->Unit(benchmark::kMillisecond);
+
+void BM_WindowTwentyOpenings(benchmark::State& state)
+{
+    practice();
+    benchpractice::AnswerAtOnce dialogs;
+    ui::setDialogs(&dialogs);
+    int id = 1;
+    benchpractice::twentyOpenings<chart::statushzzo>(state, [&id] {
+        ui::window<chart::statushzzo>()->showFor("HORVAT", "ANA", QString::number(id++));
+    });
+    ui::setDialogs(nullptr);
+}
+BENCHMARK(BM_WindowTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The portal window on a companion queue of 200,000 rows (and as many upload
-// answers): one upload request (request row, queue row, window message with no
+// answers; sixteen times as many with PELKO_BENCH_SIZE=large): one upload request (request row, queue row, window message with no
 // companion listening) and one step of the upload answer poll, for a request that
 // has been taken but not answered yet, the poll's longest path.
 //
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kQueueRows = 200000;
+const int kQueueRows = benchpractice::sized(200000);
 
 void ensurePractice()
 {
@@ -27,7 +27,8 @@ void ensurePractice()
     if (ready) return;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_portal")), 100, 100);
     db::Database k(core::kovraDatabaseName);
-    if (k.scalar("SELECT count(*) FROM PorukeZaSlanje").toInt() < kQueueRows) {
+    const qint64 have = k.scalar("SELECT count(*) FROM PorukeZaSlanje").toInt();
+    if (have < kQueueRows || have > kQueueRows + 1000000) {
         db::Transaction tx(k);
         k.exec("DELETE FROM PorukeZaSlanje");
         k.exec("DELETE FROM CWS_O_Upload");

@@ -1,6 +1,7 @@
 // The graphic dental status: opening the window for a patient whose stored charts
 // hold marks on many teeth, down to both charts painted; and the packed record
-// read and written for one chart.
+// read and written for one chart. The practice holds 2,000 patients with a chart
+// each (sixteen times as many with PELKO_BENCH_SIZE=large).
 #include "benchpractice.h"
 
 #include "chart/status.h"
@@ -30,17 +31,22 @@ void BM_StatusOpenAndPaint(benchmark::State& state)
     QDir::setCurrent(dir.path());
     app::declareAllTables();
     synth::Options o;
-    o.patients = 2000;
+    const int patients = benchpractice::sized(2000);
+    o.patients = patients;
     o.visits = 0;
     synth::generate(o);
     {
         db::Database d("Pelko.mdb");
         const chart::StatusModel m = busyModel();
         db::Transaction tx(d);
-        for (int id = 1; id <= 2000; ++id)
-            d.exec("INSERT INTO Status (Vrsta, IDPac, Datum, Datum2, Pocetni, Trenutni, Biljeske) "
-                   "VALUES (1, ?, '2021-01-01', '2024-01-01', ?, ?, 'bilješka')",
-                   {id, m.pack(0), m.pack(1)});
+        db::Statement st(d, "INSERT INTO Status (Vrsta, IDPac, Datum, Datum2, Pocetni, Trenutni, Biljeske) "
+                            "VALUES (1, ?, '2021-01-01', '2024-01-01', ?, ?, 'bilješka')");
+        const db::Value first = m.pack(0), current = m.pack(1);
+        for (int id = 1; id <= patients; ++id) {
+            st.reset();
+            st.bindAll({id, first, current});
+            st.step();
+        }
         tx.commit();
     }
     auto* w = ui::window<chart::status>();
@@ -48,7 +54,7 @@ void BM_StatusOpenAndPaint(benchmark::State& state)
     for (auto _ : state) {
         w->hideWindow();
         w->showFor("HORVAT", "IVAN", QString::number(id));
-        id = id % 2000 + 1;
+        id = id % patients + 1;
         const QPixmap shot = w->grab();  // every control painted, both charts included
         benchmark::DoNotOptimize(shot.width());
     }

@@ -39,7 +39,15 @@ void declareChartTables()
     }
     for (const Column& c : {date("StatusKompletiran"), text("BrojPosjete", 9), datetime("Komunikacijska")})
         status.push_back(c);
-    declare({"Pelko.mdb", "StatusHZZO", status, {}, {}});
+    // A patient's statuses are read by the patient; the start-up run reads only the
+    // statuses not yet handed to the companion, in the order they were written.
+    declare({"Pelko.mdb",
+             "StatusHZZO",
+             status,
+             {QStringLiteral("CREATE INDEX IF NOT EXISTS StatusHZZOIDPac ON StatusHZZO (IDPac, Datum)"),
+              QStringLiteral("CREATE INDEX IF NOT EXISTS StatusHZZONeposlani ON StatusHZZO (ID) "
+                             "WHERE Komunikacijska IS NULL")},
+             {}});
 
     // The graphic dental status, one row per patient. The two charts are read and
     // written by position (5 the initial, 7 the current chart).

@@ -276,11 +276,17 @@ void declareAnswers()
                {counter("ID"), long_("ID_Poruke"), yesno("Storniran"), memo("Poruka")},
                {indexOn("IO_O_Storno", "ID_Poruke")});
 
-    kovraTable("CWS_O_Echo", {counter("ID"), long_("IdZahtjeva"), text("Odgovor")});
-    kovraTable("CWS_O_Upload", {counter("ID"), long_("IdZahtjeva"), memo("UploadResponse")});
-    kovraTable("CWS_O_ListaPacijenataLastZip", {counter("ID"), long_("IdZahtjeva"), text("Datoteka")});
+    // The portal's answers are polled by their request, every tick and each time over
+    // the whole history of answers.
+    kovraTable("CWS_O_Echo", {counter("ID"), long_("IdZahtjeva"), text("Odgovor")},
+               {indexOn("CWS_O_Echo", "IdZahtjeva")});
+    kovraTable("CWS_O_Upload", {counter("ID"), long_("IdZahtjeva"), memo("UploadResponse")},
+               {indexOn("CWS_O_Upload", "IdZahtjeva")});
+    kovraTable("CWS_O_ListaPacijenataLastZip", {counter("ID"), long_("IdZahtjeva"), text("Datoteka")},
+               {indexOn("CWS_O_ListaPacijenataLastZip", "IdZahtjeva")});
     kovraTable("CWS_O_ListaRezultataObradeList", {counter("ID"), text("NazivDatoteke"), long_("IdZahtjeva")});
-    kovraTable("CWS_O_RezultatObrade", {counter("ID"), text("Datoteka"), long_("IdZahtjeva")});
+    kovraTable("CWS_O_RezultatObrade", {counter("ID"), text("Datoteka"), long_("IdZahtjeva")},
+               {indexOn("CWS_O_RezultatObrade", "IdZahtjeva")});
 }
 
 void declareCompanionOwn()

@@ -92,17 +92,21 @@ public:
     {
         const int i = int(rows_.size());
         rows_.push_back(std::move(r));
+        const RegisterRow& added = rows_.back();
+        byName_[nameKey(added.surname, added.firstName)].push_back(i);
         index(i);
         return i;
     }
     // After a row's identifiers changed: the new values are found too; stale entries
-    // are checked against the row itself.
+    // are checked against the row itself. The names never change.
     void index(int i)
     {
         const RegisterRow& r = rows_[size_t(i)];
         if (!r.mb.isEmpty()) byMb_[r.mb].push_back(i);
         if (!r.number.isEmpty()) byNumber_[r.number].push_back(i);
-        byName_[nameKey(r.surname, r.firstName)].push_back(i);
+        if (r.born.isValid())
+            byNameBorn_[nameBornKey(r.surname, r.firstName, r.born.day(), r.born.month(), r.born.year() % 100)]
+                .push_back(i);
     }
     RegisterRow& operator[](int i) { return rows_[size_t(i)]; }
 
@@ -129,11 +133,20 @@ public:
             if (rows_[size_t(i)].number == number) out.push_back(i);
         return out;
     }
-    std::vector<int> byName(const QString& surname, const QString& firstName) const
+    // The namesakes born on that day and month in a year of those last two digits.
+    // A common name is shared by many patients: they are not read one by one.
+    std::vector<int> byNameBorn(const QString& surname, const QString& firstName, int day, int month, int year) const
     {
         std::vector<int> out;
-        for (int i : byName_.value(nameKey(surname, firstName))) out.push_back(i);
+        for (int i : byNameBorn_.value(nameBornKey(surname, firstName, day, month, year))) {
+            const QDate b = rows_[size_t(i)].born;
+            if (b.isValid() && b.day() == day && b.month() == month && b.year() % 100 == year) out.push_back(i);
+        }
         return out;
+    }
+    bool hasName(const QString& surname, const QString& firstName) const
+    {
+        return byName_.contains(nameKey(surname, firstName));
     }
 
 private:
@@ -147,8 +160,14 @@ private:
         return x.id < y.id;
     }
 
+    static QString nameBornKey(const QString& surname, const QString& firstName, int day, int month, int year)
+    {
+        return nameKey(surname, firstName) + QChar(0x1f) + QString::number(day) + u'.' + QString::number(month) + u'.' +
+               QString::number(year);
+    }
+
     std::vector<RegisterRow> rows_;
-    QHash<QString, QList<int>> byMb_, byNumber_, byName_;
+    QHash<QString, QList<int>> byMb_, byNumber_, byName_, byNameBorn_;
 };
 
 // Statements prepared once per set of fields.
@@ -431,6 +450,10 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
         throw db::Error(0, QStringLiteral("U datoteci nema nijednog ispravnog zapisa popisa pacijenata."));
 
     db::Database pelko(QStringLiteral("Pelko.mdb"));
+    // The import rewrites most of the register and its indexes in one transaction: a
+    // page cache that holds them keeps the changed pages from being written out and
+    // read back again while it runs (the default holds 2 MB).
+    pelko.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     db::Transaction tx(pelko);
     pelko.exec(QStringLiteral("UPDATE Popis SET Neprijeporan = 0 WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL"));
     Register reg(pelko);
@@ -456,11 +479,7 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
         if (isDigits(number, 11) && number != QLatin1String("00000000000"))
             for (int i : reg.byNumber(number)) candidates.push_back(i);
         if (bothNames)
-            for (int i : reg.byName(surname, firstName)) {
-                const QDate b = reg[i].born;
-                if (b.isValid() && b.day() == day && b.month() == month && b.year() % 100 == year)
-                    candidates.push_back(i);
-            }
+            for (int i : reg.byNameBorn(surname, firstName, day, month, year)) candidates.push_back(i);
         const int found = reg.first(candidates);
         if (found >= 0) {
             RegisterRow& row = reg[found];
@@ -476,12 +495,7 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
             continue;
         }
         // Second search: the names, also swapped. Such a person is only listed.
-        std::vector<int> namesakes;
-        if (bothNames) {
-            namesakes = reg.byName(surname, firstName);
-            for (int i : reg.byName(firstName, surname)) namesakes.push_back(i);
-        }
-        if (reg.first(namesakes) >= 0) {
+        if (bothNames && (reg.hasName(surname, firstName) || reg.hasName(firstName, surname))) {
             result.checkList << checkLine(int(result.checkList.size()) + 1, r, number);
             continue;
         }

@@ -248,3 +248,22 @@ TEST_F(KomunikacijskaRun, ARunNumbersEachMessageOnceAndQueuesAllOrNothing)
 }
 
 }  // namespace
+
+TEST_F(Komunikacijska, TheStatusesLeftToSendAndAPatientsStatusesAreReadThroughTheirIndexes)
+{
+    // The start-up run reads only the statuses not handed over yet, and the status
+    // window only its patient's, however many the practice has sent over the years.
+    db::Database pelko("Pelko.mdb");
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT * FROM StatusHZZO WHERE substr(Datum, 1, 10) > '2017-07-01' AND Komunikacijska IS NULL ORDER BY ID",
+         "USING INDEX StatusHZZONeposlani"},
+        {"SELECT * FROM StatusHZZO WHERE IDPac = 7 ORDER BY Datum", "SEARCH StatusHZZO USING INDEX StatusHZZOIDPac"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        QStringList plan;
+        for (const auto& r : pelko.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql)))
+            plan << r.back().toString();
+        EXPECT_TRUE(plan.join(' ').contains(QLatin1String(expected))) << sql << '\n' << qPrintable(plan.join('\n'));
+        EXPECT_FALSE(plan.join(' ').contains(QLatin1String("TEMP B-TREE"))) << sql;
+    }
+}

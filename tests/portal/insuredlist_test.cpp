@@ -174,6 +174,35 @@ TEST_F(InsuredList, TheRegisterIsBroughtIntoLineWithTheList)
     EXPECT_EQ(report[15], "redak 12");
 }
 
+TEST_F(InsuredList, NamesakesAreToldApartByTheBirthDateTheListHasGivenSoFar)
+{
+    const qint64 first = patient({{"Prezime", "KOVAČ"}, {"Ime", "IVAN"}, {"DatRodj", QDate(1970, 1, 1)},
+                                  {"MB", "111222333"}});
+    const qint64 second = patient({{"Prezime", "KOVAČ"}, {"Ime", "IVAN"}, {"DatRodj", QDate(1980, 2, 2)}});
+    const QStringList lines = {
+        // Found by the MBO; the list moves the birth date.
+        rec({{1, "IVAN"}, {2, "KOVAČ"}, {3, "03.03.1971"}, {4, "111222333"}}),
+        // Found by the names and the new date, not by the old one.
+        rec({{1, "IVAN"}, {2, "KOVAČ"}, {3, "03.03.1971"}, {4, "999000111"}}),
+        rec({{1, "IVAN"}, {2, "KOVAČ"}, {3, "01.01.1970"}, {4, "888000111"}}),
+        rec({{1, "IVAN"}, {2, "KOVAČ"}, {3, "02.02.1980"}, {4, "777000111"}}),
+        // A person added by an earlier line is found by the names and the date.
+        rec({{1, "ANA"}, {2, "ZORIĆ"}, {3, "05.05.1955"}, {4, "123123123"}}),
+        rec({{1, "ANA"}, {2, "ZORIĆ"}, {3, "05.05.1955"}, {4, "321321321"}, {7, "9"}}),
+    };
+    const auto r = portal::importInsuredRecords(lines.join("\r\n"));
+    EXPECT_EQ(field(first, "DatRodj").toString(), "1971-03-03");
+    EXPECT_EQ(field(first, "MB").toString(), "999000111");
+    EXPECT_EQ(field(second, "MB").toString(), "777000111");
+    ASSERT_EQ(r.checkList.size(), 1);
+    EXPECT_TRUE(r.checkList[0].startsWith("1. KOVAČ IVAN 01.01.1970  MB: 888000111")) << qPrintable(r.checkList[0]);
+    EXPECT_EQ(count("ZORIĆ"), 1);
+    EXPECT_EQ(field(idOf("ZORIĆ", "ANA"), "SifraIspostave").toString(), "009");
+    EXPECT_EQ(field(idOf("ZORIĆ", "ANA"), "MB").toString(), "321321321");
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.updated, 4);
+}
+
 TEST_F(InsuredList, ProgressEveryHundredAndBothLineEndsAlike)
 {
     QStringList lines;

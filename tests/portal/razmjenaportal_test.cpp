@@ -400,3 +400,23 @@ TEST_F(PortalTest, TheResultsListSkipsNamesThatAreNullAndHidesBehindTheViewingPa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PortalTest, TheAnswersArePolledThroughTheirRequestsIndex)
+{
+    // A tick reads its own answer, not the whole history of answers.
+    for (const char* table : {"CWS_O_Echo", "CWS_O_Upload", "CWS_O_ListaPacijenataLastZip", "CWS_O_RezultatObrade"}) {
+        QStringList plan;
+        for (const auto& r : rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE IdZahtjeva = ? ORDER BY "
+                                                 "rowid LIMIT 1")
+                                      .arg(QLatin1String(table)),
+                                  {7}))
+            plan << r.back().toString();
+        EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("USING INDEX %1_IdZahtjeva").arg(QLatin1String(table))))
+            << table << '\n'
+            << qPrintable(plan.join('\n'));
+    }
+}
+
+}  // namespace

@@ -440,11 +440,12 @@ void shipEverything()
     }
 }
 
-// The databases as an installation before the first step left them.
+// The databases as an installation before the first step left them (without the
+// statuses' column of the companion's stamp, nor the index over it).
 void olderInstallation()
 {
     script("Pelko.mdb", "ALTER TABLE Karton DROP COLUMN Status; ALTER TABLE Karton DROP COLUMN Anamneza;"
-                        "ALTER TABLE StatusHZZO DROP COLUMN Komunikacijska; ALTER TABLE StatusHZZO DROP COLUMN BrojPosjete;"
+                        "DROP INDEX StatusHZZONeposlani; ALTER TABLE StatusHZZO DROP COLUMN Komunikacijska; ALTER TABLE StatusHZZO DROP COLUMN BrojPosjete;"
                         "ALTER TABLE SudjelovanjePacijenata DROP COLUMN Autorizacija;"
                         "ALTER TABLE SudjelovanjePacijenata DROP COLUMN OIB;"
                         "ALTER TABLE ProtSkupRacuni2 DROP COLUMN BrElem; ALTER TABLE PotvrdeOPomagalima DROP COLUMN BrElem;"
