@@ -361,9 +361,12 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
         measured.insert(r);
     if (rows > 0) {
         const int first = std::max(0, grid->rowAt(0));
+        // A grid not laid out yet can answer with every row as shown; no screen
+        // shows more than a hundred lines of a grid.
         int last = grid->rowAt(grid->viewport()->height() - 1);
         if (last < 0)
             last = std::min(rows - 1, first + 60);
+        last = std::min(last, first + 100);
         for (int r = first; r <= last; ++r)
             measured.insert(r);
         if (grid->currentIndex().isValid())
