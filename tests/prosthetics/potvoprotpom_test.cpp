@@ -226,6 +226,26 @@ TEST_F(CertificateWindow, ListOfAllCertificatesByDateAndNumberAndNoDeleting)
     EXPECT_TRUE(grid->gridModel()->allowUpdate());
 }
 
+TEST_F(CertificateWindow, TheListOfAllCertificatesIsMeasuredByItsFirstLinesAtOpening)
+{
+    {
+        db::Database pelko("Pelko.mdb");
+        pelko.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                   "INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde, Datum, Pacijent) SELECT 7, "
+                   "printf('302614%08d', i), '2024-01-01', CASE WHEN i = 1400 THEN printf('%.150c', 'W') "
+                   "ELSE 'ANA HORVAT' END FROM n");
+    }
+    open();
+    // The list is laid out before it is shown: its widths come from its first
+    // lines, not from reading every certificate of the practice.
+    auto* grid = w()->ctl<ui::DataGrid>("DBGrid4");
+    int pacijent = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Pacijent") pacijent = c;
+    ASSERT_GE(pacijent, 0);
+    EXPECT_LT(grid->columnWidth(pacijent), grid->fontMetrics().horizontalAdvance(QString(150, u'W')));
+}
+
 TEST_F(CertificateWindow, InsurersAidsSortByAnyHeading)
 {
     {
