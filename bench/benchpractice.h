@@ -57,6 +57,7 @@ inline void use(const QString& folder, int patients, int visits)
 
 }  // namespace benchpractice
 
+#include "platform/codec.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/window.h"
@@ -208,6 +209,18 @@ public:
     }
     std::map<std::string, std::map<std::string, double>> times, cpu;
 };
+
+// A raw twin's insurer file: the text in Windows-1250, written under a temporary
+// name and renamed into place, as the program writes its files.
+inline void writeRawWin1250(const std::string& path, const std::string& text)
+{
+    const QByteArray bytes = codec::toWin1250(QString::fromStdString(text));
+    const std::string part = path + ".tmp";
+    FILE* f = std::fopen(part.c_str(), "wb");
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fclose(f);
+    std::rename(part.c_str(), path.c_str());
+}
 
 // The Croatian collation for a raw connection of a twin.
 inline int collateHr(void*, int na, const void* a, int nb, const void* b)

@@ -17,7 +17,6 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/registry.h"
 
-#include "platform/codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,12 +192,7 @@ void writeExportRaw(benchpractice::Raw& raw, const std::string& path)
                    ':' + text(items, 20) + "::\r\n";
         }
     }
-    const QByteArray bytes = codec::toWin1250(QString::fromStdString(out));
-    const std::string part = path + ".tmp";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fclose(f);
-    std::rename(part.c_str(), path.c_str());
+    benchpractice::writeRawWin1250(path, out);
 }
 
 QByteArray readAll(const QString& path)

@@ -21,7 +21,6 @@
 #include "platform/print/printerhub.h"
 #include "platform/print/recordingprinter.h"
 
-#include "platform/codec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -288,12 +287,7 @@ void writeBatchRaw(benchpractice::Raw& raw, const std::vector<int>& numbers, con
                 out += lead + g.kind + ':' + end + ":DL022:" + std::to_string(g.extra) + ".00:39.52:::\r\n";
         }
     }
-    const QByteArray bytes = codec::toWin1250(QString::fromStdString(out));
-    const std::string part = path + ".tmp";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fclose(f);
-    std::rename(part.c_str(), path.c_str());
+    benchpractice::writeRawWin1250(path, out);
 }
 
 void BatchFileOfThirty_raw(benchmark::State& state)
