@@ -153,34 +153,28 @@ void timeListView(benchmark::State& state, int which)
 
 void AllTravelOrders_layer(benchmark::State& state) { timeListView(state, 1); }
 
-void AllTravelOrders_raw(benchmark::State& state)
+// The list's rows by raw SQL: all orders, or one patient's.
+void rawTravelOrders(benchmark::State& state, bool onePatient)
 {
     practice();
     benchpractice::Raw raw;
     qint64 rows = 0;
+    const std::string where = onePatient ? "WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID order by Datum"
+                                         : "WHERE PutniNalog.Sfp=Popis.ID order by Datum";
     for (auto _ : state) {
-        sqlite3_stmt* s = raw.st(std::string(listSql) + "WHERE PutniNalog.Sfp=Popis.ID order by Datum");
+        sqlite3_stmt* s = raw.st(std::string(listSql) + where);
+        if (onePatient) sqlite3_bind_int64(s, 1, kPatient);
         benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
     }
     state.counters["rows"] = double(rows);
 }
+
+void AllTravelOrders_raw(benchmark::State& state) { rawTravelOrders(state, false); }
 PELKO_TWIN(AllTravelOrders);
 
 void PatientTravelOrders_layer(benchmark::State& state) { timeListView(state, 0); }
 
-void PatientTravelOrders_raw(benchmark::State& state)
-{
-    practice();
-    benchpractice::Raw raw;
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* s =
-            raw.st(std::string(listSql) + "WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID order by Datum");
-        sqlite3_bind_int64(s, 1, kPatient);
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
-    }
-    state.counters["rows"] = double(rows);
-}
+void PatientTravelOrders_raw(benchmark::State& state) { rawTravelOrders(state, true); }
 PELKO_TWIN(PatientTravelOrders);
 
 // The single-trip order through its menu item: both questions answered with OK,

@@ -27,6 +27,20 @@ struct BatchFrame {
     QPushButton* Command4 = nullptr;
 };
 BatchFrame buildBatchFrame(QWidget* parent, const QString& command4Caption);
+// The frame built into a window whose controls bear the frame's names.
+template <class Window>
+QWidget* buildBatchFrameInto(Window& w, const QString& command4Caption)
+{
+    const BatchFrame b = buildBatchFrame(&w, command4Caption);
+    w.Frame3 = b.Frame3;
+    w.Text2 = b.Text2;
+    w.Text3 = b.Text3;
+    w.Command5 = b.Command5;
+    w.al5 = b.al5;
+    w.ActiveLink3 = b.ActiveLink3;
+    w.Command4 = b.Command4;
+    return w.Frame3;
+}
 
 // Enter in a box moves to the next one (from the last to the first) and is not
 // passed on; a double click empties the box.

@@ -222,15 +222,7 @@ QWidget* protrac::buildLists()
 
 QWidget* protrac::buildNumberList()
 {
-    const invoices::BatchFrame b = invoices::buildBatchFrame(this, QStringLiteral("Kreiraj disketu ili CD za HZZO"));
-    Frame3 = b.Frame3;
-    Text2 = b.Text2;
-    Text3 = b.Text3;
-    Command5 = b.Command5;
-    al5 = b.al5;
-    ActiveLink3 = b.ActiveLink3;
-    Command4 = b.Command4;
-    return Frame3;
+    return invoices::buildBatchFrameInto(*this, QStringLiteral("Kreiraj disketu ili CD za HZZO"));
 }
 
 void protrac::bindHeader()
