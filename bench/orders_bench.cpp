@@ -177,6 +177,14 @@ void PatientTravelOrders_layer(benchmark::State& state) { timeListView(state, 0)
 void PatientTravelOrders_raw(benchmark::State& state) { rawTravelOrders(state, true); }
 PELKO_TWIN(PatientTravelOrders);
 
+// The orders a run recorded are taken out again; each iteration must have recorded one.
+void takeBackRecordedOrders(benchmark::State& state, db::Database& pelko, int before)
+{
+    const int added = pelko.scalar(QStringLiteral("SELECT count(*) FROM PutniNalog")).toInt() - before;
+    pelko.exec(QStringLiteral("DELETE FROM PutniNalog WHERE ID > (SELECT max(ID) - ? FROM PutniNalog)"), {added});
+    if (added != int(state.iterations())) state.SkipWithError("not every order recorded");
+}
+
 // The single-trip order through its menu item: both questions answered with OK,
 // the front side printed and recorded, then the back side.
 void PrintAndRecordTravelOrder_layer(benchmark::State& state)
@@ -191,9 +199,7 @@ void PrintAndRecordTravelOrder_layer(benchmark::State& state)
         state.ResumeTiming();
         w->printOrder(0);
     }
-    const int added = pelko.scalar(QStringLiteral("SELECT count(*) FROM PutniNalog")).toInt() - before;
-    pelko.exec(QStringLiteral("DELETE FROM PutniNalog WHERE ID > (SELECT max(ID) - ? FROM PutniNalog)"), {added});
-    if (added != int(state.iterations())) state.SkipWithError("not every order recorded");
+    takeBackRecordedOrders(state, pelko, before);
     if (answers.shown != 2 * int(state.iterations())) state.SkipWithError("not the two questions");
 }
 BENCHMARK(PrintAndRecordTravelOrder_layer)->Name("PrintAndRecordTravelOrder/layer")->Unit(benchmark::kMillisecond);
@@ -213,9 +219,7 @@ void FirstTravelOrderOfARun_layer(benchmark::State& state)
         state.ResumeTiming();
         w->printOrder(0);
     }
-    const int added = pelko.scalar(QStringLiteral("SELECT count(*) FROM PutniNalog")).toInt() - before;
-    pelko.exec(QStringLiteral("DELETE FROM PutniNalog WHERE ID > (SELECT max(ID) - ? FROM PutniNalog)"), {added});
-    if (added != int(state.iterations())) state.SkipWithError("not every order recorded");
+    takeBackRecordedOrders(state, pelko, before);
 }
 BENCHMARK(FirstTravelOrderOfARun_layer)
     ->Name("FirstTravelOrderOfARun/layer")
