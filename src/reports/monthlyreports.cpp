@@ -32,7 +32,6 @@ QString visitNamed(const Row& v)
            QStringLiteral(" od ") + field(v, datum);
 }
 
-QString coPaymentKey(qint64 patient, const QDate& day) { return QString::number(patient) + u'|' + fmt::isoDate(day); }
 
 // The printer chosen for the screen view, and the way back to the one before at
 // every end of the report.
@@ -169,14 +168,21 @@ void CoPaymentsOfTen::read(db::Database& pelko, const QDate& from, const QDate& 
     const auto rows = pelko.rows(QStringLiteral("SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE "
                                                 "Datum >= ? AND Datum < ? AND Iznos = 10"),
                                  {fmt::isoDate(from), until.isValid() ? fmt::isoDate(until) : QStringLiteral("9999-12-31")});
-    for (const Row& r : rows)
-        if (!r[0].isNull()) keys_.insert(QString::number(qint64(numberOf(r[0]))) + u'|' + textOf(r[1]));
+    for (const Row& r : rows) {
+        if (r[0].isNull()) continue;
+        // Only a day written as a date the visits' days give can be met.
+        const QString text = textOf(r[1]);
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid() && fmt::isoDate(day) == text) keys_.insert({qint64(numberOf(r[0])), day.toJulianDay()});
+    }
 }
 
 bool CoPaymentsOfTen::paid(const QString& patientId, const QString& visitDay) const
 {
-    const QDate day = fmt::readDate(visitDay, u"dd.MM.yy");
-    return day.isValid() && keys_.contains(coPaymentKey(qint64(oldtext::val(patientId)), day));
+    // A month's visits name a few dozen days: each is read once.
+    auto known = days_.constFind(visitDay);
+    if (known == days_.constEnd()) known = days_.insert(visitDay, fmt::readDate(visitDay, u"dd.MM.yy"));
+    return known->isValid() && keys_.contains({qint64(numberOf(patientId)), known->toJulianDay()});
 }
 
 QString noCoPaymentMessage(const Row& visit)

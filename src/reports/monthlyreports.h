@@ -23,7 +23,8 @@ public:
     bool paid(const QString& patientId, const QString& visitDay) const;
 
 private:
-    QSet<QString> keys_;
+    QSet<std::pair<qint64, qint64>> keys_;  // patient, Julian day
+    mutable QHash<QString, QDate> days_;     // the visits' days read
 };
 
 // Why a visit fails the monthly visit test, as the message that names it; empty

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace reports {
 
@@ -170,39 +171,18 @@ void showVisit(qint64 br)
 
 }  // namespace
 
-PortalCheck checkPortalMonth(db::Database& pelko, std::vector<Row>& visits, const QDate& firstDay)
-{
-    // The visits are of one month: only its co-payments can be theirs.
-    CoPaymentsOfTen coPayments;
-    coPayments.read(pelko, firstDay, firstDay.addMonths(1));
-    db::Statement card(pelko, QStringLiteral("SELECT BrojIskDop, IskDopVrijediDo FROM Popis WHERE ID = ?"));
-    for (Row& v : visits) {
-        auto fromRegister = [&](const Row& visit) {
-            card.reset();
-            card.bind(1, qint64(numberOf(visit[patient])));
-            if (!card.step()) return false;
-            const QString number = textOf(card.column(0));
-            const QDate validTo = dateOf(card.column(1));
-            const QDate day = fmt::readDate(field(visit, datum), u"dd.MM.yy");
-            if (number.size() < 8 || !day.isValid() || !validTo.isValid() || validTo < day) return false;
-            pelko.exec(QStringLiteral("UPDATE Pelko SET Dopunsko = ? WHERE Br = ?"), {number, visit[br]});
-            v[supplementary] = number;
-            return true;
-        };
-        const QString fault = monthlyVisitFault(v, 4, coPayments, fromRegister);
-        if (!fault.isEmpty()) return {fault, v[br].toInt()};
-    }
-    return {};
-}
-
 QString monthlyPortalFileName(const QString& practiceCode, const QString& typedMonth)
 {
     return practiceCode + QStringLiteral("_mjizv_") + typedMonth + QStringLiteral(".unl");
 }
 
-PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& visits, const QString& typedMonth,
-                                   const PortalReportHead& head, const QDate& today)
+PortalRecords monthlyPortalRecords(db::Database& pelko, const QString& typedMonth, const PortalReportHead& head,
+                                   const QDate& today)
 {
+    const int month = int(oldtext::val(typedMonth.left(2)));
+    const int year = 2000 + int(oldtext::val(typedMonth.right(2)));
+    const int fourDigitYear = int(oldtext::val(typedMonth.right(4)));
+    const QDate firstDay(year, month, 1);
     PortalRecords out;
     auto stop = [&out](const QString& message, qint64 failedBr = 0) {
         out.records.clear();
@@ -210,31 +190,79 @@ PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& 
         out.failedBr = failedBr;
         return out;
     };
-    const int month = int(oldtext::val(typedMonth.left(2)));
-    const int year = 2000 + int(oldtext::val(typedMonth.right(2)));
-    const int fourDigitYear = int(oldtext::val(typedMonth.right(4)));
-    const QDate firstDay(year, month, 1);
-    // One reading of the database for the whole month, not one per patient looked up.
-    db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
 
-    // ---- the header ----
-    const Row counts = pelko.rows(QStringLiteral("SELECT count(CASE WHEN Iznos = 10 THEN 1 END), "
-                                                 "count(CASE WHEN DopOs = 10 THEN 1 END) FROM SudjelovanjePacijenata "
-                                                 "WHERE Datum >= ? AND Datum < ?"),
-                                  {fmt::isoDate(firstDay), fmt::isoDate(firstDay.addMonths(1))})
-                           .front();
-    out.records.push_back({QStringLiteral("00"), head.practiceCode, QStringLiteral("1050000"), head.holderCode,
-                           head.officeCode, QStringLiteral("01.") + typedMonth.left(2) + u'.' + typedMonth.right(4),
-                           {}, {}, {}, {}, {}, fmt::shortDate(today), head.doctorCode, textOf(counts[0]),
-                           textOf(counts[1])});
+    // The visits are of one month: only its co-payments can be theirs.
+    CoPaymentsOfTen coPayments;
+    coPayments.read(pelko, firstDay, firstDay.addMonths(1));
+    db::Statement card(pelko, QStringLiteral("SELECT BrojIskDop, IskDopVrijediDo FROM Popis WHERE ID = ?"));
+    db::Statement saveCard(pelko, QStringLiteral("UPDATE Pelko SET Dopunsko = ? WHERE Br = ?"));
+    Row* current = nullptr;  // the visit being checked, which takes the card
+    auto fromRegister = [&](const Row& visit) {
+        card.reset();
+        card.bind(1, qint64(numberOf(visit[patient])));
+        if (!card.step()) return false;
+        const QString number = textOf(card.column(0));
+        const QDate validTo = dateOf(card.column(1));
+        const QDate day = fmt::readDate(field(visit, datum), u"dd.MM.yy");
+        if (number.size() < 8 || !day.isValid() || !validTo.isValid() || validTo < day) return false;
+        saveCard.reset();
+        saveCard.bind(1, number);
+        saveCard.bind(2, visit[br]);
+        saveCard.step();
+        (*current)[supplementary] = number;
+        return true;
+    };
 
-    // ---- the days ----
+    // The register rows of the month's patients, each read once.
+    struct RegisterRow {
+        bool found = false;
+        QString mbo, number, indicator;
+    };
+    QHash<qint64, RegisterRow> registerRows;
+    db::Statement registerRow(pelko,
+                              QStringLiteral("SELECT MB, BrojKonvencije, IndikatorKonvencije FROM Popis WHERE ID = ?"));
+    auto registered = [&](qint64 id) -> const RegisterRow& {
+        auto known = registerRows.constFind(id);
+        if (known != registerRows.constEnd()) return *known;
+        RegisterRow r;
+        registerRow.reset();
+        registerRow.bind(1, id);
+        if (registerRow.step())
+            r = {true, textOf(registerRow.column(0)), textOf(registerRow.column(1)), textOf(registerRow.column(2))};
+        return *registerRows.insert(id, r);
+    };
+    std::optional<InsurerCodes> insurers;
+    static const QSet<QString> conventions = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                                              QStringLiteral("8"), QStringLiteral("10")};
+    static const char* const fieldNames[14] = {nullptr, nullptr, "MBO", "broj konvencije", "indikator konvencije",
+                                               "dijagnoza", "šifra postupka", "količina", nullptr, nullptr,
+                                               "broj dopunskog", nullptr, nullptr, nullptr};
+
+    // Every visit is checked first; of the faults that keep the records from being
+    // written, a visit's date outranks a procedure's, and the first of each counts.
     std::array<DayRecord, 32> days;
-    for (const Row& v : visits) {
+    std::vector<QStringList> procedures;
+    std::array<QSet<QString>, 32> reported;
+    QString dayFault, procedureFault;
+    qint64 dayFaultBr = 0, procedureFaultBr = 0;
+    bool any = false;
+    std::vector<CodeTotal> totals;
+    MonthVisits visits(pelko, monthKey(typedMonth), portalVisitColumns());
+    while (visits.next()) {
+        Row& v = visits.row();
+        current = &v;
+        any = true;
+        const QString fault = monthlyVisitFault(v, 4, coPayments, fromRegister);
+        if (!fault.isEmpty()) return stop(fault, v[br].toInt());
+        if (!dayFault.isEmpty()) continue;
+
+        // ---- the day ----
         const int d = visitDay(v);
-        if (d == 0)
-            return stop(visitNamed(v) + QStringLiteral(": datum posjete ne počinje danom od 01 do 31. Molim ispravite!"),
-                        v[br].toInt());
+        if (d == 0) {
+            dayFault = visitNamed(v) + QStringLiteral(": datum posjete ne počinje danom od 01 do 31. Molim ispravite!");
+            dayFaultBr = v[br].toInt();
+            continue;
+        }
         DayRecord& day = days[size_t(d)];
         day.hasVisits = true;
         day.date = recordDate(v);
@@ -244,7 +272,125 @@ PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& 
             day.counted[size_t(c)] = true;
         }
         ++day.visits;
+        if (!procedureFault.isEmpty()) continue;
+
+        // ---- the visit's procedures ----
+        const qint64 patientId = qint64(numberOf(v[patient]));
+        const RegisterRow& inRegister = registered(patientId);
+        if (!inRegister.found) continue;
+        QStringList r(14);
+        r[0] = QStringLiteral("08");
+        r[1] = day.date;
+        if (inRegister.mbo.size() == 9) {
+            r[2] = inRegister.mbo;
+        } else {
+            if (inRegister.number.size() < 4 || !conventions.contains(inRegister.indicator)) continue;
+            r[3] = inRegister.number;
+            r[4] = inRegister.indicator;
+        }
+        r[5] = field(v, dg);
+
+        totals.clear();
+        bool quantityMissing = false;
+        for (int k = 0; k < slotCount && !quantityMissing; ++k) {
+            const QString code = field(v, firstSlot + k);
+            if (code.isEmpty() || !isDtpCode(code)) continue;
+            const db::Value& quantity = v[size_t(firstSlot + k + quantityOffset)];
+            if (textOf(quantity).trimmed().isEmpty()) {
+                procedureFault = visitNamed(v) + QStringLiteral(": postupak ") + code +
+                                 QStringLiteral(" nema upisanu količinu. Molim ispravite!");
+                quantityMissing = true;
+                break;
+            }
+            auto same = std::find_if(totals.begin(), totals.end(), [&](const CodeTotal& t) { return t.code == code; });
+            if (same != totals.end()) {
+                same->sum += numberOf(quantity);
+                same->summed = true;
+            } else {
+                totals.push_back({code, textOf(quantity), numberOf(quantity)});
+            }
+        }
+        if (quantityMissing) {
+            procedureFaultBr = v[br].toInt();
+            continue;
+        }
+        if (totals.empty()) continue;
+        const QString first = field(v, firstSlot);
+        if (first.isEmpty()) {
+            procedureFault =
+                visitNamed(v) + QStringLiteral(": upisani su postupci, a prvo mjesto postupka je prazno. Molim ispravite!");
+            procedureFaultBr = v[br].toInt();
+            continue;
+        }
+
+        const bool prosthetic = first.size() > 2 && oldtext::val(first.mid(2, 1)) > 4;
+        const bool exempt = [&] {
+            const QString e = field(v, exemption);
+            return e.size() == 2 && allDigits(e);
+        }();
+        const QString cardNumber = field(v, supplementary);
+        const bool hasCard = cardNumber.size() >= 6;
+        QString counters[2] = {QStringLiteral("0"), QStringLiteral("0")};
+        if (!prosthetic) {
+            const double prescriptions = numberOf(v[rp]) + numberOf(v[rpc]);
+            const double referrals = numberOf(v[upSkz]);
+            if (prescriptions > 0) counters[0] = plain(prescriptions);
+            if (referrals > 0) counters[1] = plain(referrals);
+        }
+        r[11] = counters[0];
+        r[12] = counters[1];
+        if (hasCard && (prosthetic || !exempt)) {
+            r[10] = cardNumber;
+            if (prosthetic)
+                r[13] = prostheticCardInsurer(cardNumber);
+            else if (cardNumber.size() == 8 && allDigits(cardNumber))
+                r[13] = QStringLiteral("03580261");
+            else if (cardNumber.size() == 19 && allDigits(cardNumber))
+                r[13] = QStringLiteral("01808435");
+            else {
+                if (!insurers) insurers.emplace().read(pelko, firstDay);
+                r[13] = insurers->code(r[2], patientId, fmt::readDate(field(v, datum), u"dd.MM.yy"));
+            }
+        }
+        const bool p038 = !prosthetic && !exempt && !hasCard;
+        if (p038) r[8] = QStringLiteral("P038");
+
+        for (size_t k = 0; k < totals.size() && procedureFault.isEmpty(); ++k) {
+            r[6] = totals[k].code;
+            r[7] = totals[k].quantity();
+            r[9] = p038 && k == 0 ? QStringLiteral("10.00") : QStringLiteral("0.00");
+            for (int f = 0; f < 14; ++f)
+                if (fieldNames[f] && breaksRecord(r[f])) {
+                    procedureFault = breaksMessage(visitNamed(v), QString::fromUtf8(fieldNames[f]));
+                    procedureFaultBr = v[br].toInt();
+                    break;
+                }
+            if (!procedureFault.isEmpty()) break;
+            // One record per patient and code a day, also over several visits. A
+            // patient without an MBO is told apart by the convention.
+            const QString key = r[2] + u'\x1f' + r[3] + u'\x1f' + r[4] + u'\x1f' + r[6];
+            if (reported[size_t(d)].contains(key)) continue;
+            reported[size_t(d)].insert(key);
+            procedures.push_back(r);
+        }
     }
+    if (!any) return stop(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
+    if (!dayFault.isEmpty()) return stop(dayFault, dayFaultBr);
+    if (!procedureFault.isEmpty()) return stop(procedureFault, procedureFaultBr);
+
+    // ---- the header ----
+    const Row counts = pelko.rows(QStringLiteral("SELECT count(CASE WHEN Iznos = 10 THEN 1 END), "
+                                                 "count(CASE WHEN DopOs = 10 THEN 1 END) FROM SudjelovanjePacijenata "
+                                                 "WHERE Datum >= ? AND Datum < ?"),
+                                  {fmt::isoDate(firstDay), fmt::isoDate(firstDay.addMonths(1))})
+                           .front();
+    out.records.reserve(procedures.size() + 40);
+    out.records.push_back({QStringLiteral("00"), head.practiceCode, QStringLiteral("1050000"), head.holderCode,
+                           head.officeCode, QStringLiteral("01.") + typedMonth.left(2) + u'.' + typedMonth.right(4),
+                           {}, {}, {}, {}, {}, fmt::shortDate(today), head.doctorCode, textOf(counts[0]),
+                           textOf(counts[1])});
+
+    // ---- the days ----
     countByDay(pelko, QStringLiteral("PutniNalog"), month, year, days, &DayRecord::travelOrders);
     countByDay(pelko, QStringLiteral("SanitPrijevoz"), month, year, days, &DayRecord::transports);
     countByDay(pelko, QStringLiteral("PotvrdeOPomagalima"), month, year, days, &DayRecord::certificates);
@@ -263,125 +409,8 @@ PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& 
     }
 
     // ---- the procedures ----
-    InsurerCodes insurers;
-    insurers.read(pelko, firstDay);
-    // The register rows of the month's patients, each read once and in the order of
-    // the ids (the visits name patients all over the register).
-    struct RegisterRow {
-        QString mbo, number, indicator;
-    };
-    QHash<qint64, RegisterRow> registerRows;
-    {
-        std::vector<qint64> ids;
-        ids.reserve(visits.size());
-        for (const Row& v : visits) ids.push_back(qint64(numberOf(v[patient])));
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        db::Statement registerRow(
-            pelko, QStringLiteral("SELECT MB, BrojKonvencije, IndikatorKonvencije FROM Popis WHERE ID = ?"));
-        for (qint64 id : ids) {
-            registerRow.reset();
-            registerRow.bind(1, id);
-            if (registerRow.step())
-                registerRows.insert(id, {textOf(registerRow.column(0)), textOf(registerRow.column(1)),
-                                         textOf(registerRow.column(2))});
-        }
-    }
-    std::array<QSet<QString>, 32> reported;
-    static const QSet<QString> conventions = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
-                                              QStringLiteral("8"), QStringLiteral("10")};
-    for (const Row& v : visits) {
-        const qint64 patientId = qint64(numberOf(v[patient]));
-        const auto registered = registerRows.constFind(patientId);
-        if (registered == registerRows.constEnd()) continue;
-        QStringList r(14);
-        r[0] = QStringLiteral("08");
-        r[1] = recordDate(v);
-        const QString& mbo = registered->mbo;
-        if (mbo.size() == 9) {
-            r[2] = mbo;
-        } else {
-            const QString& number = registered->number;
-            const QString& indicator = registered->indicator;
-            if (number.size() < 4 || !conventions.contains(indicator)) continue;
-            r[3] = number;
-            r[4] = indicator;
-        }
-        r[5] = field(v, dg);
-
-        std::vector<CodeTotal> totals;
-        for (int k = 0; k < slotCount; ++k) {
-            const QString code = field(v, firstSlot + k);
-            if (code.isEmpty() || !isDtpCode(code)) continue;
-            const db::Value& quantity = v[size_t(firstSlot + k + quantityOffset)];
-            if (textOf(quantity).trimmed().isEmpty())
-                return stop(visitNamed(v) + QStringLiteral(": postupak ") + code +
-                                QStringLiteral(" nema upisanu količinu. Molim ispravite!"),
-                            v[br].toInt());
-            auto same = std::find_if(totals.begin(), totals.end(), [&](const CodeTotal& t) { return t.code == code; });
-            if (same != totals.end()) {
-                same->sum += numberOf(quantity);
-                same->summed = true;
-            } else {
-                totals.push_back({code, textOf(quantity), numberOf(quantity)});
-            }
-        }
-        if (totals.empty()) continue;
-        const QString first = field(v, firstSlot);
-        if (first.isEmpty())
-            return stop(visitNamed(v) +
-                            QStringLiteral(": upisani su postupci, a prvo mjesto postupka je prazno. Molim ispravite!"),
-                        v[br].toInt());
-
-        const bool prosthetic = first.size() > 2 && oldtext::val(first.mid(2, 1)) > 4;
-        const bool exempt = [&] {
-            const QString e = field(v, exemption);
-            return e.size() == 2 && allDigits(e);
-        }();
-        const QString card = field(v, supplementary);
-        const bool hasCard = card.size() >= 6;
-        QString counters[2] = {QStringLiteral("0"), QStringLiteral("0")};
-        if (!prosthetic) {
-            const double prescriptions = numberOf(v[rp]) + numberOf(v[rpc]);
-            const double referrals = numberOf(v[upSkz]);
-            if (prescriptions > 0) counters[0] = plain(prescriptions);
-            if (referrals > 0) counters[1] = plain(referrals);
-        }
-        r[11] = counters[0];
-        r[12] = counters[1];
-        if (hasCard && (prosthetic || !exempt)) {
-            r[10] = card;
-            if (prosthetic)
-                r[13] = prostheticCardInsurer(card);
-            else if (card.size() == 8 && allDigits(card))
-                r[13] = QStringLiteral("03580261");
-            else if (card.size() == 19 && allDigits(card))
-                r[13] = QStringLiteral("01808435");
-            else
-                r[13] = insurers.code(r[2], patientId, fmt::readDate(field(v, datum), u"dd.MM.yy"));
-        }
-        const bool p038 = !prosthetic && !exempt && !hasCard;
-        if (p038) r[8] = QStringLiteral("P038");
-
-        static const char* const fieldNames[14] = {nullptr, nullptr, "MBO", "broj konvencije", "indikator konvencije",
-                                                   "dijagnoza", "šifra postupka", "količina", nullptr, nullptr,
-                                                   "broj dopunskog", nullptr, nullptr, nullptr};
-        const int day = visitDay(v);
-        for (size_t k = 0; k < totals.size(); ++k) {
-            r[6] = totals[k].code;
-            r[7] = totals[k].quantity();
-            r[9] = p038 && k == 0 ? QStringLiteral("10.00") : QStringLiteral("0.00");
-            for (int f = 0; f < 14; ++f)
-                if (fieldNames[f] && breaksRecord(r[f]))
-                    return stop(breaksMessage(visitNamed(v), QString::fromUtf8(fieldNames[f])), v[br].toInt());
-            // One record per patient and code a day, also over several visits. A
-            // patient without an MBO is told apart by the convention.
-            const QString key = r[2] + u'\x1f' + r[3] + u'\x1f' + r[4] + u'\x1f' + r[6];
-            if (reported[size_t(day)].contains(key)) continue;
-            reported[size_t(day)].insert(key);
-            out.records.push_back(r);
-        }
-    }
+    for (QStringList& r : procedures) out.records.push_back(std::move(r));
+    procedures = {};
 
     // ---- the month's procedures ----
     out.records.push_back({QStringLiteral("09"), lastDay, QStringLiteral("DM018"), QStringLiteral("1")});
@@ -419,19 +448,11 @@ void monthlyPortalReport()
     PortalRecords out;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        std::vector<Row> visits = monthInsuredVisits(pelko, monthKey(answer), portalVisitColumns());
-        if (visits.empty()) {
-            ui::msg(QStringLiteral("U izabranom mjesecu nema evidentiranih posjeta!"));
-            return;
-        }
-        const QDate firstDay(2000 + int(oldtext::val(answer.right(2))), int(oldtext::val(answer.left(2))), 1);
-        const PortalCheck check = checkPortalMonth(pelko, visits, firstDay);
-        if (!check.message.isEmpty()) {
-            ui::msg(check.message);
-            showVisit(check.failedBr);
-            return;
-        }
-        out = monthlyPortalRecords(pelko, visits, answer, head, pclock::today());
+        // One reading of the database for the whole month. The cards taken from the
+        // register are saved in it too, and stay saved when a later visit stops the run.
+        db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
+        out = monthlyPortalRecords(pelko, answer, head, pclock::today());
+        reading.commit();
     }
     if (!out.message.isEmpty()) {
         ui::msg(out.message);

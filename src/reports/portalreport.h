@@ -23,28 +23,25 @@ struct PortalReportHead {
     QString holderCode;    // line 2 of the holder file, else the doctor's code
 };
 
-// The visits of the month are checked in their order; the first that fails stops
-// the run. A visit without exemption, card or co-payment of 10 kn takes the card of
-// the register when it is valid on the visit's day: the card is saved into the
-// visit at once, and stays saved when a later visit stops the run.
-struct PortalCheck {
-    QString message;      // empty when every visit passed
-    qint64 failedBr = 0;  // the visit that stopped the run
-};
-PortalCheck checkPortalMonth(db::Database& pelko, std::vector<Row>& visits, const QDate& firstDay);
-
 // The records of the month's file, or the reason (in Croatian, naming the visit or
 // row) why none can be written. failedBr names the visit to show, when one is
 // at fault.
+//
+// The month's insured visits are read once, in the order of their number. Each is
+// checked first; the first that fails stops the run. A visit without exemption,
+// card or co-payment of 10 kn takes the card of the register when it is valid on
+// the visit's day: the card is saved into the visit at once, and stays saved when
+// a later visit stops the run. A visit that passes gives its day and procedure
+// records; a fault in them writes no file, but the visits after it are still
+// checked.
 struct PortalRecords {
     std::vector<QStringList> records;
     QString message;
     qint64 failedBr = 0;
 };
-// typedMonth is the six digits MMGGGG; the visits are the month's insured visits
-// in the order of their number, checked.
-PortalRecords monthlyPortalRecords(db::Database& pelko, const std::vector<Row>& visits, const QString& typedMonth,
-                                   const PortalReportHead& head, const QDate& today);
+// typedMonth is the six digits MMGGGG.
+PortalRecords monthlyPortalRecords(db::Database& pelko, const QString& typedMonth, const PortalReportHead& head,
+                                   const QDate& today);
 
 // The file's name: the practice code, "_mjizv_", the six typed digits, ".unl".
 QString monthlyPortalFileName(const QString& practiceCode, const QString& typedMonth);

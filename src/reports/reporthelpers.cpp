@@ -160,19 +160,24 @@ db::Params monthVisitDays(db::Database& pelko, const QString& key)
 
 namespace {
 
-// The month's insured visits with the columns given, in the order of their number.
+// The month's insured visits with the columns given, in the order of their number:
+// the numbers come from the date index alone and the rows are then read in the
+// order of their number (no sort of whole rows).
+QString insuredVisitsSql(const QString& columns, const QString& from, size_t days)
+{
+    QString marks = QStringLiteral("?");
+    for (size_t i = 1; i < days; ++i) marks += QStringLiteral(", ?");
+    return QStringLiteral("SELECT ") + columns + from +
+           QStringLiteral(" WHERE v.Br IN (SELECT Br FROM Pelko WHERE Datum IN (") + marks +
+           QStringLiteral(")) AND coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' ORDER BY v.Br");
+}
+
 std::vector<Row> insuredVisitsOn(db::Database& pelko, const QString& columns, const QString& from,
                                  const QString& key)
 {
     const db::Params days = monthVisitDays(pelko, key);
     if (days.empty()) return {};
-    QString marks = QStringLiteral("?");
-    for (size_t i = 1; i < days.size(); ++i) marks += QStringLiteral(", ?");
-    return pelko.rows(QStringLiteral("SELECT ") + columns + from +
-                          QStringLiteral(" WHERE coalesce(v.Privatni, 0) = 0 AND v.ID IS NOT NULL AND v.ID <> '' AND "
-                                         "v.Datum IN (") +
-                          marks + QStringLiteral(") ORDER BY v.Br"),
-                      days);
+    return pelko.rows(insuredVisitsSql(columns, from, days.size()), days);
 }
 
 }  // namespace
@@ -200,6 +205,29 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& key, con
                            QStringLiteral(" FROM Pelko v LEFT JOIN Popis r ON r.ID = CAST(v.ID AS INTEGER)"), key);
 }
 
+MonthVisits::MonthVisits(db::Database& pelko, const QString& key, const std::vector<int>& positions)
+    : positions_(positions)
+{
+    std::sort(positions_.begin(), positions_.end());
+    positions_.erase(std::unique(positions_.begin(), positions_.end()), positions_.end());
+    const std::vector<db::ColumnInfo> table = pelko.columns(QStringLiteral("Pelko"));
+    while (!positions_.empty() && positions_.back() >= int(table.size())) positions_.pop_back();
+    row_.resize(positions_.empty() ? 0 : size_t(positions_.back() + 1));
+    const db::Params days = monthVisitDays(pelko, key);
+    if (days.empty() || positions_.empty()) return;
+    QStringList columns;
+    for (int i : positions_) columns << QStringLiteral("v.") + db::quoteName(table[size_t(i)].name);
+    st_.emplace(pelko, insuredVisitsSql(columns.join(u','), QStringLiteral(" FROM Pelko v"), days.size()));
+    st_->bindAll(days);
+}
+
+bool MonthVisits::next()
+{
+    if (!st_ || !st_->step()) return false;
+    for (size_t c = 0; c < positions_.size(); ++c) row_[size_t(positions_[c])] = st_->column(int(c));
+    return true;
+}
+
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
 QDate dateOf(const db::Value& v)
@@ -213,7 +241,32 @@ QDate dateOf(const db::Value& v)
     return v.toDate();
 }
 
-double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : oldtext::val(v.toString()); }
+double numberOf(const db::Value& v)
+{
+    if (v.isNull()) return 0.0;
+    // A whole number stored as a number reads as itself; a text is read as Val reads it.
+    if (v.isInt()) return double(std::get<qint64>(v.raw()));
+    if (const QString* text = std::get_if<QString>(&v.raw())) return numberOf(*text);
+    return oldtext::val(v.toString());
+}
+
+double numberOf(const QString& text)
+{
+    // Plain digits (most numbers the visits hold) are read at once; Val reads them alike.
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 n = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digits) return double(n);
+    }
+    return oldtext::val(text);
+}
 
 void printAt(print::Printer& p, double x, const QString& text, bool lineEnd)
 {

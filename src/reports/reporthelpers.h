@@ -113,6 +113,22 @@ std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey
 std::vector<Row> monthInsuredVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions,
                                     bool withRegisterMbo = false);
 
+// The same read one visit at a time, for a report that keeps only what it writes:
+// each row holds the columns at the positions given (every other position up to
+// the last one read is Null) and is overwritten by the next.
+class MonthVisits {
+public:
+    MonthVisits(db::Database& pelko, const QString& monthKey, const std::vector<int>& positions);
+    // Steps to the next visit; false after the last.
+    bool next();
+    Row& row() { return row_; }
+
+private:
+    std::vector<int> positions_;
+    std::optional<db::Statement> st_;
+    Row row_;
+};
+
 // A field as text: Null gives the empty text.
 QString textOf(const db::Value& v);
 // A date field: the ISO text the tables store is read directly (reports read
@@ -121,6 +137,7 @@ QDate dateOf(const db::Value& v);
 // A field's numeric value as the old Val reads its text: Null and text without a
 // leading number give 0.
 double numberOf(const db::Value& v);
+double numberOf(const QString& text);
 
 // ---- drawn pages -----------------------------------------------------------------
 

@@ -304,6 +304,34 @@ TEST_F(PortalReport, WhatWouldShiftOrLoseARecordWritesNoFile)
     }
 }
 
+TEST_F(PortalReport, EveryVisitIsCheckedPastAFaultOfTheRecords)
+{
+    person(1, "HORVAT", "111111111");
+    person(2, "KOVAC", "222222222", {}, {}, "11223344", "2017-12-31");
+    // The first visit's procedure lacks its quantity; the visits after it are read on.
+    const qint64 noQuantity = insured("04.05.17", 1, "K02", {{"Oslobodjen", "55"}, {"D00", "DM010"}});
+    const qint64 takesCard = insured("05.05.17", 2, "K02");
+    const qint64 unpaid = insured("06.05.17", 1, "K02");
+    const qint64 badDay = insured("07.05.17", 1, "K02", {{"Oslobodjen", "55"}});
+    run("052017", QString("Pacijent ANA P1 u posjeti broj %1 od 06.05.17, nije oslobođen sudjelovanja, nije upisan "
+                          "broj dopunskog niti je evidentiran u plaćanju sudjelovanja! Molim ispravite!")
+                      .arg(unpaid));
+    EXPECT_EQ(main->currentBr(), unpaid);
+    EXPECT_EQ(pelko.scalar("SELECT Dopunsko FROM Pelko WHERE Br = ?", {takesCard}).toString(), "11223344");
+
+    // With every visit passing, a later visit's date outranks the earlier procedure.
+    pelko.exec("UPDATE Pelko SET Oslobodjen = '55' WHERE Br = ?", {unpaid});
+    pelko.exec("UPDATE Pelko SET Datum = 'x7.05.17' WHERE Br = ?", {badDay});
+    run("052017",
+        QString("Posjeta broj %1 od x7.05.17: datum posjete ne počinje danom od 01 do 31. Molim ispravite!").arg(badDay));
+    EXPECT_EQ(main->currentBr(), badDay);
+    pelko.exec("UPDATE Pelko SET Datum = '07.05.17' WHERE Br = ?", {badDay});
+    run("052017",
+        QString("Posjeta broj %1 od 04.05.17: postupak DM010 nema upisanu količinu. Molim ispravite!").arg(noQuantity));
+    EXPECT_EQ(main->currentBr(), noQuantity);
+    EXPECT_FALSE(QFile::exists(archive(fileName)));
+}
+
 TEST_F(PortalReport, AnOlderFileIsKeptUnderItsStampAndNeverOverwritten)
 {
     person(1, "HORVAT", "111111111");
