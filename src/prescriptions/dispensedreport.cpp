@@ -85,38 +85,8 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     // text "2024-03-31" and "2024-03-31 00:00:00" both lie within, "2024-03-31
     // 00:00:01" does not.
     const db::Params period{fmt::isoDate(from), fmt::isoDate(to) + QStringLiteral(" 00:00:00")};
-    const QString inPeriod = QStringLiteral("VrijemeIzdavanjaLijeka >= ? AND VrijemeIzdavanjaLijeka <= ?");
+    const QString inPeriod = QStringLiteral("o.VrijemeIzdavanjaLijeka >= ? AND o.VrijemeIzdavanjaLijeka <= ?");
 
-    // The practice's own e-prescriptions of the dispensings: the last row of each
-    // identifier.
-    struct Patient {
-        db::Value firstName, surname, born, note, diagnosis;
-    };
-    QHash<QString, Patient> patients;
-    {
-        db::Statement st(kovra, QStringLiteral("SELECT IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, "
-                                               "DatumRodjenjaPacijenta, Napomena, SifraDijagnoze FROM ReceptHRV "
-                                               "WHERE IdentifikatorRecepta IN (SELECT IdentifikatorRecepta FROM "
-                                               "OReceptHRV WHERE ")
-                                    + inPeriod + QStringLiteral(") ORDER BY Id"));
-        st.bindAll(period);
-        while (st.step())
-            patients.insert(key(st.column(0)), {st.column(1), st.column(2), st.column(3), st.column(4), st.column(5)});
-    }
-    // The drug line of each dispensing: the last one.
-    QHash<qint64, std::vector<db::Value>> drugLines;
-    {
-        db::Statement st(kovra, QStringLiteral("SELECT * FROM OReceptHRVLijekovi WHERE IdOReceptHRV IN (SELECT Id "
-                                               "FROM OReceptHRV WHERE ")
-                                    + inPeriod + QStringLiteral(") ORDER BY IdOReceptHRV, rowid"));
-        st.bindAll(period);
-        const int idColumn = [&] {
-            for (int i = 0; i < st.columnCount(); ++i)
-                if (st.columnName(i).compare(QLatin1String("IdOReceptHRV"), Qt::CaseInsensitive) == 0) return i;
-            return 1;
-        }();
-        while (st.step()) drugLines.insert(st.column(idColumn).toInt(), st.row());
-    }
     // The price of one package by drug code: the first row of each code.
     QHash<QString, double> prices;
     {
@@ -147,11 +117,25 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     out.endLine();
     out.endLine();
 
-    db::Statement st(kovra, QStringLiteral("SELECT * FROM OReceptHRV WHERE ") + inPeriod
-                                + QStringLiteral(" ORDER BY VrijemeIzdavanjaLijeka, rowid"));
+    // One pass over the period's dispensings in the order of their time, each with
+    // the last row of the practice's own e-prescription of its identifier (by Id)
+    // and its last drug line, both found through their indexes.
+    const size_t dispensingWidth = kovra.columns(QStringLiteral("OReceptHRV")).size();
+    const size_t drugWidth = kovra.columns(QStringLiteral("OReceptHRVLijekovi")).size();
+    db::Statement st(kovra, QStringLiteral("SELECT o.*, p.rowid, p.ImePacijenta, p.PrezimePacijenta, "
+                                           "p.DatumRodjenjaPacijenta, p.Napomena, p.SifraDijagnoze, d.rowid, d.* "
+                                           "FROM OReceptHRV o "
+                                           "LEFT JOIN ReceptHRV p ON p.rowid = (SELECT rowid FROM ReceptHRV WHERE "
+                                           "IdentifikatorRecepta = o.IdentifikatorRecepta ORDER BY Id DESC LIMIT 1) "
+                                           "LEFT JOIN OReceptHRVLijekovi d ON d.rowid = (SELECT max(rowid) FROM "
+                                           "OReceptHRVLijekovi WHERE IdOReceptHRV = o.Id) "
+                                           "WHERE ") +
+                                inPeriod + QStringLiteral(" ORDER BY o.VrijemeIzdavanjaLijeka, o.rowid"));
     st.bindAll(period);
+    const int patientAt = int(dispensingWidth), drugAt = patientAt + 6;
+    std::vector<db::Value> row(dispensingWidth), d(drugWidth);
     while (st.step()) {
-        const std::vector<db::Value> row = st.row();
+        for (size_t c = 0; c < dispensingWidth; ++c) row[c] = st.column(int(c));
         ++r.prescriptions;
         out.endLine();
         out.putAlone(at(row, 6));
@@ -159,20 +143,18 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
         out.putAlone(at(row, 5));
         out.endLine();
 
-        const auto patient = patients.constFind(key(at(row, 2)));
-        if (patient != patients.cend()) {
-            out.put(printedText(patient->firstName) + u' ' + printedText(patient->surname) + QStringLiteral(", ")
-                    + printedText(patient->born));
+        if (!st.column(patientAt).isNull()) {
+            out.put(printedText(st.column(patientAt + 1)) + u' ' + printedText(st.column(patientAt + 2)) +
+                    QStringLiteral(", ") + printedText(st.column(patientAt + 3)));
             out.endLine();
-            out.putAlone(patient->note);
+            out.putAlone(st.column(patientAt + 4));
             out.endLine();
             // The diagnosis line stays open: the drug line continues it.
-            out.putAlone(patient->diagnosis);
+            out.putAlone(st.column(patientAt + 5));
         }
 
-        const auto drug = drugLines.constFind(at(row, 0).toInt());
-        if (drug != drugLines.cend()) {
-            const std::vector<db::Value>& d = *drug;
+        if (!st.column(drugAt).isNull()) {
+            for (size_t c = 0; c < drugWidth; ++c) d[c] = st.column(drugAt + 1 + int(c));
             out.at(10);
             out.put(printedText(at(d, 3)) + QStringLiteral("  ") + printedText(at(d, 4)) + QStringLiteral("  Kol.: ")
                     + printedText(at(d, 5)) + u' ' + printedText(at(d, 6)));

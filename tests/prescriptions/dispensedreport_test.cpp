@@ -111,6 +111,37 @@ TEST_F(DispensedReportTest, ACancelledPeriodWritesNothingAndALoneDispensingAddsN
     EXPECT_EQ(launcher.calls().size(), 1u);
 }
 
+TEST_F(DispensedReportTest, EachDispensingTakesTheLastPrescriptionOfItsIdentifierAndItsLastDrugLine)
+{
+    // Identifiers compared without regard to case; the prescription of the highest
+    // Id counts, whatever the order of the rows.
+    kovra.exec("INSERT INTO ReceptHRV (Id, IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, "
+               "DatumRodjenjaPacijenta, Napomena, SifraDijagnoze) VALUES "
+               "(7, 'HR-7', 'MIA', 'NOVI', '1990-01-01', 'Novi', 'K05'), "
+               "(3, 'hr-7', 'IVO', 'STARI', '1970-01-01', 'Stari', 'K04'), "
+               "(8, 'HR-8', 'EVA', 'DRUGA', '1985-02-03', 'Druga', 'K01')");
+    listPrice("X00TEST001", 2);
+    listPrice("X00TEST002", 3);
+    dispensing(10, "hr-7", "2024-03-05 08:00:00", "OK", "X00TEST001", 4);
+    // A second drug line of the same dispensing: only the last is shown and counted.
+    kovra.exec("INSERT INTO OReceptHRVLijekovi (IdOReceptHRV, SifraLijeka, NazivLijeka, Kolicina, NacinUpotrebe) "
+               "VALUES (10, 'X00TEST002', 'DRUGI', 1, '1x1')");
+    dispensing(11, "HR-9", "2024-03-04 08:00:00", "OK", "X00TEST001", 1);
+    launcher.install("lowriter");
+    open();
+    dialogs.input("010324").input("310324");
+    chooseMenu(w, "pregsvihrealrec");
+    const QString text = QString::fromUtf8(report());
+    EXPECT_TRUE(text.contains("MIA NOVI, 01.01.1990\r\nNovi\r\nK05      X00TEST002  DRUGI  Kol.: 1 1x1\r\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("STARI"));
+    EXPECT_FALSE(text.contains("EVA"));
+    // The dispensing of 4 March comes first: its prescription is not the practice's.
+    EXPECT_LT(text.indexOf("04.03.2024"), text.indexOf("05.03.2024"));
+    EXPECT_TRUE(text.contains("Ukupan broj pakiranja: 2\r\n"));
+    EXPECT_TRUE(text.contains("Ukupan iznos kuna: 5,00\r\n"));
+}
+
 TEST(DispensedReportColumns, MoveToANewLineOnlyWhenTheTextReachesPastThem)
 {
     prescriptions::ColumnLines l;
