@@ -135,7 +135,8 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     const int patientAt = int(dispensingWidth), drugAt = patientAt + 6;
     std::vector<db::Value> row(dispensingWidth), d(drugWidth);
     while (st.step()) {
-        for (size_t c = 0; c < dispensingWidth; ++c) row[c] = st.column(int(c));
+        // Only the columns printed are read.
+        for (size_t c = 5; c <= 10 && c < dispensingWidth; ++c) row[c] = st.column(int(c));
         ++r.prescriptions;
         out.endLine();
         out.putAlone(at(row, 6));
@@ -154,7 +155,7 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
         }
 
         if (!st.column(drugAt).isNull()) {
-            for (size_t c = 0; c < drugWidth; ++c) d[c] = st.column(drugAt + 1 + int(c));
+            for (size_t c = 3; c <= 6 && c < drugWidth; ++c) d[c] = st.column(drugAt + 1 + int(c));
             out.at(10);
             out.put(printedText(at(d, 3)) + QStringLiteral("  ") + printedText(at(d, 4)) + QStringLiteral("  Kol.: ")
                     + printedText(at(d, 5)) + u' ' + printedText(at(d, 6)));

@@ -74,9 +74,10 @@ DtpAmounts countDtpAmounts(db::Database& pelko, const QString& period, bool mont
     a.period = period;
     a.rowCounts.assign(size_t(dtp.recordCount() + 1), 0);
     const QString where = month ? monthDaysCondition(QStringLiteral("Datum")) : QStringLiteral("Datum = ?");
+    // Sums do not depend on the order of the visits: they are read as the date index
+    // gives them, without sorting the period's rows.
     db::Statement s =
-        pelko.prepare(QStringLiteral("SELECT ") + slotColumns(pelko) + QStringLiteral(" FROM Pelko WHERE ") + where +
-                      QStringLiteral(" ORDER BY Br"));
+        pelko.prepare(QStringLiteral("SELECT ") + slotColumns(pelko) + QStringLiteral(" FROM Pelko WHERE ") + where);
     s.bindAll(month ? monthDayKeys(period.left(2) + u'.' + period.right(2))
                     : db::Params{period.left(6) + period.right(2)});
     // A month holds thousands of codes of a few dozen kinds: each kind is looked up
