@@ -83,9 +83,9 @@ void report(benchmark::State& state, F run)
     state.counters["ops"] = double(printer->ops().size());
 }
 void BM_ProcedureReport(benchmark::State& state) { report(state, [] { reports::printProcedureReport(0); }); }
-BENCHMARK(BM_ProcedureReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcedureReport)->Name("ProcedureReport/layer")->Unit(benchmark::kMillisecond);
 void BM_BranchReport(benchmark::State& state) { report(state, [] { reports::printBranchReport(0); }); }
-BENCHMARK(BM_BranchReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BranchReport)->Name("BranchReport/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite ----
 
@@ -195,7 +195,7 @@ void BM_ProcedureReportRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_ProcedureReportRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcedureReportRaw)->Name("ProcedureReport/raw")->Unit(benchmark::kMillisecond);
 
 void BM_BranchReportRaw(benchmark::State& state)
 {
@@ -249,7 +249,7 @@ void BM_BranchReportRaw(benchmark::State& state)
     }
     benchmark::DoNotOptimize(check);
 }
-BENCHMARK(BM_BranchReportRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BranchReportRaw)->Name("BranchReport/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/print/printerhub.h"
 #include "platform/text/oldtext.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace reports {
@@ -127,7 +128,7 @@ bool isOldModelCode(const QString& code)
 double oldModelQuantity(const db::Value& field)
 {
     if (field.isNull()) return 1;
-    return std::nearbyint(oldtext::val(field.toString()));
+    return std::nearbyint(numberOf(field));
 }
 
 std::vector<int> ProcedureMonth::usedCodes() const
@@ -155,6 +156,8 @@ ProcedureMonth countProcedureMonth(db::Database& pelko, int index, const QString
                                                    "AND ID <> '' AND ") +
                                     monthDaysCondition(QStringLiteral("Datum")) + QStringLiteral(" ORDER BY Br"));
     s.bindAll(monthDayKeys(key));
+    constexpr int notACode = -2;
+    QHash<QString, int> kinds;  // the catalogue row of a code, -1 for none
     while (s.step()) {
         const int day = int(oldtext::val(textOf(s.column(0)).left(2)));
         // A day outside the month counts in the month's totals only.
@@ -170,9 +173,16 @@ ProcedureMonth countProcedureMonth(db::Database& pelko, int index, const QString
         bool marked = false;
         for (int pair = 0; pair < groupPairs; ++pair) {
             const db::Value code = s.column(5 + 2 * pair);
-            if (code.isNull() || !isOldModelCode(code.toString())) continue;
+            if (code.isNull()) continue;
+            // A month holds thousands of codes of a few dozen kinds: each kind is
+            // tested and looked up in the catalogue once.
+            const QString text = code.toString();
+            auto known = kinds.constFind(text);
+            if (known == kinds.constEnd())
+                known = kinds.insert(text, isOldModelCode(text) ? findCatalogueCode(m.codes, text) : notACode);
+            if (*known == notACode) continue;
             marked = true;
-            const int k = findCatalogueCode(m.codes, code.toString());
+            const int k = *known;
             if (k < 0) continue;
             const double quantity = oldModelQuantity(s.column(6 + 2 * pair));
             const double points = m.codes[size_t(k)].points;
