@@ -135,13 +135,8 @@ private:
     // than the column, the one that crosses the limit included.
     QString cut(const QString& text) const
     {
-        if (p_.textWidth(text) <= procedureWidth) return text;
-        QString built;
-        for (QChar c : text) {
-            built += c;
-            if (p_.textWidth(built) > procedureWidth) break;
-        }
-        return built;
+        const qsizetype n = p_.charactersPastWidth(text, 0, procedureWidth);
+        return n ? text.left(n) : text;
     }
 
     void amount(const db::Value& v, double y)

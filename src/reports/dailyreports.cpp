@@ -73,13 +73,13 @@ struct Wrapped {
 Wrapped wrapByWidth(const print::Printer& p, const QString& text, double limit)
 {
     Wrapped w;
-    for (QChar c : text.trimmed()) {
-        w.rest += c;
-        if (p.textWidth(w.rest) > limit) {
-            w.full << w.rest.trimmed();
-            w.rest.clear();
-        }
+    const QString t = text.trimmed();
+    qsizetype from = 0;
+    while (const qsizetype n = p.charactersPastWidth(t, from, limit)) {
+        w.full << t.mid(from, n).trimmed();
+        from += n;
     }
+    w.rest = t.mid(from);
     return w;
 }
 

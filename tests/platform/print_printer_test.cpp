@@ -59,6 +59,30 @@ TEST(PrintFonts, WidthsAreTheFacesAdvanceWidths)
     EXPECT_EQ(textWidthMm(fontSpec("Arial CE", 10), ""), 0);
 }
 
+TEST(PrintFonts, ThePieceCrossingAWidthIsFoundAsOneCharacterAtATimeFindsIt)
+{
+    RecordingPrinter p;
+    const QString texts[] = {QStringLiteral("  A101×1  B202×12  Z999×3  fifl ffi ĆČŽŠĐ čćžšđ  W×W×W"),
+                             QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"), QStringLiteral("W"),
+                             QString()};
+    for (const char* font : {"Arial CE", "Times New Roman CE", "Courier New CE"}) {
+        p.setFontName(font);
+        for (const QString& t : texts)
+            for (double limit : {0.0, 1.0, 2.5, 7.0, 20.0, 1000.0})
+                for (qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(5), t.size()}) {
+                    if (from > t.size()) continue;
+                    // What adding one character at a time and measuring each time gives.
+                    qsizetype expected = 0;
+                    for (qsizetype n = 1; from + n <= t.size(); ++n)
+                        if (p.textWidth(t.mid(from, n)) > limit) {
+                            expected = n;
+                            break;
+                        }
+                    EXPECT_EQ(p.charactersPastWidth(t, from, limit), expected) << font << " " << t.toStdString() << " " << limit << " " << from;
+                }
+    }
+}
+
 TEST(PrintFonts, BarcodeFaceWidthIsElevenModulesPerSymbol)
 {
     // Start C, two pairs, check, stop: 4 x 11 + 13 modules; a quarter em per symbol.

@@ -75,6 +75,23 @@ void Printer::print(const QString& text, bool lineEnd)
     }
 }
 
+qsizetype Printer::charactersPastWidth(const QString& text, qsizetype from, double limit) const
+{
+    const qsizetype rest = text.size() - from;
+    if (rest <= 0 || textWidth(text.mid(from)) <= limit)
+        return 0;
+    // The whole rest is too wide: the shortest piece that is lies in (low, high].
+    qsizetype low = 0, high = rest;
+    while (high - low > 1) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (textWidth(text.mid(from, mid)) > limit)
+            high = mid;
+        else
+            low = mid;
+    }
+    return high;
+}
+
 void Printer::line(double x1, double y1, double x2, double y2)
 {
     begin();

@@ -123,6 +123,11 @@ public:
     // The printed width of a text in the current font, and the height of a line.
     double textWidth(const QString& text) const { return textWidthMm(font_, text); }
     double textHeight() const { return lineHeightMm(font_); }
+    // How many characters of `text`, from `from` on, make the shortest piece wider
+    // than `limit` (the character that crosses it included), or 0 when the whole rest
+    // fits. The same answer as adding one character at a time and measuring each
+    // time, found in a few measurings: a longer piece is never narrower.
+    qsizetype charactersPastWidth(const QString& text, qsizetype from, double limit) const;
 
     // Prints a text at the current position in the current font and fore colour.
     // Staying on the line moves the position to the text's end; a line end moves
