@@ -9,18 +9,18 @@ namespace prescriptions {
 namespace {
 
 // "2024-03-07", and with a time "2024-03-07 12:30:00" (or "T", or no seconds).
-bool digitsAt(const QString& s, std::initializer_list<int> at)
+bool digitsAt(QStringView s, std::initializer_list<int> at)
 {
     for (int i : at)
         if (!s.at(i).isDigit()) return false;
     return true;
 }
-bool isIsoDate(const QString& s)
+bool isIsoDate(QStringView s)
 {
     return s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-' && digitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9}) &&
            QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()).isValid();
 }
-bool isIsoDateTime(const QString& s)
+bool isIsoDateTime(QStringView s)
 {
     if ((s.size() != 16 && s.size() != 19) || !isIsoDate(s.left(10))) return false;
     if ((s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':' || !digitsAt(s, {11, 12, 14, 15})) return false;
@@ -43,15 +43,22 @@ QString printedText(const db::Value& v)
 {
     if (v.isNull()) return {};
     if (v.isReal()) return fmt::text(v.toDouble());
-    if (v.isText()) {
-        const QString s = v.toString();
+    if (const QString* text = std::get_if<QString>(&v.raw())) {
+        const QStringView s(*text);
         // Read straight from the text: the same day for every time zone, and quick
         // over a year of rows.
         if (isIsoDate(s) || isIsoDateTime(s)) {
-            const QString day = s.mid(8, 2) + u'.' + s.mid(5, 2) + u'.' + s.left(4);
-            const QString time = s.size() == 10 ? QString() : s.size() == 16 ? s.mid(11) + QStringLiteral(":00") : s.mid(11);
-            return time.isEmpty() || time == QLatin1String("00:00:00") ? day : day + u' ' + time;
+            QString out;
+            out.reserve(19);
+            out.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(s.left(4));
+            if (s.size() == 10) return out;
+            const QStringView time = s.mid(11);
+            if (time == u"00:00:00" || time == u"00:00") return out;
+            out.append(u' ').append(time);
+            if (s.size() == 16) out.append(u":00");
+            return out;
         }
+        return *text;
     }
     return v.toString();
 }

@@ -142,6 +142,25 @@ TEST_F(DispensedReportTest, EachDispensingTakesTheLastPrescriptionOfItsIdentifie
     EXPECT_TRUE(text.contains("Ukupan iznos kuna: 5,00\r\n"));
 }
 
+TEST(DispensedReportColumns, DatesArePrintedDayFirstWithTheTimeUnlessMidnight)
+{
+    const struct {
+        db::Value value;
+        QString printed;
+    } cases[] = {
+        {"2024-03-07", "07.03.2024"},
+        {"2024-03-07 00:00:00", "07.03.2024"},
+        {"2024-03-07T00:00", "07.03.2024"},
+        {"2024-03-07 12:30", "07.03.2024 12:30:00"},
+        {"2024-03-07T12:30:05", "07.03.2024 12:30:05"},
+        {"2024-02-30", "2024-02-30"},            // no such day: the text as it is
+        {"2024-03-07 12:30:5", "2024-03-07 12:30:5"},
+        {"Izdano", "Izdano"},
+        {db::Value(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(prescriptions::printedText(c.value), c.printed) << c.value.toString().toStdString();
+}
+
 TEST(DispensedReportColumns, MoveToANewLineOnlyWhenTheTextReachesPastThem)
 {
     prescriptions::ColumnLines l;
