@@ -132,8 +132,9 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     db::Statement st(kovra, QStringLiteral("SELECT o.*, p.rowid, p.ImePacijenta, p.PrezimePacijenta, "
                                            "p.DatumRodjenjaPacijenta, p.Napomena, p.SifraDijagnoze, d.rowid, d.* "
                                            "FROM OReceptHRV o "
-                                           "LEFT JOIN ReceptHRV p ON p.rowid = (SELECT rowid FROM ReceptHRV WHERE "
-                                           "IdentifikatorRecepta = o.IdentifikatorRecepta ORDER BY Id DESC LIMIT 1) "
+                                           "LEFT JOIN ReceptHRV p ON p.Id = (SELECT max(Id) FROM ReceptHRV WHERE "
+                                           "IdentifikatorRecepta = o.IdentifikatorRecepta) "
+                                           "AND p.IdentifikatorRecepta = o.IdentifikatorRecepta "
                                            "LEFT JOIN OReceptHRVLijekovi d ON d.rowid = (SELECT max(rowid) FROM "
                                            "OReceptHRVLijekovi WHERE IdOReceptHRV = o.Id) "
                                            "WHERE ") +
