@@ -29,7 +29,11 @@ void declareProstheticTables()
     declare({"Pelko.mdb", "PotvrdeOPomagalima", c,
              {QStringLiteral("CREATE UNIQUE INDEX PotvrdeOPomagalima_BrojPotvrde ON PotvrdeOPomagalima (BrojPotvrde)"),
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Datum ON PotvrdeOPomagalima (Datum, BrojPotvrde)"),
-              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)")},
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)"),
+              // The next serial is read from this index's end: the last five characters
+              // (serial and check digit) of every number, whatever practice gave it.
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Serijski ON PotvrdeOPomagalima "
+                             "(substr(BrojPotvrde, -5) COLLATE HR)")},
              {}});
 
     // The dated phases of the prosthetic work done under each certificate.
