@@ -30,6 +30,9 @@ void declareProstheticTables()
              {QStringLiteral("CREATE UNIQUE INDEX PotvrdeOPomagalima_BrojPotvrde ON PotvrdeOPomagalima (BrojPotvrde)"),
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Datum ON PotvrdeOPomagalima (Datum, BrojPotvrde)"),
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)"),
+              // The phases window lists the certificates of the later years by date,
+              // then key: read in this index's order, the year tested in the index.
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_DatumID ON PotvrdeOPomagalima (Datum, ID, God)"),
               // The next serial is read from this index's end: the last five characters
               // (serial and check digit) of every number, whatever practice gave it.
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Serijski ON PotvrdeOPomagalima "
