@@ -41,10 +41,8 @@ bool loadedByChoice(const QString& code)
 
 double unbilledDrawerSum(db::Database& pelko)
 {
-    return pelko
-        .scalar(QStringLiteral("SELECT sum(Cijena * Kol) FROM Ladice WHERE Datum > ? AND (RnBr IS NULL OR RnBr = '')"),
-                {firstDrawerDay()})
-        .toDouble();
+    // Kept by the database as the drawers change, in millionths.
+    return double(pelko.scalar(QStringLiteral("SELECT Iznos FROM LadiceNenaplaceno WHERE ID = 1")).toInt()) / 1e6;
 }
 
 double cutToCents(double v)
