@@ -41,8 +41,10 @@ bool loadedByChoice(const QString& code)
 
 double unbilledDrawerSum(db::Database& pelko)
 {
-    // Kept by the database as the drawers change, in millionths.
-    return double(pelko.scalar(QStringLiteral("SELECT Iznos FROM LadiceNenaplaceno WHERE ID = 1")).toInt()) / 1e6;
+    return pelko
+        .scalar(QStringLiteral("SELECT sum(Cijena * Kol) FROM Ladice WHERE Datum > ? AND (RnBr IS NULL OR RnBr = '')"),
+                {firstDrawerDay()})
+        .toDouble();
 }
 
 double cutToCents(double v)

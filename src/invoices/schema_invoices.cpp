@@ -3,7 +3,6 @@
 // address most of these fields by position (invoices/invoicecolumns.h).
 #include "invoices/schema_invoices.h"
 
-#include "core/drawers/drawers.h"
 #include "invoices/invoicecolumns.h"
 #include "platform/schema/schema.h"
 
@@ -127,31 +126,6 @@ void declareInvoiceTables()
               QStringLiteral("CREATE INDEX IF NOT EXISTS PelkoZaLadice ON Pelko (substr(Datum, -2) COLLATE HR, Br) "
                              "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1')")},
              {}});
-
-    // The total of the unbilled drawers (mark Null or empty, dated after the drawers'
-    // first day), kept by the database itself as drawer rows are added, changed and
-    // deleted, by any workstation or program: the drawer window shows it without
-    // summing a year of rows. Held in millionths as a whole number, so that no
-    // rounding gathers over the rows.
-    const QString unbilled = QStringLiteral("%1.Datum > '") + core::drawersLastDayBefore.toString(u"yyyy-MM-dd") +
-                             QStringLiteral("' AND (%1.RnBr IS NULL OR %1.RnBr = '')");
-    const QString amount = QStringLiteral("ifnull(CAST(round(%1.Cijena * %1.Kol * 1000000) AS INTEGER), 0)");
-    const QString change = QStringLiteral("UPDATE LadiceNenaplaceno SET Iznos = Iznos + %1 WHERE ID = 1");
-    declare({"Pelko.mdb", "LadiceNenaplaceno", {long_("ID"), long_("Iznos")},
-             {QStringLiteral("CREATE TRIGGER IF NOT EXISTS LadiceNenaplaceno_Unos AFTER INSERT ON Ladice WHEN %1 BEGIN %2; END")
-                  .arg(unbilled.arg(QStringLiteral("NEW")), change.arg(amount.arg(QStringLiteral("NEW")))),
-              QStringLiteral("CREATE TRIGGER IF NOT EXISTS LadiceNenaplaceno_Brisanje AFTER DELETE ON Ladice WHEN %1 BEGIN %2; END")
-                  .arg(unbilled.arg(QStringLiteral("OLD")),
-                       change.arg(QStringLiteral("-") + amount.arg(QStringLiteral("OLD")))),
-              QStringLiteral("CREATE TRIGGER IF NOT EXISTS LadiceNenaplaceno_Izmjena AFTER UPDATE ON Ladice BEGIN %1; END")
-                  .arg(change.arg(QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END - CASE WHEN %3 THEN %4 ELSE 0 END")
-                                      .arg(unbilled.arg(QStringLiteral("NEW")), amount.arg(QStringLiteral("NEW")),
-                                           unbilled.arg(QStringLiteral("OLD")), amount.arg(QStringLiteral("OLD")))))},
-             [unbilled, amount](db::Database& d) {
-                 d.exec(QStringLiteral("INSERT INTO LadiceNenaplaceno (ID, Iznos) SELECT 1, ifnull(sum(%1), 0) "
-                                       "FROM Ladice WHERE %2")
-                            .arg(amount.arg(QStringLiteral("Ladice")), unbilled.arg(QStringLiteral("Ladice"))));
-             }});
 }
 
 }  // namespace invoices
