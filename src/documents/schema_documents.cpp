@@ -31,7 +31,12 @@ void declareDocumentTables()
              {counter("ID"), long_("Sfp"), date("Datum"), text("UpucujeSe"), text("Dg"), text("PrijevoznoSredstvo"),
               text("Pratitelj"), text("DjelatnostA"), text("DjelatnostB"), text("DjelatnostC"), text("DjelatnostD"),
               withDefault(byte_("Oznaka"), "0"), text("VrstaPregleda", 2), text("SifraSpecijalista")},
-             {"CREATE INDEX PutniNalog_Sfp ON PutniNalog (Sfp)", "CREATE INDEX PutniNalog_Datum ON PutniNalog (Datum)"},
+             {"CREATE INDEX PutniNalog_Sfp ON PutniNalog (Sfp)", "CREATE INDEX PutniNalog_Datum ON PutniNalog (Datum)",
+              // The list of all orders reads its columns of the orders from this index
+              // alone, in date order and within a day in the order of their keys, instead
+              // of fetching each order's row.
+              "CREATE INDEX PutniNalog_Popis ON PutniNalog (Datum, ID, Sfp, Dg, UpucujeSe, PrijevoznoSredstvo, "
+              "Pratitelj)"},
              {}});
 }
 

@@ -14,8 +14,10 @@ namespace priv {
 namespace {
 
 // The movements of one card in date order: year, month and day digits of the
-// stored text, each compared as text.
-const QString dateOrder = QStringLiteral(" ORDER BY right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)");
+// stored text, each compared as text (the last two characters, the fourth and
+// fifth, the first two).
+const QString dateKeys = QStringLiteral("substr(Datum, -2), substr(Datum, 4, 2), substr(Datum, 1, 2)");
+const QString dateOrder = QStringLiteral(" ORDER BY ") + dateKeys;
 
 // Movement columns as the cards read them.
 enum : size_t { MaterialKey = 1, Kind = 3, Date = 4, Quantity = 5, InvoiceNumber = 6 };
@@ -52,7 +54,12 @@ void declareMaterialTables()
               text("BrRacuna")},
              // The overviews count their rows from the second index alone.
              {QStringLiteral("CREATE INDEX MatUlazIzlaz_IDMat ON MatUlazIzlaz (IDMat)"),
-              QStringLiteral("CREATE INDEX MatUlazIzlaz_Pregled ON MatUlazIzlaz (IDMat, UI, IDDob)")},
+              QStringLiteral("CREATE INDEX MatUlazIzlaz_Pregled ON MatUlazIzlaz (IDMat, UI, IDDob)"),
+              // The cards of all materials read every movement from this index alone, one
+              // material after another and each in the order of its keys, instead of
+              // fetching the rows from all over the table.
+              QStringLiteral("CREATE INDEX MatUlazIzlaz_Kartice ON MatUlazIzlaz (IDMat, ID, IDDob, UI, Datum, Kol, "
+                             "BrRacuna)")},
              {}});
 }
 
@@ -137,14 +144,18 @@ QStringList allMaterialCardLines(db::Database& pelko, const QDate& today)
             if (!materials.contains(key)) materials.insert(key, {st.column(1).toString(), st.column(2).toString()});
         }
     }
-    db::Statement movements(pelko, QStringLiteral("SELECT * FROM MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, "
-                                                  "right(Datum, 2), mid(Datum, 4, 2), left(Datum, 2)"));
+    // The columns of a movement in their places in the table, read from the cards'
+    // index alone.
+    db::Statement movements(pelko, QStringLiteral("SELECT ID, IDMat, IDDob, UI, Datum, Kol, BrRacuna FROM MatUlazIzlaz "
+                                                  "WHERE IDMat <> 0 ORDER BY IDMat, ") +
+                                       dateKeys);
     qint64 current = 0;
     bool begun = false;
     QString unit;
     double stock = 0;
+    std::vector<db::Value> m(InvoiceNumber + 1);
     while (movements.step()) {
-        const std::vector<db::Value> m = movements.row();
+        for (size_t c : {MaterialKey, Kind, Date, Quantity, InvoiceNumber}) m[c] = movements.column(int(c));
         const qint64 key = qint64(m[MaterialKey].toDouble());
         if (!begun || key != current) {
             if (begun) closingLine(t, stock, unit);

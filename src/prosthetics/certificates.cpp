@@ -47,8 +47,10 @@ QString aidCertificateNumber(const QString& practiceCode, int serial)
 
 int lastCertificateSerial(db::Database& d)
 {
+    // The highest serial and check digit of the whole table, from the end of the serial
+    // index; a certificate without a number sorts after every number.
     const db::Value first = d.scalar(QStringLiteral("SELECT BrojPotvrde FROM PotvrdeOPomagalima "
-                                                    "ORDER BY BrojPotvrde IS NULL, substr(BrojPotvrde, -5) DESC LIMIT 1"));
+                                                    "ORDER BY substr(BrojPotvrde, -5) DESC LIMIT 1"));
     if (first.isNull()) return 0;
     return int(oldtext::val(oldtext::mid(first.toString(), 10, 4)));
 }

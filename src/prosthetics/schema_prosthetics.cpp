@@ -29,7 +29,14 @@ void declareProstheticTables()
     declare({"Pelko.mdb", "PotvrdeOPomagalima", c,
              {QStringLiteral("CREATE UNIQUE INDEX PotvrdeOPomagalima_BrojPotvrde ON PotvrdeOPomagalima (BrojPotvrde)"),
               QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Datum ON PotvrdeOPomagalima (Datum, BrojPotvrde)"),
-              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)")},
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_IDPac ON PotvrdeOPomagalima (IDPac)"),
+              // The phases window lists the certificates of the later years by date,
+              // then key: read in this index's order, the year tested in the index.
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_DatumID ON PotvrdeOPomagalima (Datum, ID, God)"),
+              // The next serial is read from this index's end: the last five characters
+              // (serial and check digit) of every number, whatever practice gave it.
+              QStringLiteral("CREATE INDEX PotvrdeOPomagalima_Serijski ON PotvrdeOPomagalima "
+                             "(substr(BrojPotvrde, -5) COLLATE HR)")},
              {}});
 
     // The dated phases of the prosthetic work done under each certificate.

@@ -265,6 +265,25 @@ TEST_F(TravelOrder, TheListsShowThePatientsOrdersOrAllAndDeleteOne)
     EXPECT_TRUE(t->ctl("Frame1")->isHidden());
 }
 
+// Orders of one day are listed in the order they were recorded, whoever the patient
+// and whatever the diagnosis.
+TEST_F(TravelOrder, OrdersOfOneDayAreListedInTheOrderTheyWereRecorded)
+{
+    ui::Window* t = openOrder("KOVAČ");
+    const qint64 kovac = id;
+    const qint64 babic = patient("Ž", "BABIĆ");
+    ASSERT_GT(babic, kovac);
+    const struct { qint64 patient; const char* date; const char* dg; } rows[] = {
+        {babic, "2026-03-10", "K08"}, {kovac, "2026-03-10", "K04"}, {babic, "2026-03-10", "K02"},
+        {kovac, "2026-03-09", "K09"}};
+    for (const auto& r : rows)
+        pelko.exec("INSERT INTO PutniNalog (Sfp, Datum, Dg, UpucujeSe) VALUES (?, ?, ?, 'KBC')",
+                   {r.patient, QString::fromLatin1(r.date), QString::fromLatin1(r.dg)});
+    testsupport::chooseMenu(t, "prikaznal(1)");
+    EXPECT_EQ(testsupport::gridColumn(t, "DBGrid1", 5), (QStringList{"K09", "K08", "K04", "K02"}));
+    EXPECT_EQ(testsupport::gridColumn(t, "DBGrid1", 2), (QStringList{"KOVAČ", "BABIĆ", "KOVAČ", "BABIĆ"}));
+}
+
 TEST_F(TravelOrder, TheActivitiesAreCopiedSortedAndEditedWhenAllowed)
 {
     pelko.exec("DELETE FROM Djelatnosti");

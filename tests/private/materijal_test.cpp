@@ -4,6 +4,8 @@
 #include "privatefixture.h"
 
 #include "platform/ui/datagrid.h"
+#include "platform/db/sqlrewrite.h"
+#include "private/materialbook.h"
 #include "private/materijal.h"
 
 #include <QAction>
@@ -418,6 +420,34 @@ TEST_F(StockCards, AllMaterialsInTheOrderOfTheirKeys)
     testsupport::chooseMenu(m, "kartsvihmat");
     EXPECT_EQ(launcher.calls().size(), calls);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Movements of one day keep the order of their keys whatever their supplier, after
+// the days before them (year, month, day); the list is read from the cards' index
+// alone.
+TEST_F(StockCards, AllCardsKeepTheKeyOrderWithinADay)
+{
+    pelko.exec("DELETE FROM MatUlazIzlaz");
+    movement(2, 2, "U", "05.01.18", 1, "A");
+    movement(2, 1, "I", "05.01.18", 2);
+    movement(2, 2, "R", "05.01.18", 3);
+    movement(2, 1, "U", "31.12.17", 4, "B");
+    movement(2, 1, "U", "04.01.18", 5, "C");
+    movement(2, 2, "I", "", 6);  // no date: first
+    const QStringList lines = priv::allMaterialCardLines(pelko, QDate(2018, 2, 1));
+    QStringList dates;
+    for (const QString& line : lines.mid(3))
+        if (line.contains(u'×')) dates << line.left(line.indexOf(u'×')).trimmed();
+    EXPECT_EQ(dates, (QStringList{"I", "31.12.17   U", "04.01.18   U", "05.01.18   U", "05.01.18   I",
+                                  "05.01.18   R"}))
+        << qPrintable(lines.join('\n'));
+    QStringList plan;
+    for (const auto& r : pelko.rows("EXPLAIN QUERY PLAN " +
+                                    db::rewriteForOldEngine("SELECT ID, IDMat, IDDob, UI, Datum, Kol, BrRacuna FROM "
+                                                            "MatUlazIzlaz WHERE IDMat <> 0 ORDER BY IDMat, "
+                                                            "substr(Datum, -2), substr(Datum, 4, 2), substr(Datum, 1, 2)")))
+        plan << r.back().toString();
+    EXPECT_TRUE(plan.join(' ').contains("COVERING INDEX MatUlazIzlaz_Kartice")) << qPrintable(plan.join('\n'));
 }
 
 TEST_F(StockCards, ACardWithoutACurrentRowAsksForIt)

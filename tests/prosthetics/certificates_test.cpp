@@ -5,6 +5,7 @@
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlrewrite.h"
 #include "prosthetics/certificates.h"
 #include "support/programfolder.h"
 
@@ -43,6 +44,18 @@ TEST_F(CertificateStore, SerialRunsOverTheWholeTable)
     addNumbered(pelko, prosthetics::aidCertificateNumber("111111111", 41), 19);  // another year and practice
     addNumbered(pelko, prosthetics::aidCertificateNumber("302614070", 7), 26);
     EXPECT_EQ(prosthetics::lastCertificateSerial(pelko), 41);
+    pelko.exec("INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde) VALUES (1, '')");  // an emptied number
+    pelko.exec("INSERT INTO PotvrdeOPomagalima (IDPac) VALUES (2)");
+    EXPECT_EQ(prosthetics::lastCertificateSerial(pelko), 41);
+    // The serial comes from the end of its index, not from a sort of the table (the
+    // plan of the statement as the engine is given it).
+    QStringList plan;
+    for (const auto& r : pelko.rows("EXPLAIN QUERY PLAN " +
+                                    db::rewriteForOldEngine("SELECT BrojPotvrde FROM PotvrdeOPomagalima "
+                                                            "ORDER BY substr(BrojPotvrde, -5) DESC LIMIT 1")))
+        plan << r.back().toString();
+    EXPECT_TRUE(plan.join(' ').contains("PotvrdeOPomagalima_Serijski")) << qPrintable(plan.join('\n'));
+    EXPECT_FALSE(plan.join(' ').contains("TEMP B-TREE")) << qPrintable(plan.join('\n'));
 
     CertificatePatient p{5, "ANA", "HORVAT", QDate(1980, 1, 1), "", "", ""};
     const auto made = prosthetics::createCertificate(pelko, p, "302614070", today);

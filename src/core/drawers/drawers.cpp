@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <unordered_map>
+#include <sqlite3.h>
 #include <QRegularExpression>
 
 namespace core {
@@ -155,7 +157,25 @@ DrawerFillResult fillDrawers(db::Database& pelko)
     // Sorted here: asked of the query, the order would have it walk the whole table.
     std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.br < b.br; });
 
-    db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
+    // The patients' categories, each looked up once and in the order of the register's
+    // keys: a month's visits come from patients all over the register.
+    std::unordered_map<qint64, std::optional<db::Value>> categories;
+    {
+        std::vector<qint64> patients;
+        patients.reserve(visits.size());
+        for (const Visit& v : visits)
+            patients.push_back(v.patient.toInt());
+        std::sort(patients.begin(), patients.end());
+        patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
+        categories.reserve(patients.size());
+        // One read of the register for all of them.
+        std::optional<db::Transaction> reading;
+        if (sqlite3_get_autocommit(pelko.handle()))
+            reading.emplace(pelko, db::Transaction::Kind::Deferred);
+        db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
+        for (qint64 id : patients)
+            categories.emplace(id, firstValue(patient, id));
+    }
     db::Statement drawnMark(pelko, QStringLiteral("SELECT P9 FROM Pelko WHERE Br = ?"));
     db::Statement addRow(pelko, QStringLiteral("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, "
                                                "Rezerva8) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -172,7 +192,7 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                 result.stoppedAtMessage = malformedDateMessage(v.date, v.br, v.name, v.surname);
                 break;
             }
-            const std::optional<db::Value> category = firstValue(patient, v.patient.toInt());
+            const std::optional<db::Value>& category = categories.at(v.patient.toInt());
             if (!category)
                 continue;  // not in the register: looked at again next time
             if (category->toString() == QLatin1String("H"))
