@@ -50,7 +50,7 @@ private:
 }  // namespace
 
 void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
-                     QHash<QString, int>& advances);
+                     QHash<QString, int>& advances, QHash<QString, int>& headings);
 
 // ---- model ----
 
@@ -398,13 +398,16 @@ void DataGrid::widenToText(int column)
 {
     if (!model_)
         return;
-    if (advancesFont_ != font() || advances_.size() > 20000) {
-        advances_.clear();
-        advancesFont_ = font();
+    if (measured_.font != font() || measured_.headingFont != horizontalHeader()->font() ||
+        measured_.advances.size() > 20000 || measured_.headings.size() > 1000) {
+        measured_.advances.clear();
+        measured_.headings.clear();
+        measured_.font = font();
+        measured_.headingFont = horizontalHeader()->font();
     }
     const CellPass pass(model_);
     try {
-        measureAndWiden(this, model_, widthTwips_, column, advances_);
+        measureAndWiden(this, model_, widthTwips_, column, measured_.advances, measured_.headings);
     } catch (const std::exception&) {
         // A row that cannot be read now is measured the next time.
     }
@@ -417,7 +420,7 @@ void DataGrid::paintEvent(QPaintEvent* e)
 }
 
 void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
-                     QHash<QString, int>& advances)
+                     QHash<QString, int>& advances, QHash<QString, int>& headings)
 {
     const int rows = model_->rowCount();
     std::set<int> measured;
@@ -450,6 +453,17 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
             it = advances.insert(text, fm.horizontalAdvance(text));
         return *it;
     };
+    // A heading's width is its text's (the grid shows no icons or sort marks there).
+    QHeaderView* header = grid->horizontalHeader();
+    const auto heading = [&](int c) {
+        if (header->isHidden())
+            return 0;
+        const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        auto it = headings.constFind(text);
+        if (it == headings.cend())
+            it = headings.insert(text, header->sectionSizeHint(c));
+        return *it;
+    };
     const int from = column < 0 ? 0 : column, to = column < 0 ? model_->columnCount() - 1 : column;
     std::vector<int> columns;
     std::vector<int> needed;
@@ -457,7 +471,7 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
         if (grid->isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
             continue;
         columns.push_back(c);
-        needed.push_back(grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sectionSizeHint(c));
+        needed.push_back(heading(c));
     }
     if (columns.empty())
         return;

@@ -155,10 +155,15 @@ private:
     QHash<int, QString> formats_;
     bool allowUpdate_ = false;
     bool allowAddNew_ = false;
-    // The width of each text measured in the grid's font, kept from one measuring to
-    // the next: flags, codes, dates and places repeat from row to row and list to list.
-    QHash<QString, int> advances_;
-    QFont advancesFont_;
+    // The width of each text measured in the grid's font, and of each heading, kept
+    // from one measuring to the next: flags, codes, dates and places repeat from row
+    // to row and list to list, and the headings stay.
+    struct Measured {
+        QHash<QString, int> advances;
+        QHash<QString, int> headings;
+        QFont font, headingFont;
+    };
+    Measured measured_;
 };
 
 }  // namespace ui
