@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +263,35 @@ TEST_F(DataControlTest, GridFollowsTheDataControlAndMovesIt)
     // The current row shows its edits before they are written.
     typeInto(w, "Text1(0)", "Čovićka");
     EXPECT_EQ(g->text(1, 1), "Čovićka");
+}
+
+TEST_F(DataControlTest, AColumnIsWidenedToTheTextsItShowsInItsFont)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    processEvents();
+    const auto fits = [&](int column, const QString& text) {
+        return g->columnWidth(column) > QFontMetrics(g->font()).horizontalAdvance(text);
+    };
+    // A number is measured as the pattern shows it, not as it is stored.
+    g->setColumnFormat(3, "0.00000");
+    processEvents();
+    EXPECT_EQ(g->text(0, 3), "12,5");
+    EXPECT_TRUE(fits(3, "12,50000"));
+    // The current row as it is being typed, before it is written.
+    typeInto(w, "Text1(0)", "Horvat-Čovićka Ivanković Anićeva", true);
+    processEvents();
+    EXPECT_TRUE(fits(1, "Horvat-Čovićka Ivanković Anićeva"));
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 1"), QStringList{"Horvat"});
+    // Measured again in a larger font, the texts are measured anew.
+    QFont larger = g->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    g->setFont(larger);
+    ASSERT_TRUE(w->data->refresh());
+    processEvents();
+    EXPECT_TRUE(fits(1, "Horvat-Čovićka Ivanković Anićeva"));
+    EXPECT_TRUE(fits(3, "12,50000"));
 }
 
 TEST_F(DataControlTest, GridCellEditIsWrittenWhenTheRowChanges)

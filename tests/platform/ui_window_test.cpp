@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -278,6 +279,44 @@ TEST_F(WindowTest, LinkLabelClickAndTargetAddress)
     link->setEnabled(false);
     press(w, "al1(0)");
     EXPECT_EQ(w->log.count("link"), 2);
+}
+
+TEST_F(WindowTest, ALinkIsReachedWithTabPressedWithKeysAndDrawnAsAPlainLabel)
+{
+    probna* w = ui::window<probna>();
+    w->showWindow();
+    auto* link = w->ctl<ui::LinkLabel>("al1(0)");
+    w->ctl<QLineEdit>("Text1(2)")->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 4 && w->focusWidget() != link; ++i)
+        pressKey(w, Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), link);
+    pressKey(w, Qt::Key_Space);
+    pressKey(w, Qt::Key_Return);
+    EXPECT_EQ(w->log.count("link"), 2);
+
+    // Whichever way the caption is set, it is drawn and measured as a label that
+    // takes no focus draws it; set as a link's, it makes no text document.
+    for (const bool throughTheLabel : {false, true}) {
+        const QString caption = throughTheLabel ? "Drugi popis" : "Treći popis (F9)";
+        if (throughTheLabel)
+            static_cast<QLabel*>(link)->setText(caption);
+        else
+            link->setText(caption);
+        QLabel plain(caption, w);
+        plain.setFont(link->font());
+        EXPECT_EQ(link->text(), caption);
+        EXPECT_EQ(link->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(link->minimumSizeHint(), plain.minimumSizeHint());
+        plain.resize(link->size());
+        EXPECT_EQ(link->grab().toImage(), plain.grab().toImage());
+        EXPECT_EQ(link->focusPolicy(), Qt::TabFocus);
+        if (throughTheLabel) continue;
+        for (QObject* child : link->children())
+            EXPECT_STRNE(child->metaObject()->className(), "QWidgetTextControl");
+    }
+    EXPECT_EQ(w->focusWidget(), link);
+    pressKey(w, Qt::Key_Enter);
+    EXPECT_EQ(w->log.count("link"), 3);
 }
 
 TEST_F(WindowTest, TimerFiresFromTheTestClock)

@@ -29,9 +29,28 @@ void later(QObject* o, std::function<void()> step)
         },
         Qt::QueuedConnection);
 }
+
+// One pass over the grid's cells (see DataGridModel::beginPass).
+class CellPass {
+public:
+    explicit CellPass(const DataGridModel* m) : m_(m)
+    {
+        if (m_) m_->beginPass();
+    }
+    ~CellPass()
+    {
+        if (m_) m_->endPass();
+    }
+    CellPass(const CellPass&) = delete;
+    CellPass& operator=(const CellPass&) = delete;
+
+private:
+    const DataGridModel* m_;
+};
 }  // namespace
 
-void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column);
+void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
+                     QHash<QString, int>& advances, QHash<QString, int>& headings);
 
 // ---- model ----
 
@@ -142,7 +161,10 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 const std::vector<db::Value>& DataGridModel::row(int r) const
 {
     if (r == data_->position()) {
-        current_ = data_->rowAt(r);  // with the edits not yet written
+        if (!currentRead_) {
+            current_ = data_->rowAt(r);  // with the edits not yet written
+            currentRead_ = passes_ > 0;
+        }
         return current_;
     }
     auto it = cache_.find(r);
@@ -166,6 +188,36 @@ QString DataGridModel::cellText(int r, int c) const
         return {};
     const auto& values = row(r);
     return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
+}
+
+QString DataGridModel::shownText(const std::vector<db::Value>& values, int r, int c) const
+{
+    if (r < 0 || r >= data_->rowCount() || c < 0 || c >= data_->fieldCount() || c >= int(values.size()))
+        return {};
+    const db::Value& v = values[size_t(c)];
+    if (v.isNumber()) {
+        auto f = formats_.find(c);
+        if (f != formats_.end())
+            return fmt::number(v.toDouble(), *f);
+    }
+    return displayText(v, data_->fieldType(c));
+}
+
+std::vector<QString> DataGridModel::shownTexts(int r, const std::vector<int>& columns) const
+{
+    std::vector<QString> texts;
+    texts.reserve(columns.size());
+    if (r == newRowLine()) {
+        for (int c : columns) texts.push_back(cellText(r, c));
+        return texts;
+    }
+    if (r < 0 || r >= data_->rowCount()) {
+        texts.resize(columns.size());
+        return texts;
+    }
+    const std::vector<db::Value>& values = row(r);
+    for (int c : columns) texts.push_back(shownText(values, r, c));
+    return texts;
 }
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
@@ -346,14 +398,29 @@ void DataGrid::widenToText(int column)
 {
     if (!model_)
         return;
+    if (measured_.font != font() || measured_.headingFont != horizontalHeader()->font() ||
+        measured_.advances.size() > 20000 || measured_.headings.size() > 1000) {
+        measured_.advances.clear();
+        measured_.headings.clear();
+        measured_.font = font();
+        measured_.headingFont = horizontalHeader()->font();
+    }
+    const CellPass pass(model_);
     try {
-        measureAndWiden(this, model_, widthTwips_, column);
+        measureAndWiden(this, model_, widthTwips_, column, measured_.advances, measured_.headings);
     } catch (const std::exception&) {
         // A row that cannot be read now is measured the next time.
     }
 }
 
-void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column)
+void DataGrid::paintEvent(QPaintEvent* e)
+{
+    const CellPass pass(model_);
+    QTableView::paintEvent(e);
+}
+
+void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
+                     QHash<QString, int>& advances, QHash<QString, int>& headings)
 {
     const int rows = model_->rowCount();
     std::set<int> measured;
@@ -378,7 +445,6 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 +
                        fm.averageCharWidth();
     // Codes, flags, dates and empty cells repeat down a column: each text is shaped once.
-    QHash<QString, int> advances;
     const auto advance = [&](const QString& text) {
         if (text.isEmpty())
             return 0;
@@ -387,17 +453,39 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
             it = advances.insert(text, fm.horizontalAdvance(text));
         return *it;
     };
+    // A heading's width is its text's (the grid shows no icons or sort marks there).
+    QHeaderView* header = grid->horizontalHeader();
+    const auto heading = [&](int c) {
+        if (header->isHidden())
+            return 0;
+        const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        auto it = headings.constFind(text);
+        if (it == headings.cend())
+            it = headings.insert(text, header->sectionSizeHint(c));
+        return *it;
+    };
     const int from = column < 0 ? 0 : column, to = column < 0 ? model_->columnCount() - 1 : column;
+    std::vector<int> columns;
+    std::vector<int> needed;
     for (int c = from; c <= to && c < model_->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || widthTwips_.value(c, -1) == 0)
             continue;
-        int needed = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sectionSizeHint(c);
-        for (int r : measured)
-            if (r < rows)
-                needed = std::max(needed, advance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()) + margin);
-        if (needed > grid->columnWidth(c))
-            grid->setColumnWidth(c, needed);
+        columns.push_back(c);
+        needed.push_back(heading(c));
     }
+    if (columns.empty())
+        return;
+    // Row by row: each row is read once for all its measured cells.
+    for (int r : measured) {
+        if (r >= rows)
+            continue;
+        const std::vector<QString> texts = model_->shownTexts(r, columns);
+        for (size_t i = 0; i < columns.size(); ++i)
+            needed[i] = std::max(needed[i], advance(texts[i]) + margin);
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (needed[i] > grid->columnWidth(columns[i]))
+            grid->setColumnWidth(columns[i], needed[i]);
 }
 
 void DataGrid::scrollContentsBy(int dx, int dy)

@@ -47,6 +47,15 @@ public:
     // The index of the new-row line, -1 when there is none.
     int newRowLine() const;
     QString cellText(int row, int column) const;
+    // The texts the grid shows in the row's cells of those columns, the row read once.
+    std::vector<QString> shownTexts(int row, const std::vector<int>& columns) const;
+    // While a pass over the cells runs (one painting, one measuring) nothing changes
+    // the rows, so the current row is read once for the pass instead of once a cell.
+    void beginPass() const { ++passes_; }
+    void endPass() const
+    {
+        if (--passes_ == 0) currentRead_ = false;
+    }
     // A hidden grid's model shows no rows and does not follow the data control.
     void setActive(bool on);
     bool active() const { return active_; }
@@ -59,7 +68,11 @@ private:
     void rowWritten(int position);
     void fieldChanged(int field);
     const std::vector<db::Value>& row(int r) const;
+    // The shown text of a cell of a row already read (not the new-row line).
+    QString shownText(const std::vector<db::Value>& values, int r, int c) const;
     mutable std::vector<db::Value> current_;
+    mutable int passes_ = 0;
+    mutable bool currentRead_ = false;
 
     DataControl* data_;
     bool active_ = false;
@@ -121,6 +134,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -141,6 +155,15 @@ private:
     QHash<int, QString> formats_;
     bool allowUpdate_ = false;
     bool allowAddNew_ = false;
+    // The width of each text measured in the grid's font, and of each heading, kept
+    // from one measuring to the next: flags, codes, dates and places repeat from row
+    // to row and list to list, and the headings stay.
+    struct Measured {
+        QHash<QString, int> advances;
+        QHash<QString, int> headings;
+        QFont font, headingFont;
+    };
+    Measured measured_;
 };
 
 }  // namespace ui

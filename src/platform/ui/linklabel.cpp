@@ -7,6 +7,36 @@
 
 namespace ui {
 
+namespace {
+
+// A label that takes the focus lays out even plain text through a rich-text
+// document of its own (tens of thousands of instructions per caption, and a main
+// window holds some two hundred links). A link's caption is always plain text, and
+// for a label without focus the label measures and draws it directly, with the same
+// font, colour and alignment. So while the label works on its text it is briefly
+// told it takes no focus; the focus itself and the Tab order stay as they are.
+class PlainTextScope {
+public:
+    explicit PlainTextScope(const QLabel* l) : label_(const_cast<QLabel*>(l)), policy_(l->focusPolicy())
+    {
+        if (policy_ != Qt::NoFocus)
+            label_->setFocusPolicy(Qt::NoFocus);
+    }
+    ~PlainTextScope()
+    {
+        if (policy_ != Qt::NoFocus)
+            label_->setFocusPolicy(policy_);
+    }
+    PlainTextScope(const PlainTextScope&) = delete;
+    PlainTextScope& operator=(const PlainTextScope&) = delete;
+
+private:
+    QLabel* label_;
+    Qt::FocusPolicy policy_;
+};
+
+}  // namespace
+
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) { updateLook(); }
 
 LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { updateLook(); }
@@ -21,6 +51,55 @@ void LinkLabel::updateLook()
     setFont(f);
 }
 
+void LinkLabel::setText(const QString& caption)
+{
+    PlainTextScope plain(this);
+    QLabel::setText(caption);
+}
+
+QSize LinkLabel::sizeHint() const
+{
+    PlainTextScope plain(this);
+    return QLabel::sizeHint();
+}
+
+QSize LinkLabel::minimumSizeHint() const
+{
+    PlainTextScope plain(this);
+    return QLabel::minimumSizeHint();
+}
+
+int LinkLabel::heightForWidth(int width) const
+{
+    PlainTextScope plain(this);
+    return QLabel::heightForWidth(width);
+}
+
+bool LinkLabel::event(QEvent* e)
+{
+    switch (e->type()) {
+    // The label prepares its text when it is polished, restyled, refonted or resized.
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::Resize: {
+        PlainTextScope plain(this);
+        return QLabel::event(e);
+    }
+    default:
+        return QLabel::event(e);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::paintEvent(e);
+}
+
 void LinkLabel::click()
 {
     if (!isEnabled())
@@ -30,6 +109,18 @@ void LinkLabel::click()
     emit clicked();
 }
 
+void LinkLabel::mousePressEvent(QMouseEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::mousePressEvent(e);
+}
+
+void LinkLabel::mouseMoveEvent(QMouseEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::mouseMoveEvent(e);
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
@@ -37,6 +128,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
         click();
         return;
     }
+    PlainTextScope plain(this);
     QLabel::mouseReleaseEvent(e);
 }
 
@@ -47,12 +139,34 @@ void LinkLabel::keyPressEvent(QKeyEvent* e)
         click();
         return;
     }
+    PlainTextScope plain(this);
     QLabel::keyPressEvent(e);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::focusInEvent(e);
+}
+
+void LinkLabel::focusOutEvent(QFocusEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::focusOutEvent(e);
+}
+
+void LinkLabel::contextMenuEvent(QContextMenuEvent* e)
+{
+    PlainTextScope plain(this);
+    QLabel::contextMenuEvent(e);
 }
 
 void LinkLabel::changeEvent(QEvent* e)
 {
-    QLabel::changeEvent(e);
+    {
+        PlainTextScope plain(this);
+        QLabel::changeEvent(e);
+    }
     if (e->type() == QEvent::EnabledChange)
         updateLook();
 }
