@@ -765,6 +765,131 @@ std::vector<Value> Recordset::valuesAt(int pos) const
     return row;
 }
 
+namespace {
+// Resets a statement however the read that stepped it ends.
+struct ResetOnExit {
+    Statement& st;
+    ~ResetOnExit()
+    {
+        try {
+            st.reset();
+        } catch (...) {
+        }
+    }
+};
+
+std::vector<Value> withoutKey(const Statement& st)
+{
+    std::vector<Value> row = st.row();
+    row.erase(row.begin());
+    return row;
+}
+
+bool hasNumberedParams(const QString& sql)
+{
+    static const QRegularExpression numbered(R"(\?\d|[:@$][A-Za-z_])");
+    return sql.contains(numbered);
+}
+}  // namespace
+
+void Recordset::readRows(int first, int count, const RowReader& each) const
+{
+    if (first < 0 || count <= 0) return;
+    if (keyed_) {
+        const std::optional<qint64> start = keyAtPosition(first);
+        if (!start) return;
+        // Held here, so that a look-up made by each() cannot drop it from the cache.
+        const QString sql = "SELECT rowid, * FROM " + tableSql_ + " WHERE rowid >= ? AND " + keyFilter() + " ORDER BY rowid";
+        cached(sql);
+        const std::shared_ptr<Statement> st = stmts_.value(sql);
+        Params p{*start};
+        const Params f = keyFilterParams();
+        p.insert(p.end(), f.begin(), f.end());
+        st->bindAll(p);
+        ResetOnExit done{*st};
+        for (int pos = first; pos - first < count && st->step(); ++pos) {
+            const qint64 key = st->columnInt64(0);
+            std::vector<Value> row = withoutKey(*st);
+            // A look-up by position after this read steps on from the row read last.
+            anchorKey_ = key;
+            anchorPos_ = pos;
+            if (!each(pos, key, row)) break;
+        }
+        return;
+    }
+    const int n = int(keys_.size());
+    if (first >= n) return;
+    const int end = int(std::min<qint64>(qint64(first) + count, n));
+    copyRestFor(keys_[size_t(end - 1)]);
+    // The rows come from one statement in the recordset's order and are matched to
+    // the keys held; a row the statement does not give where it is wanted (written
+    // since the open, or added here outside the condition) is read by its key.
+    const bool byKey = orderIsRowid_ && keysRise_;
+    const bool streamed = end - first > 1 && (byKey || first <= 4 * (end - first));
+    std::shared_ptr<Statement> stream;
+    if (streamed) {
+        const bool withWhere = !whereSql_.isEmpty() && !hasNumberedParams(whereSql_);
+        QString sql = "SELECT rowid, * FROM " + tableSql_;
+        QStringList conditions;
+        if (byKey) conditions << "rowid >= ?";
+        if (withWhere) conditions << "(" + whereSql_ + ")";
+        if (!conditions.isEmpty()) sql += " WHERE " + conditions.join(" AND ");
+        sql += " ORDER BY " + (byKey ? QString("rowid") : orderSql_);
+        cached(sql);
+        stream = stmts_.value(sql);
+        Params p;
+        if (byKey) p.push_back(keys_[size_t(first)]);
+        if (withWhere) p.insert(p.end(), params_.begin(), params_.end());
+        stream->bindAll(p);
+        // In the query's own order the rows before the first are passed over.
+        if (!byKey)
+            for (int skip = first; skip > 0 && stream->step(); --skip) {
+            }
+    }
+    std::optional<ResetOnExit> done;
+    if (stream) done.emplace(ResetOnExit{*stream});
+    QHash<qint64, std::vector<Value>> ahead;  // rows the statement gave before they were wanted
+    constexpr int maxAhead = 256;
+    bool streaming = stream != nullptr;
+    for (int pos = first; pos < end; ++pos) {
+        const qint64 key = keys_[size_t(pos)];
+        std::vector<Value> row;
+        bool found = false;
+        if (streaming) {
+            if (auto it = ahead.find(key); it != ahead.end()) {
+                row = std::move(*it);
+                ahead.erase(it);
+                found = true;
+            }
+            while (!found && streaming) {
+                if (!stream->step()) {
+                    streaming = false;
+                    break;
+                }
+                const qint64 got = stream->columnInt64(0);
+                if (got == key) {
+                    row = withoutKey(*stream);
+                    found = true;
+                } else if (!(byKey && got < key)) {
+                    ahead.insert(got, withoutKey(*stream));
+                    // Far out of step (rows edited into other places since the open):
+                    // the rest is read row by row.
+                    if (ahead.size() > maxAhead) streaming = false;
+                    if (byKey) break;  // the wanted row is not among the statement's
+                }
+            }
+            if (!streaming) ahead.clear();
+        }
+        if (!found) {
+            Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
+            st.bind(1, key);
+            row = st.step() ? st.row() : std::vector<Value>(names_.size());
+            st.reset();
+        }
+        if (!each(pos, key, row)) break;
+    }
+}
+
 Value Recordset::lastRowField(int i) const
 {
     if (i < 0 || i >= fieldCount()) throw Error(3265, QString("Polje %1 ne postoji.").arg(i));
@@ -818,10 +943,17 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
     while (st.step()) matching.insert(st.column(0).toInt());
     if (matching.size() < 256) {
         // A few matches (a look-up by a number): their positions, not a walk over
-        // every key from the current row on.
+        // every key from the current row on. A single match is looked for in the
+        // keys as they stand, without building their map.
         std::optional<int> best;
         for (qint64 key : matching) {
-            const int p = positionOf(key);
+            int p = -1;
+            if (matching.size() <= 4 && !keysRise_ && !mapValid_) {
+                const auto it = std::find(keys_.begin(), keys_.end(), key);
+                if (it != keys_.end()) p = int(it - keys_.begin());
+            } else {
+                p = positionOf(key);
+            }
             if (p < 0 || (step > 0 ? p < from : p > from)) continue;
             if (!best || (step > 0 ? p < *best : p > *best)) best = p;
         }

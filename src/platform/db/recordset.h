@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,13 @@ public:
     // The values of the row at a position, without moving the cursor; empty when
     // there is no row there.
     std::vector<Value> valuesAt(int pos) const;
+    // The rows from a position on, at most count of them, in the recordset's order,
+    // without moving the cursor: each is handed to each(position, key, values) as it
+    // is read. One statement is stepped through them (a grid filling all its lines
+    // reads the table once, not once per line); the statement is done before this
+    // returns, so no read stays open. each returns false to stop early.
+    using RowReader = std::function<bool(int pos, qint64 key, std::vector<Value>& values)>;
+    void readRows(int first, int count, const RowReader& each) const;
     // A field of the last row, without moving the cursor; Null when there is none.
     Value lastRowField(int i) const;
 
