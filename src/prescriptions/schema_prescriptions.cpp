@@ -40,7 +40,10 @@ void declarePrescriptionTables()
               integer("Indikacija1"), integer("Indikacija2"), withDefault(text("R1"), "''"), text("Doza"),
               text("Opis"), text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"),
               text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
-             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)"}, {}});
+             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)",
+              // The find box looks drugs up by the beginning of their name.
+              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
+             {}});
     // The package forms: a code and the text that goes into the quantity line.
     declare({"Pelko.mdb", "OblikLijeka", {text("Sifra"), text("Naziv")}, {}, demoRows("OblikLijeka")});
     declareList({"Lista.mdb", "Lista",
