@@ -151,6 +151,12 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
+    // Rows of equal sort values come in the order of their keys, so that every
+    // statement over the rows gives them in one order.
+    static const QRegularExpression limitOrOffset(R"(\b(limit|offset)\b)", QRegularExpression::CaseInsensitiveOption);
+    orderByKeys_ = orderIsRowid_ ? QString("rowid")
+                   : orderSql_.contains(limitOrOffset) ? orderSql_
+                                                       : orderSql_ + ", rowid";
     // The moves put their own "?" before the condition's, so a condition with
     // numbered or named parameters keeps its keys in memory instead.
     static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
@@ -210,7 +216,7 @@ void Recordset::open()
     }
     QString sql = "SELECT rowid FROM " + tableSql_;
     if (!whereSql_.isEmpty()) sql += " WHERE " + whereSql_;
-    sql += " ORDER BY " + (orderSql_.isEmpty() ? QString("rowid") : orderSql_);
+    sql += " ORDER BY " + orderByKeys_;
     Statement st(*db_, sql);
     st.bindAll(params_);
     while (st.step()) keys_.push_back(st.columnInt64(0));
@@ -834,7 +840,7 @@ void Recordset::readRows(int first, int count, const RowReader& each) const
         if (byKey) conditions << "rowid >= ?";
         if (withWhere) conditions << "(" + whereSql_ + ")";
         if (!conditions.isEmpty()) sql += " WHERE " + conditions.join(" AND ");
-        sql += " ORDER BY " + (byKey ? QString("rowid") : orderSql_);
+        sql += " ORDER BY " + (byKey ? QString("rowid") : orderByKeys_);
         cached(sql);
         stream = stmts_.value(sql);
         Params p;

@@ -203,6 +203,7 @@ private:
     QString tableSql_;    // table or temporary table holding the rows
     QString whereSql_, orderSql_;
     bool orderIsRowid_ = true;
+    QString orderByKeys_;  // the order, ties broken by the row key
     QString tempTable_;   // set when the query was read into a temporary table
     QString fillSql_;     // reads the query's rows into the temporary table
     // ---- a query read in pages ----
