@@ -51,7 +51,10 @@ void declarePrescriptionTables()
                   text("Oblik_lijeka"), text("Napomena"), double_("CijenaRacun"), double_("CijenaPakiranja"),
                   text("Sifra_ATK"), text("OznakaDoplate"), text("Rezerva10"), text("Rezerva11"), text("Rezerva12"),
                   text("Rezerva13"), double_("Dopl"), text("R1"), text("ListaVrijednost")},
-                 {"CREATE INDEX IF NOT EXISTS Lista_Sifra_ATK ON Lista (Sifra_ATK)"}, demoRows("Lista")});
+                 {"CREATE INDEX IF NOT EXISTS Lista_Sifra_ATK ON Lista (Sifra_ATK)",
+                  // The list's find box looks drugs up by the beginning of their name.
+                  "CREATE INDEX IF NOT EXISTS Lista_Naziv ON Lista (Zasticeno_ime_lijeka)"},
+                 demoRows("Lista")});
     declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
     declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
                  demoRows("HalmedPisma")});
