@@ -40,13 +40,13 @@ int collateHr(void*, int na, const void* a, int nb, const void* b)
 
 // "x LIKE p" calls like(p, x).
 // A pattern of plain characters between stars ("*zubna*", "tra*"), the form of
-// nearly every search typed: the weights of its pieces are taken once per
-// statement and those of each text once per row, and the pieces are looked for
+// nearly every search typed: the weights of its segments are taken once per
+// statement and those of each text once per row, and the segments are looked for
 // from the left, which for stars alone finds every match the general matching finds.
 struct LikePattern {
     QString pattern;
     bool starsOnly = false;
-    std::vector<std::vector<int>> pieces;  // the texts between the stars, empty ones included
+    std::vector<std::vector<int>> segments;  // the texts between the stars, empty ones included
 };
 
 LikePattern compileLike(const QString& pattern)
@@ -56,10 +56,10 @@ LikePattern compileLike(const QString& pattern)
     for (QChar c : pattern)
         if (c == u'?' || c == u'#' || c == u'[') return lp;
     lp.starsOnly = true;
-    lp.pieces.emplace_back();
+    lp.segments.emplace_back();
     for (QChar c : pattern) {
-        if (c == u'*') lp.pieces.emplace_back();
-        else lp.pieces.back().push_back(collation::weight(c.unicode()));
+        if (c == u'*') lp.segments.emplace_back();
+        else lp.segments.back().push_back(collation::weight(c.unicode()));
     }
     return lp;
 }
@@ -67,21 +67,21 @@ LikePattern compileLike(const QString& pattern)
 bool matchStars(const LikePattern& lp, const std::vector<int>& w)
 {
     const size_t n = w.size();
-    auto at = [&](size_t from, const std::vector<int>& piece) {
-        return from + piece.size() <= n && std::equal(piece.begin(), piece.end(), w.begin() + qsizetype(from));
+    auto at = [&](size_t from, const std::vector<int>& segment) {
+        return from + segment.size() <= n && std::equal(segment.begin(), segment.end(), w.begin() + qsizetype(from));
     };
-    const auto& pieces = lp.pieces;
-    if (pieces.size() == 1) return n == pieces[0].size() && at(0, pieces[0]);
-    if (!at(0, pieces.front())) return false;
-    size_t pos = pieces.front().size();
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-        const std::vector<int>& piece = pieces[i];
-        if (piece.empty()) continue;
-        const auto found = std::search(w.begin() + qsizetype(pos), w.end(), piece.begin(), piece.end());
+    const auto& segments = lp.segments;
+    if (segments.size() == 1) return n == segments[0].size() && at(0, segments[0]);
+    if (!at(0, segments.front())) return false;
+    size_t pos = segments.front().size();
+    for (size_t i = 1; i + 1 < segments.size(); ++i) {
+        const std::vector<int>& segment = segments[i];
+        if (segment.empty()) continue;
+        const auto found = std::search(w.begin() + qsizetype(pos), w.end(), segment.begin(), segment.end());
         if (found == w.end()) return false;
-        pos = size_t(found - w.begin()) + piece.size();
+        pos = size_t(found - w.begin()) + segment.size();
     }
-    const std::vector<int>& last = pieces.back();
+    const std::vector<int>& last = segments.back();
     return n >= pos + last.size() && at(n - last.size(), last);
 }
 
