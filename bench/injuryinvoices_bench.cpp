@@ -150,11 +150,12 @@ void BM_Print(benchmark::State& state)
     w->Data2()->refresh();
     w->Data2()->findFirst("ID = ?", {id});
     ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(2)")->setText("1");
+    const int before = printer->documentsEnded();
     for (auto _ : state) {
         w->printInvoice();
         benchmark::DoNotOptimize(printer->documentsEnded());
     }
-    if (printer->documentsEnded() != int(state.iterations())) state.SkipWithError("not printed");
+    if (printer->documentsEnded() - before != int(state.iterations())) state.SkipWithError("not printed");
 }
 BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -65,4 +65,18 @@ bool beginsWithPattern(const QString& name, const QString& typed)
     return isValidPattern(typed) && oldtext::like(name.toLower(), QString(typed.toLower() + u'*'));
 }
 
+BeginsWith beginsWithCriterion(const QString& field, const QString& typed)
+{
+    const QString pattern = typed + u'*';
+    qsizetype literal = 0;
+    while (literal < typed.size() && !oldtext::isLikeWildcard(typed.at(literal))) ++literal;
+    if (literal == 0) return {field + QStringLiteral(" LIKE ?"), {pattern}};
+    // The Croatian order compares letter by letter, case aside: every text that
+    // begins with the prefix lies between it and it followed by the highest character.
+    const QString prefix = typed.left(literal);
+    const char32_t highest = 0x10FFFF;
+    return {field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" <= ? AND ") + field + QStringLiteral(" LIKE ?"),
+            {prefix, prefix + QString::fromUcs4(&highest, 1), pattern}};
+}
+
 }  // namespace prescriptions

@@ -3,6 +3,9 @@
 // number of packages, the colours of the insurer's lists, and the find patterns.
 #include <QColor>
 #include <QString>
+#include <vector>
+
+#include "platform/db/value.h"
 
 namespace prescriptions {
 
@@ -36,5 +39,15 @@ inline const QColor shortageBackground{224, 224, 224};
 bool isValidPattern(const QString& typed);
 // Whether a name begins with the typed text, both lower-cased.
 bool beginsWithPattern(const QString& name, const QString& typed);
+
+// The condition that finds the rows whose field begins with what was typed (the
+// old engine's wildcards allowed): the range of the field's index that holds every
+// text beginning with the typed text's literal part, and the pattern that confirms
+// each row of it. Its values bind the condition's markers.
+struct BeginsWith {
+    QString criterion;
+    std::vector<db::Value> params;
+};
+BeginsWith beginsWithCriterion(const QString& field, const QString& typed);
 
 }  // namespace prescriptions

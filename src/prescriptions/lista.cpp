@@ -140,14 +140,16 @@ void lista::sortBy(int column)
 void lista::findFirst()
 {
     if (!Data1->isOpen() || !isValidPattern(Text1->text())) return;
-    Data1->findFirst(QStringLiteral("Zasticeno_ime_lijeka like ?"), {Text1->text() + u'*'});
+    const BeginsWith find = beginsWithCriterion(QStringLiteral("Zasticeno_ime_lijeka"), Text1->text());
+    Data1->findFirst(find.criterion, find.params);
 }
 
 void lista::findNext()
 {
     if (!Data1->isOpen() || !Data1->hasRow() || !isValidPattern(Text1->text())) return;
-    const QString criterion = QStringLiteral("Zasticeno_ime_lijeka like ?");
-    const db::Params p{Text1->text() + u'*'};
+    const BeginsWith find = beginsWithCriterion(QStringLiteral("Zasticeno_ime_lijeka"), Text1->text());
+    const QString& criterion = find.criterion;
+    const db::Params& p = find.params;
     if (Data1->findNext(criterion, p)) return;
     // Round again from the first row; the first row itself is not tested.
     const int at = Data1->position();

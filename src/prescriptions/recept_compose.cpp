@@ -11,6 +11,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/richtext.h"
 #include "platform/ui/timer.h"
+#include "prescriptions/druglist.h"
 #include "prescriptions/recept.h"
 #include "prescriptions/shape.h"
 
@@ -163,15 +164,18 @@ void recept::findDrug()
     }
     const QString typed = Text2->text();
     if (isValidPattern(typed) && Data1->isOpen()) {
-        Data1->findFirst(QStringLiteral("NazivLijeka LIKE ?"), {typed + u'*'});
-        msf->setUpdatesEnabled(false);
+        // The grid shows the data control's rows in its order, so the first drug of
+        // the grid whose name begins with the text is the row the find stands on:
+        // a keystroke reads the names' index, not every line of the grid.
+        const BeginsWith find = beginsWithCriterion(QStringLiteral("NazivLijeka"), typed);
         int found = -1;
-        for (int r = 1; r < msf->rows() && msf->cols() > 2; ++r)
-            if (beginsWithPattern(msf->textMatrix(r, 2), typed)) {
+        if (Data1->findFirst(find.criterion, find.params)) {
+            const int r = Data1->position() + 1;
+            if (r >= 1 && r < msf->rows() && msf->cols() > 2 && beginsWithPattern(msf->textMatrix(r, 2), typed))
                 found = r;
-                break;
-            }
-        msf->setUpdatesEnabled(true);
+            for (int row = 1; found < 0 && row < msf->rows() && msf->cols() > 2; ++row)
+                if (beginsWithPattern(msf->textMatrix(row, 2), typed)) found = row;
+        }
         if (found > 0) takeDrugRow(found);
     }
     SSTab1->setCurrentIndex(0);

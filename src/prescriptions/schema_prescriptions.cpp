@@ -40,7 +40,10 @@ void declarePrescriptionTables()
               integer("Indikacija1"), integer("Indikacija2"), withDefault(text("R1"), "''"), text("Doza"),
               text("Opis"), text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"),
               text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
-             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)"}, {}});
+             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)",
+              // The find box looks drugs up by the beginning of their name.
+              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
+             {}});
     // The package forms: a code and the text that goes into the quantity line.
     declare({"Pelko.mdb", "OblikLijeka", {text("Sifra"), text("Naziv")}, {}, demoRows("OblikLijeka")});
     declareList({"Lista.mdb", "Lista",
@@ -48,7 +51,10 @@ void declarePrescriptionTables()
                   text("Oblik_lijeka"), text("Napomena"), double_("CijenaRacun"), double_("CijenaPakiranja"),
                   text("Sifra_ATK"), text("OznakaDoplate"), text("Rezerva10"), text("Rezerva11"), text("Rezerva12"),
                   text("Rezerva13"), double_("Dopl"), text("R1"), text("ListaVrijednost")},
-                 {"CREATE INDEX IF NOT EXISTS Lista_Sifra_ATK ON Lista (Sifra_ATK)"}, demoRows("Lista")});
+                 {"CREATE INDEX IF NOT EXISTS Lista_Sifra_ATK ON Lista (Sifra_ATK)",
+                  // The list's find box looks drugs up by the beginning of their name.
+                  "CREATE INDEX IF NOT EXISTS Lista_Naziv ON Lista (Zasticeno_ime_lijeka)"},
+                 demoRows("Lista")});
     declareList({"Lista.mdb", "Indikacije", {integer("Sifra"), memo("Tekst")}, {}, demoRows("Indikacije")});
     declareList({"Lista.mdb", "HalmedPisma", {text("Sifra"), memo("Tekst"), text("Adresa")}, {},
                  demoRows("HalmedPisma")});

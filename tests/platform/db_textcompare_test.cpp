@@ -1,6 +1,7 @@
 // Text comparisons of the database layer outside a column: function results,
 // literals and bound values compare as the columns do (case-insensitive, Croatian).
 #include "platform/db/database.h"
+#include "platform/text/oldtext.h"
 #include "support/programfolder.h"
 
 #include <QDir>
@@ -67,6 +68,28 @@ TEST(TextComparison, FunctionResultsLiteralsAndBoundValuesCompareAsColumnsDo)
         SCOPED_TRACE(c.where);
         EXPECT_EQ(column(d, QStringLiteral("SELECT Prezime FROM Popis WHERE %1 ORDER BY ID").arg(c.where), c.params),
                   c.surnames);
+    }
+}
+
+TEST(TextComparison, LikeOverRowsMatchesAsTheOldPatternRulesDo)
+{
+    // One statement over many rows takes its pattern once; every pattern, with
+    // stars only or with other wildcards, must select exactly the texts the old
+    // engine's rules select.
+    Database d = Database::memory();
+    d.exec("CREATE TABLE T (Naziv TEXT COLLATE HR)");
+    const QStringList texts{"Zubna ambulanta", "zubna", "ZUBNA", "Dom zdravlja", "ČAJ", "čaj", "Ćup", "", "a", "aa",
+                            "aaa", "aba", "123", "Žuta zubna", QString::fromUtf8("\xF0\x9D\x84\x9Ex"), "zu*bna", "z?b"};
+    for (const QString& t : texts) d.exec("INSERT INTO T VALUES (?)", {t});
+    d.exec("INSERT INTO T VALUES (42)");
+    const QStringList patterns{"*zubna*", "zub*", "*na", "z*b*a", "", "*", "**", "č*", "*Ć*", "a*a", "*aa*a", "a*",
+                               "*a*a*a*", "aba", "?ub*", "[zž]*", "#*", "*a", "z*", "*x", "4*"};
+    for (const QString& p : patterns) {
+        SCOPED_TRACE(p.toStdString());
+        QStringList expected;
+        for (const QString& t : texts + QStringList{"42"})
+            if (oldtext::like(t, p)) expected << t;
+        EXPECT_EQ(column(d, "SELECT Naziv FROM T WHERE Naziv LIKE ? ORDER BY rowid", {p}), expected);
     }
 }
 

@@ -369,6 +369,21 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
     EXPECT_LT(t.elapsed(), 10000);
 }
 
+TEST_F(DataControlTest, RowsReadInOnePassShowTheCurrentRowAsTyped)
+{
+    w = ui::window<unosprobni>();
+    w->showWindow();
+    press(w, "Command1");
+    typeInto(w, "Text1(0)", "Čovićka");
+    QStringList surnames;
+    w->data->readRows(0, 10, [&](int, std::vector<db::Value>& values) {
+        surnames << values[1].toString();
+        return true;
+    });
+    EXPECT_EQ(surnames, (QStringList{"Horvat", "Čovićka", "Anić"}));
+    EXPECT_EQ(column("SELECT Prezime FROM Osobe WHERE ID = 2"), QStringList{"Čović"});  // not yet written
+}
+
 }  // namespace
 
 #include "ui_data_test.moc"

@@ -169,6 +169,7 @@ TEST_F(Compose, FindBoxChoosesTheFirstMatchAndComposesOnlyOnAnotherRow)
     add({.name = "AMOKSIL"});
     add({.name = "ČAJEVAC D'OR"});
     add({.name = "IBUPROFEN"});
+    add({.name = "kalcij"});
     open();
     type("Text2", "amok");
     EXPECT_EQ(grid()->row(), rowOf("AMOKSICILIN"));
@@ -190,6 +191,11 @@ TEST_F(Compose, FindBoxChoosesTheFirstMatchAndComposesOnlyOnAnotherRow)
     EXPECT_EQ(grid()->row(), rowOf("ČAJEVAC D'OR"));
     type("Text2", "?buprofen");
     EXPECT_EQ(grid()->row(), rowOf("IBUPROFEN"));
+    // A wildcard after the beginning, and capitals over a name written small.
+    type("Text2", "č*d'o");
+    EXPECT_EQ(grid()->row(), rowOf("ČAJEVAC D'OR"));
+    type("Text2", "KAL");
+    EXPECT_EQ(grid()->row(), rowOf("kalcij"));
     showTab(2);
     testsupport::typeKeys(w->ctl("Text2"), "x");
     EXPECT_EQ(tab(), 0);

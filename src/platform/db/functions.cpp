@@ -5,7 +5,9 @@
 #include "platform/text/oldtext.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include "platform/db/sqliteapi.h"
 
 namespace db {
@@ -37,10 +39,77 @@ int collateHr(void*, int na, const void* a, int nb, const void* b)
 }
 
 // "x LIKE p" calls like(p, x).
+// A pattern of plain characters between stars ("*zubna*", "tra*"), the form of
+// nearly every search typed: the weights of its segments are taken once per
+// statement and those of each text once per row, and the segments are looked for
+// from the left, which for stars alone finds every match the general matching finds.
+struct LikePattern {
+    QString pattern;
+    bool starsOnly = false;
+    std::vector<std::vector<int>> segments;  // the texts between the stars, empty ones included
+};
+
+LikePattern compileLike(const QString& pattern)
+{
+    LikePattern lp;
+    lp.pattern = pattern;
+    for (QChar c : pattern)
+        if (c == u'?' || c == u'#' || c == u'[') return lp;
+    lp.starsOnly = true;
+    lp.segments.emplace_back();
+    for (QChar c : pattern) {
+        if (c == u'*') lp.segments.emplace_back();
+        else lp.segments.back().push_back(collation::weight(c.unicode()));
+    }
+    return lp;
+}
+
+bool matchStars(const LikePattern& lp, const std::vector<int>& w)
+{
+    const size_t n = w.size();
+    auto at = [&](size_t from, const std::vector<int>& segment) {
+        return from + segment.size() <= n && std::equal(segment.begin(), segment.end(), w.begin() + qsizetype(from));
+    };
+    const auto& segments = lp.segments;
+    if (segments.size() == 1) return n == segments[0].size() && at(0, segments[0]);
+    if (!at(0, segments.front())) return false;
+    size_t pos = segments.front().size();
+    for (size_t i = 1; i + 1 < segments.size(); ++i) {
+        const std::vector<int>& segment = segments[i];
+        if (segment.empty()) continue;
+        const auto found = std::search(w.begin() + qsizetype(pos), w.end(), segment.begin(), segment.end());
+        if (found == w.end()) return false;
+        pos = size_t(found - w.begin()) + segment.size();
+    }
+    const std::vector<int>& last = segments.back();
+    return n >= pos + last.size() && at(n - last.size(), last);
+}
+
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, oldtext::like(textArg(argv[1]), textArg(argv[0])) ? 1 : 0);
+    // The pattern is read once per statement, not once per row.
+    LikePattern local;
+    const LikePattern* lp = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!lp) {
+        local = compileLike(textArg(argv[0]));
+        lp = &local;
+        sqlite3_set_auxdata(ctx, 0, new LikePattern(local), [](void* p) { delete static_cast<LikePattern*>(p); });
+    }
+    if (!lp->starsOnly) return sqlite3_result_int(ctx, oldtext::like(textArg(argv[1]), lp->pattern) ? 1 : 0);
+    thread_local std::vector<int> weights;
+    weights.clear();
+    const auto* text = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i) ascii = text[i] < 0x80;
+    if (ascii) {
+        for (int i = 0; i < bytes; ++i) weights.push_back(collation::weight(char16_t(text[i])));
+    } else {
+        for (QChar c : QString::fromUtf8(reinterpret_cast<const char*>(text), bytes))
+            weights.push_back(collation::weight(c.unicode()));
+    }
+    sqlite3_result_int(ctx, matchStars(*lp, weights) ? 1 : 0);
 }
 
 void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)

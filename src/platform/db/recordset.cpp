@@ -51,6 +51,45 @@ QString withoutFinalOrder(const QString& q)
     return cut < 0 ? q : q.left(cut);
 }
 
+// The order with every term turned the other way (a term's nulls go with it to
+// the other end); empty when a term says where its nulls go or cannot be read.
+QString reversedOrder(const QString& order)
+{
+    if (order.contains(QLatin1String("--")) || order.contains(QLatin1String("/*"))) return {};
+    QStringList terms;
+    int depth = 0, start = 0;
+    for (int i = 0; i <= order.size(); ++i) {
+        if (i == order.size() || (depth == 0 && order[i] == u',')) {
+            terms << order.mid(start, i - start).trimmed();
+            start = i + 1;
+            continue;
+        }
+        const QChar c = order[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const int close = order.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+            if (close < 0) return {};
+            i = close;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        }
+    }
+    static const QRegularExpression nulls(R"(\bnulls\b)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(R"(^(.*?)\s+(asc|desc)$)",
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    QStringList reversed;
+    for (const QString& t : terms) {
+        if (t.isEmpty() || t.contains(nulls)) return {};
+        if (const auto m = direction.match(t); m.hasMatch())
+            reversed << m.captured(1) + (m.captured(2).compare(u"desc", Qt::CaseInsensitive) == 0 ? " ASC" : " DESC");
+        else
+            reversed << t + " DESC";
+    }
+    return reversed.join(", ");
+}
+
 // The rows copied one by one go in as one write of the private table (each
 // statement on its own would be a transaction of its own). A savepoint, so that it
 // also works inside the caller's transaction.
@@ -151,6 +190,18 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
+    // Rows of equal sort values come in the order of their keys, so that every
+    // statement over the rows gives them in one order.
+    static const QRegularExpression limitOrOffset(R"(\b(limit|offset)\b)", QRegularExpression::CaseInsensitiveOption);
+    orderByKeys_ = orderIsRowid_ ? QString("rowid")
+                   : orderSql_.contains(limitOrOffset) ? orderSql_
+                                                       : orderSql_ + ", rowid";
+    // A long table in an order of its own: its keys are read from both ends as
+    // they are needed, and whole only when a row in the middle is.
+    if (!orderIsRowid_ && tempTable_.isEmpty() && orderByKeys_ != orderSql_) {
+        reverseOrder_ = reversedOrder(orderSql_);
+        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", rowid DESC";
+    }
     // The moves put their own "?" before the condition's, so a condition with
     // numbered or named parameters keeps its keys in memory instead.
     static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
@@ -208,15 +259,104 @@ void Recordset::open()
         pos_ = 0;
         return;
     }
-    QString sql = "SELECT rowid FROM " + tableSql_;
-    if (!whereSql_.isEmpty()) sql += " WHERE " + whereSql_;
-    sql += " ORDER BY " + (orderSql_.isEmpty() ? QString("rowid") : orderSql_);
-    Statement st(*db_, sql);
-    st.bindAll(params_);
-    while (st.step()) keys_.push_back(st.columnInt64(0));
+    keysWhole_ = true;
+    tail_.clear();
+    tailRead_ = false;
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
+    if (!reverseOrder_.isEmpty()) {
+        // The first keys and the count, seen at one moment.
+        CopyScope scope(*db_);
+        Statement st(*db_, keysSql(orderByKeys_) + " LIMIT " + QString::number(endKeys + 1));
+        st.bindAll(params_);
+        while (st.step()) keys_.push_back(st.columnInt64(0));
+        st.reset();
+        if (int(keys_.size()) > endKeys) {
+            keys_.pop_back();
+            QString count = "SELECT count(*) FROM " + tableSql_;
+            if (!whereSql_.isEmpty()) count += " WHERE " + whereSql_;
+            total_ = db_->scalar(count, params_).toInt();
+            keysWhole_ = int(keys_.size()) >= total_;
+            noteDatabaseState();
+        }
+        scope.commit();
+        return;
+    }
+    Statement st(*db_, keysSql(orderByKeys_));
+    st.bindAll(params_);
+    while (st.step()) keys_.push_back(st.columnInt64(0));
+}
+
+QString Recordset::keysSql(const QString& order) const
+{
+    QString sql = "SELECT rowid FROM " + tableSql_;
+    if (!whereSql_.isEmpty()) sql += " WHERE " + whereSql_;
+    return sql + " ORDER BY " + order;
+}
+
+// ---- keys read from both ends ----
+
+int Recordset::keyCount() const { return keysWhole_ ? int(keys_.size()) : total_; }
+
+std::optional<qint64> Recordset::keyAt(int pos) const
+{
+    if (pos < 0) return std::nullopt;
+    if (pos < int(keys_.size())) return keys_[size_t(pos)];
+    if (keysWhole_) return std::nullopt;
+    if (pos >= total_) return std::nullopt;
+    if (!tailRead_ && pos >= total_ - endKeys) readTail();
+    if (!keysWhole_ && pos >= total_ - int(tail_.size())) return tail_[size_t(total_ - 1 - pos)];
+    readAllKeys();
+    return keyAt(pos);
+}
+
+void Recordset::readTail() const
+{
+    if (keysWhole_ || tailRead_) return;
+    if (databaseChanged()) {
+        readAllKeys();
+        return;
+    }
+    const int want = std::min(endKeys, total_ - int(keys_.size()));
+    Statement st(*db_, keysSql(reverseOrder_) + " LIMIT " + QString::number(want));
+    st.bindAll(params_);
+    while (st.step()) tail_.push_back(st.columnInt64(0));
+    st.reset();
+    tailRead_ = true;
+    if (int(keys_.size() + tail_.size()) >= total_) {
+        // The two ends meet: the keys are whole.
+        for (auto it = tail_.rbegin(); it != tail_.rend(); ++it) keys_.push_back(*it);
+        tail_.clear();
+        keysWhole_ = true;
+        mapValid_ = false;
+    }
+}
+
+void Recordset::readAllKeys() const
+{
+    if (keysWhole_) return;
+    // The current row's key, when known, keeps its place if rows came or went.
+    std::optional<qint64> current;
+    if (!onDeleted_ && pos_ >= 0 && pos_ < int(keys_.size())) current = keys_[size_t(pos_)];
+    else if (!onDeleted_ && tailRead_ && pos_ < total_ && pos_ >= total_ - int(tail_.size()))
+        current = tail_[size_t(total_ - 1 - pos_)];
+    const bool changed = databaseChanged();
+    std::vector<qint64> all;
+    all.reserve(size_t(total_));
+    Statement st(*db_, keysSql(orderByKeys_));
+    st.bindAll(params_);
+    while (st.step()) all.push_back(st.columnInt64(0));
+    st.reset();
+    keys_ = std::move(all);
+    tail_.clear();
+    keysWhole_ = true;
+    mapValid_ = false;
+    if (changed && current) {
+        const auto it = std::find(keys_.begin(), keys_.end(), *current);
+        if (it != keys_.end()) pos_ = int(it - keys_.begin());
+    }
+    pos_ = std::min(pos_, int(keys_.size()));
 }
 
 // ---- a query read in pages ----
@@ -433,22 +573,22 @@ std::optional<qint64> Recordset::currentKey() const
         if (at_ != At::Row || onDeleted_) return std::nullopt;
         return cur_;
     }
-    if (onDeleted_ || pos_ < 0 || pos_ >= int(keys_.size())) return std::nullopt;
-    return keys_[size_t(pos_)];
+    if (onDeleted_ || pos_ < 0 || pos_ >= keyCount()) return std::nullopt;
+    return keyAt(pos_);
 }
 
 // ---- position ----
 
 bool Recordset::isEmpty() const
 {
-    if (!keyed_) return keys_.empty();
+    if (!keyed_) return keyCount() == 0;
     if (!kempty_) kempty_ = !keyAfter(kBeforeAll, 0).has_value();
     return *kempty_;
 }
 
 int Recordset::recordCount() const
 {
-    if (!keyed_) return int(keys_.size());
+    if (!keyed_) return keyCount();
     if (!kcount_) {
         // A whole table that no other workstation has added to since the open is
         // counted by the database's own count of the table, which reads its
@@ -472,7 +612,7 @@ bool Recordset::onRow() const { return currentKey().has_value(); }
 
 bool Recordset::hasNext() const
 {
-    if (!keyed_) return !keys_.empty() && (onDeleted_ ? pos_ : pos_ + 1) < int(keys_.size());
+    if (!keyed_) return (onDeleted_ ? pos_ : pos_ + 1) < keyCount();
     switch (at_) {
     case At::Bof: return !isEmpty();
     case At::Eof: return false;
@@ -486,7 +626,7 @@ bool Recordset::hasNext() const
 
 bool Recordset::hasPrevious() const
 {
-    if (!keyed_) return !keys_.empty() && pos_ - 1 >= 0 && pos_ - 1 < int(keys_.size());
+    if (!keyed_) return pos_ - 1 >= 0 && pos_ - 1 < keyCount();
     switch (at_) {
     case At::Bof: return false;
     case At::Eof: return !isEmpty();
@@ -501,13 +641,13 @@ bool Recordset::hasPrevious() const
 bool Recordset::eof() const
 {
     if (keyed_) return at_ == At::Eof || isEmpty();
-    return keys_.empty() || pos_ >= int(keys_.size());
+    return keyCount() == 0 || pos_ >= keyCount();
 }
 
 bool Recordset::bof() const
 {
     if (keyed_) return at_ == At::Bof || isEmpty();
-    return keys_.empty() || pos_ < 0;
+    return keyCount() == 0 || pos_ < 0;
 }
 
 int Recordset::absolutePosition() const
@@ -530,7 +670,7 @@ int Recordset::absolutePosition() const
         }
         return *kpos_;
     }
-    if (onDeleted_ || pos_ < 0 || pos_ >= int(keys_.size())) return -1;
+    if (onDeleted_ || pos_ < 0 || pos_ >= keyCount()) return -1;
     return pos_;
 }
 
@@ -554,13 +694,13 @@ void Recordset::setAbsolutePosition(int pos)
 
 bool Recordset::hasPosition(int pos) const
 {
-    if (!keyed_) return pos >= 0 && pos < int(keys_.size());
+    if (!keyed_) return pos >= 0 && pos < keyCount();
     return keyAtPosition(pos).has_value();
 }
 
 bool Recordset::isAt(int pos) const
 {
-    if (!keyed_) return !onDeleted_ && pos >= 0 && pos == pos_ && pos_ < int(keys_.size());
+    if (!keyed_) return !onDeleted_ && pos >= 0 && pos == pos_ && pos_ < keyCount();
     if (at_ != At::Row || onDeleted_) return false;
     if (kpos_) return *kpos_ == pos;
     const std::optional<qint64> key = keyAtPosition(pos);
@@ -587,7 +727,7 @@ void Recordset::moveLast()
         stepOn(kAfterAll, 0, false, last, At::Eof);
         return;
     }
-    pos_ = keys_.empty() ? 0 : int(keys_.size()) - 1;
+    pos_ = keyCount() == 0 ? 0 : keyCount() - 1;
     onDeleted_ = false;
     rowLoaded_ = false;
 }
@@ -601,7 +741,7 @@ void Recordset::moveNext()
         return;
     }
     if (onDeleted_) onDeleted_ = false;  // the row that followed the deleted one now stands at pos_
-    else if (pos_ < int(keys_.size())) ++pos_;
+    else if (pos_ < keyCount()) ++pos_;
     rowLoaded_ = false;
 }
 
@@ -650,7 +790,7 @@ void Recordset::move(int rows)
     if (onDeleted_ && rows > 0) --rows;
     onDeleted_ = false;
     long p = long(pos_) + rows;
-    pos_ = int(std::clamp(p, -1L, long(keys_.size())));
+    pos_ = int(std::clamp(p, -1L, long(keyCount())));
     rowLoaded_ = false;
 }
 
@@ -662,6 +802,16 @@ Bookmark Recordset::bookmark() const
 
 int Recordset::positionOf(qint64 key) const
 {
+    if (!keysWhole_) {
+        // The first and the last keys are looked at before all are read.
+        if (const auto it = std::find(keys_.begin(), keys_.end(), key); it != keys_.end()) return int(it - keys_.begin());
+        readTail();
+        if (!keysWhole_) {
+            if (const auto it = std::find(tail_.begin(), tail_.end(), key); it != tail_.end())
+                return total_ - 1 - int(it - tail_.begin());
+            readAllKeys();
+        }
+    }
     if (keysRise_) {
         auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
         return it != keys_.end() && *it == key ? int(it - keys_.begin()) : -1;
@@ -755,7 +905,7 @@ std::vector<Value> Recordset::valuesAt(int pos) const
 {
     std::optional<qint64> key;
     if (keyed_) key = keyAtPosition(pos);
-    else if (pos >= 0 && pos < int(keys_.size())) key = keys_[size_t(pos)];
+    else key = keyAt(pos);
     if (!key) return {};
     copyRestFor(*key);
     Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
@@ -763,6 +913,136 @@ std::vector<Value> Recordset::valuesAt(int pos) const
     std::vector<Value> row = st.step() ? st.row() : std::vector<Value>(names_.size());
     st.reset();
     return row;
+}
+
+namespace {
+// Resets a statement however the read that stepped it ends.
+struct ResetOnExit {
+    Statement& st;
+    ~ResetOnExit()
+    {
+        try {
+            st.reset();
+        } catch (...) {
+        }
+    }
+};
+
+std::vector<Value> withoutKey(const Statement& st)
+{
+    std::vector<Value> row = st.row();
+    row.erase(row.begin());
+    return row;
+}
+
+bool hasNumberedParams(const QString& sql)
+{
+    static const QRegularExpression numbered(R"(\?\d|[:@$][A-Za-z_])");
+    return sql.contains(numbered);
+}
+}  // namespace
+
+void Recordset::readRows(int first, int count, const RowReader& each) const
+{
+    if (first < 0 || count <= 0) return;
+    if (keyed_) {
+        const std::optional<qint64> start = keyAtPosition(first);
+        if (!start) return;
+        // Held here, so that a look-up made by each() cannot drop it from the cache.
+        const QString sql = "SELECT rowid, * FROM " + tableSql_ + " WHERE rowid >= ? AND " + keyFilter() + " ORDER BY rowid";
+        cached(sql);
+        const std::shared_ptr<Statement> st = stmts_.value(sql);
+        Params p{*start};
+        const Params f = keyFilterParams();
+        p.insert(p.end(), f.begin(), f.end());
+        st->bindAll(p);
+        ResetOnExit done{*st};
+        for (int pos = first; pos - first < count && st->step(); ++pos) {
+            const qint64 key = st->columnInt64(0);
+            std::vector<Value> row = withoutKey(*st);
+            // A look-up by position after this read steps on from the row read last.
+            anchorKey_ = key;
+            anchorPos_ = pos;
+            if (!each(pos, key, row)) break;
+        }
+        return;
+    }
+    const int n = keyCount();
+    if (first >= n) return;
+    const int end = int(std::min<qint64>(qint64(first) + count, n));
+    // Many rows from the first on: all the keys at once rather than from both ends.
+    if (end - first > endKeys && first < endKeys) readAllKeys();
+    if (const std::optional<qint64> last = keyAt(end - 1)) copyRestFor(*last);
+    else return;
+    // The rows come from one statement in the recordset's order and are matched to
+    // the keys held; a row the statement does not give where it is wanted (written
+    // since the open, or added here outside the condition) is read by its key.
+    const bool byKey = orderIsRowid_ && keysRise_;
+    const bool streamed = end - first > 1 && (byKey || first <= 4 * (end - first));
+    std::shared_ptr<Statement> stream;
+    if (streamed) {
+        const bool withWhere = !whereSql_.isEmpty() && !hasNumberedParams(whereSql_);
+        QString sql = "SELECT rowid, * FROM " + tableSql_;
+        QStringList conditions;
+        if (byKey) conditions << "rowid >= ?";
+        if (withWhere) conditions << "(" + whereSql_ + ")";
+        if (!conditions.isEmpty()) sql += " WHERE " + conditions.join(" AND ");
+        sql += " ORDER BY " + (byKey ? QString("rowid") : orderByKeys_);
+        cached(sql);
+        stream = stmts_.value(sql);
+        Params p;
+        if (byKey) p.push_back(*keyAt(first));
+        if (withWhere) p.insert(p.end(), params_.begin(), params_.end());
+        stream->bindAll(p);
+        // In the query's own order the rows before the first are passed over.
+        if (!byKey)
+            for (int skip = first; skip > 0 && stream->step(); --skip) {
+            }
+    }
+    std::optional<ResetOnExit> done;
+    if (stream) done.emplace(ResetOnExit{*stream});
+    QHash<qint64, std::vector<Value>> ahead;  // rows the statement gave before they were wanted
+    constexpr int maxAhead = 256;
+    bool streaming = stream != nullptr;
+    for (int pos = first; pos < end; ++pos) {
+        const std::optional<qint64> wanted = keyAt(pos);
+        if (!wanted) break;
+        const qint64 key = *wanted;
+        std::vector<Value> row;
+        bool found = false;
+        if (streaming) {
+            if (auto it = ahead.find(key); it != ahead.end()) {
+                row = std::move(*it);
+                ahead.erase(it);
+                found = true;
+            }
+            while (!found && streaming) {
+                if (!stream->step()) {
+                    streaming = false;
+                    break;
+                }
+                const qint64 got = stream->columnInt64(0);
+                if (got == key) {
+                    row = withoutKey(*stream);
+                    found = true;
+                } else if (!(byKey && got < key)) {
+                    ahead.insert(got, withoutKey(*stream));
+                    // Far out of step (rows edited into other places since the open):
+                    // the rest is read row by row.
+                    if (ahead.size() > maxAhead) streaming = false;
+                    if (byKey) break;  // the wanted row is not among the statement's
+                }
+            }
+            if (!streaming) ahead.clear();
+        }
+        if (!found) {
+            Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
+            st.bind(1, key);
+            row = st.step() ? st.row() : std::vector<Value>(names_.size());
+            st.reset();
+        }
+        if (!each(pos, key, row)) break;
+    }
 }
 
 Value Recordset::lastRowField(int i) const
@@ -776,10 +1056,11 @@ Value Recordset::lastRowField(int i) const
         st.reset();
         return v;
     }
-    if (keys_.empty()) return {};
-    copyRestFor(keys_.back());
+    const std::optional<qint64> last = keyAt(keyCount() - 1);
+    if (!last) return {};
+    copyRestFor(*last);
     Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
-    st.bind(1, keys_.back());
+    st.bind(1, *last);
     Value v = st.step() ? st.column(0) : Value();
     st.reset();
     return v;
@@ -789,7 +1070,7 @@ Value Recordset::lastRowField(int i) const
 
 std::optional<int> Recordset::scan(const QString& criterion, const Params& params, int from, int step)
 {
-    const int n = int(keys_.size());
+    const int n = keyCount();
     if (from < 0 || from >= n) return std::nullopt;
     copyRest();
     if (orderIsRowid_) {
@@ -818,16 +1099,24 @@ std::optional<int> Recordset::scan(const QString& criterion, const Params& param
     while (st.step()) matching.insert(st.column(0).toInt());
     if (matching.size() < 256) {
         // A few matches (a look-up by a number): their positions, not a walk over
-        // every key from the current row on.
+        // every key from the current row on. A single match is looked for in the
+        // keys as they stand, without building their map.
         std::optional<int> best;
         for (qint64 key : matching) {
-            const int p = positionOf(key);
+            int p = -1;
+            if (matching.size() <= 4 && keysWhole_ && !keysRise_ && !mapValid_) {
+                const auto it = std::find(keys_.begin(), keys_.end(), key);
+                if (it != keys_.end()) p = int(it - keys_.begin());
+            } else {
+                p = positionOf(key);
+            }
             if (p < 0 || (step > 0 ? p < from : p > from)) continue;
             if (!best || (step > 0 ? p < *best : p > *best)) best = p;
         }
         return best;
     }
-    for (int i = from; i >= 0 && i < n; i += step)
+    readAllKeys();
+    for (int i = from; i >= 0 && i < int(keys_.size()); i += step)
         if (matching.count(keys_[size_t(i)])) return i;
     return std::nullopt;
 }
@@ -871,7 +1160,7 @@ bool Recordset::findFirst(const QString& criterion, const Params& params)
 bool Recordset::findLast(const QString& criterion, const Params& params)
 {
     if (keyed_) return landOnKey(keyFind(criterion, params, kAfterAll, false));
-    return land(scan(criterion, params, int(keys_.size()) - 1, -1));
+    return land(scan(criterion, params, keyCount() - 1, -1));
 }
 
 bool Recordset::findNext(const QString& criterion, const Params& params)
@@ -892,7 +1181,7 @@ bool Recordset::findPrevious(const QString& criterion, const Params& params)
         return landOnKey(keyFind(criterion, params, at_ == At::Eof ? kAfterAll : cur_, false));
     }
     int from = pos_ - 1;
-    if (pos_ >= int(keys_.size())) from = int(keys_.size()) - 1;
+    if (pos_ >= keyCount()) from = keyCount() - 1;
     return land(scan(criterion, params, from, -1));
 }
 
@@ -941,6 +1230,8 @@ void Recordset::update()
             vals.push_back(pending_[i]);
         }
     if (mode_ == EditMode::Add) {
+        // The keys held in memory follow the rows added here: all of them.
+        if (!keyed_) readAllKeys();
         QString sql = "INSERT INTO " + tableSql_;
         if (cols.isEmpty()) sql += " DEFAULT VALUES";
         else sql += " (" + cols.join(',') + ") VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
@@ -1006,6 +1297,8 @@ void Recordset::deleteRow()
 {
     requireUpdatable();
     requireRow();
+    // The keys held in memory follow the rows deleted and added here: all of them.
+    if (!keyed_) readAllKeys();
     const qint64 key = *currentKey();
     Statement& del = cached("DELETE FROM " + tableSql_ + " WHERE rowid = ?");
     del.bind(1, key);

@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,13 @@ public:
     // The values of the row at a position, without moving the cursor; empty when
     // there is no row there.
     std::vector<Value> valuesAt(int pos) const;
+    // The rows from a position on, at most count of them, in the recordset's order,
+    // without moving the cursor: each is handed to each(position, key, values) as it
+    // is read. One statement is stepped through them (a grid filling all its lines
+    // reads the table once, not once per line); the statement is done before this
+    // returns, so no read stays open. each returns false to stop early.
+    using RowReader = std::function<bool(int pos, qint64 key, std::vector<Value>& values)>;
+    void readRows(int first, int count, const RowReader& each) const;
     // A field of the last row, without moving the cursor; Null when there is none.
     Value lastRowField(int i) const;
 
@@ -195,6 +203,21 @@ private:
     QString tableSql_;    // table or temporary table holding the rows
     QString whereSql_, orderSql_;
     bool orderIsRowid_ = true;
+    QString orderByKeys_;  // the order, ties broken by the row key
+    // ---- the keys of a table in an order of its own, read from both ends ----
+    // keys_ holds the first keys and tail_ the last ones, the last first, until a
+    // key in between is needed or the rows are changed here: then keys_ is whole.
+    static constexpr int endKeys = 500;
+    QString reverseOrder_;  // empty: the keys are always read whole
+    QString keysSql(const QString& order) const;
+    int keyCount() const;
+    std::optional<qint64> keyAt(int pos) const;
+    void readTail() const;
+    void readAllKeys() const;
+    mutable bool keysWhole_ = true;
+    mutable bool tailRead_ = false;
+    mutable int total_ = 0;
+    mutable std::vector<qint64> tail_;
     QString tempTable_;   // set when the query was read into a temporary table
     QString fillSql_;     // reads the query's rows into the temporary table
     // ---- a query read in pages ----
@@ -214,14 +237,14 @@ private:
     mutable bool complete_ = true;
     mutable qint64 changesAtCopy_ = 0, versionAtCopy_ = 0;
     std::vector<QString> names_;
-    std::vector<qint64> keys_;
+    mutable std::vector<qint64> keys_;
     // Position of a key: by binary search while the keys rise (a table in its stored
     // order), otherwise through a map built when first needed.
     int positionOf(qint64 key) const;
     bool keysRise_ = true;
     mutable bool mapValid_ = false;
     mutable QHash<qint64, int> posOfKey_;
-    int pos_ = -1;        // -1 BOF, size() EOF
+    mutable int pos_ = -1;  // -1 BOF, size() EOF
     bool onDeleted_ = false;
     bool noMatch_ = false;
     Bookmark lastModified_ = 0;

@@ -371,6 +371,22 @@ std::vector<db::Value> DataControl::rowAt(int p)
     return rs_->valuesAt(p);
 }
 
+void DataControl::readRows(int first, int count,
+                           const std::function<bool(int position, std::vector<db::Value>& values)>& each)
+{
+    if (!rs_)
+        return;
+    const std::optional<qint64> current =
+        !adding_ && rs_->onRow() ? std::optional<qint64>(rs_->bookmark()) : std::nullopt;
+    rs_->readRows(first, count, [&](int pos, qint64 key, std::vector<db::Value>& values) {
+        if (current && key == *current) {
+            std::vector<db::Value> shown = values_;
+            return each(pos, shown);
+        }
+        return each(pos, values);
+    });
+}
+
 // ---- bound controls ----
 
 void DataControl::bind(QWidget* control, const QString& field)

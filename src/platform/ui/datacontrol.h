@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
 
     // The values of the row at a position, without moving (for grids).
     std::vector<db::Value> rowAt(int position);
+    // The rows from a position on, at most count, read in one pass in order (a grid
+    // filling all its lines), the current row as shown with its edits; each returns
+    // false to stop.
+    void readRows(int first, int count, const std::function<bool(int position, std::vector<db::Value>& values)>& each);
 
     // Binds a control to a field: a line edit, a text edit, a combo box (its text),
     // a check box (-1 checked, 0 not) or a label (shows only).

@@ -253,11 +253,11 @@ void FlexGrid::setColFormat(int c, const QString& pattern)
     if (!data_ || !data_->isOpen() || c < 1)
         return;
     const int field = c - 1;
-    for (int r = 0; r < data_->rowCount() && r + 1 < rows(); ++r) {
-        const std::vector<db::Value> values = data_->rowAt(r);
+    data_->readRows(0, std::min(data_->rowCount(), rows() - 1), [&](int r, std::vector<db::Value>& values) {
         if (field < int(values.size()))
             model_->cell(r + 1, c).text = shownValue(values[size_t(field)], field);
-    }
+        return true;
+    });
     if (rows() > 1)
         model_->changed(1, c, rows() - 1, c);
     widenToCells(c);
@@ -351,11 +351,11 @@ void FlexGrid::reloadFromData()
                                                         std::vector<FlexGridModel::Cell>(size_t(fields) + 1));
     for (int f = 0; f < fields; ++f)
         cells[0][size_t(f) + 1].text = data_->fieldName(f);
-    for (int r = 0; r < n; ++r) {
-        const std::vector<db::Value> values = data_->rowAt(r);
+    data_->readRows(0, n, [&](int r, std::vector<db::Value>& values) {
         for (int f = 0; f < fields && f < int(values.size()); ++f)
             cells[size_t(r) + 1][size_t(f) + 1].text = shownValue(values[size_t(f)], f);
-    }
+        return true;
+    });
     model_->load(std::move(cells), fields + 1);
     model_->setFixed(1, 1);
     for (int c = 0; c <= fields; ++c)
