@@ -74,7 +74,10 @@ void demoDiagnoses(db::Database& d)
 
 void declareDrugTables()
 {
-    declare({"Pelko.mdb", "Recepti", drugColumns(), {"CREATE INDEX Recepti_Sifra ON Recepti (Sifra)"}, {}});
+    declare({"Pelko.mdb", "Recepti", drugColumns(),
+             {"CREATE INDEX Recepti_Sifra ON Recepti (Sifra)",
+              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
+             {}});
     declare({"Lista.mdb", "MKB", {text("Sifra"), text("Hrvatski"), text("Latinski"), text("Napomena")},
              {"CREATE INDEX MKB_Sifra ON MKB (Sifra)"}, demoDiagnoses});
 }
