@@ -78,26 +78,27 @@ int LinkLabel::heightForWidth(int width) const
 bool LinkLabel::event(QEvent* e)
 {
     switch (e->type()) {
-    // The label prepares its text when it is polished, restyled, refonted or resized.
+    // The label prepares its text when it is polished, restyled, refonted or resized,
+    // and works on it when it is painted, pointed at, focused or asked for its menu.
     case QEvent::Polish:
     case QEvent::PolishRequest:
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange:
     case QEvent::ContentsRectChange:
-    case QEvent::Resize: {
+    case QEvent::Resize:
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::ContextMenu: {
         PlainTextScope plain(this);
         return QLabel::event(e);
     }
     default:
         return QLabel::event(e);
     }
-}
-
-void LinkLabel::paintEvent(QPaintEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::paintEvent(e);
 }
 
 void LinkLabel::click()
@@ -107,18 +108,6 @@ void LinkLabel::click()
     if (!url_.isEmpty())
         launcher().openUrl(url_);
     emit clicked();
-}
-
-void LinkLabel::mousePressEvent(QMouseEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::mousePressEvent(e);
-}
-
-void LinkLabel::mouseMoveEvent(QMouseEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::mouseMoveEvent(e);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
@@ -141,24 +130,6 @@ void LinkLabel::keyPressEvent(QKeyEvent* e)
     }
     PlainTextScope plain(this);
     QLabel::keyPressEvent(e);
-}
-
-void LinkLabel::focusInEvent(QFocusEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::focusInEvent(e);
-}
-
-void LinkLabel::focusOutEvent(QFocusEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::focusOutEvent(e);
-}
-
-void LinkLabel::contextMenuEvent(QContextMenuEvent* e)
-{
-    PlainTextScope plain(this);
-    QLabel::contextMenuEvent(e);
 }
 
 void LinkLabel::changeEvent(QEvent* e)
