@@ -22,6 +22,14 @@ namespace benchpractice {
 inline int scale() { return qEnvironmentVariable("PELKO_BENCH_SIZE") == QLatin1String("large") ? 16 : 1; }
 inline int sized(int n) { return n * scale(); }
 
+// One row written through a statement prepared once for a whole fill.
+inline void run(db::Statement& st, const db::Params& p)
+{
+    st.reset();
+    st.bindAll(p);
+    st.step();
+}
+
 // The practice's folder: $PELKO_BENCH_PRACTICE, or the benchmark's default (with
 // "_large" for the large practice).
 inline QString folder(const QString& defaultFolder)

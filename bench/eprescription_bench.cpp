@@ -51,11 +51,7 @@ void ensureData()
                                      "RequestId, Prioritet) VALUES (?, 'ReceptHRV_NMW', ?, 1, ?, ?, 7)");
         db::Statement ack(kovradb, "INSERT INTO StatusPoruka (RequestId, AckTypeCode, ReasonText) VALUES (?, ?, ?)");
         db::Statement storno(kovradb, "INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)");
-        auto run = [](db::Statement& st, const db::Params& p) {
-            st.reset();
-            st.bindAll(p);
-            st.step();
-        };
+        using benchpractice::run;
         // Two years and two months before the day of the run, spread evenly whatever their number.
         const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
         const qint64 spacing = std::max<qint64>(1, qint64(600) * 100000 / kPrescriptions);

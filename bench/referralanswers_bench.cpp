@@ -76,11 +76,7 @@ void ensureData()
         db::Statement finding(kovradb, "INSERT INTO OSKZZIBOLUputnica2 (IdentifikatorUputnice, VrijemeObavljanja, "
                                        "IdentifikacijskiBroj, PrezimePacijenta, ImePacijenta, DatumRodjenja) "
                                        "VALUES (?, ?, ?, 'PREZIME', 'IME', '1970-01-01')");
-        auto run = [](db::Statement& st, const db::Params& p) {
-            st.reset();
-            st.bindAll(p);
-            st.step();
-        };
+        using benchpractice::run;
         // The referrals of the two years before today, spread evenly, whatever their number.
         const QDateTime start(today.addDays(-700), QTime(8, 0));
         const qint64 spacing = std::max<qint64>(1, qint64(600) * 100000 / kReferrals);

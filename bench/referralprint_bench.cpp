@@ -69,11 +69,7 @@ void ensureData()
                                      "VALUES (?, 'SKZZIBOLUputnica2_NMW', ?, 1, ?)");
         db::Statement ack(kovradb, "INSERT INTO StatusPoruka (RequestId, AckTypeCode) VALUES (?, 'Accepted')");
         db::Statement storno(kovradb, "INSERT INTO Storno (Id, IdentifikatorPoruke) VALUES (?, ?)");
-        auto run = [](db::Statement& st, const db::Params& p) {
-            st.reset();
-            st.bindAll(p);
-            st.step();
-        };
+        using benchpractice::run;
         const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
         for (int i = 0; i < kReferrals; ++i) {
             const qint64 id = 1000000 + i;
