@@ -350,11 +350,33 @@ QDateTime readDateTime(QStringView text, QStringView pattern)
 
 QDate readDate(QStringView text, QStringView pattern) { return readDateTime(text, pattern).date(); }
 
+QString networkDateTime(const QDateTime& t)
+{
+    const QDate d = t.date();
+    if (!t.isValid() || d.year() < 0 || d.year() > 9999) return formatDateTime(t, u"dd.MM.yyyy HH:mm:ss");
+    const QTime tm = t.time();
+    QString out(19, Qt::Uninitialized);
+    QChar* p = out.data();
+    putTwo(p, d.day());
+    *p++ = u'.';
+    putTwo(p, d.month());
+    *p++ = u'.';
+    putTwo(p, d.year() / 100);
+    putTwo(p, d.year() % 100);
+    *p++ = u' ';
+    putTwo(p, tm.hour());
+    *p++ = u':';
+    putTwo(p, tm.minute());
+    *p++ = u':';
+    putTwo(p, tm.second());
+    return out;
+}
+
 QString text(const QDateTime& t)
 {
     if (!t.isValid()) return {};
     if (t.time() == QTime(0, 0)) return shortDate(t.date());
-    return formatDateTime(t, u"dd.MM.yyyy HH:mm:ss");
+    return networkDateTime(t);
 }
 
 QDate fromOldLiteral(QStringView s)

@@ -64,7 +64,7 @@ QString shortDate(const QDate& d);  // "dd.MM.yyyy"
 QString visitDate(const QDate& d);  // "dd.MM.yy"
 inline QString fileStamp(const QDateTime& t) { return formatDateTime(t, u"ddMMyyHHmmss"); }
 inline QString networkStamp(const QDateTime& t) { return formatDateTime(t, u"yyyyMMddHHmmss"); }
-inline QString networkDateTime(const QDateTime& t) { return formatDateTime(t, u"dd.MM.yyyy HH:mm:ss"); }
+QString networkDateTime(const QDateTime& t);  // "dd.MM.yyyy HH:mm:ss"
 // Dates in the database: "2017-03-07" and "2017-03-07 12:00:00".
 QString isoDate(const QDate& d);  // "yyyy-MM-dd"
 inline QString isoDateTime(const QDateTime& t) { return formatDateTime(t, u"yyyy-MM-dd HH:mm:ss"); }

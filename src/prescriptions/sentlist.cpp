@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/keptconnection.h"
+#include "platform/format.h"
 #include "platform/print/fonts.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
@@ -16,6 +17,9 @@
 #include "prescriptions/recept.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace prescriptions {
 
@@ -26,15 +30,32 @@ const QColor refused(255, 0, 0);
 const QColor cancellationAsked(0, 0, 255);
 const QColor pending(0, 0, 0);
 
-struct Sent {
-    qint64 id = 0;
-    QString time;  // the prescribing moment as the list shows it
-    QString name, form;
-};
+// Every e-prescription of the patient sent after a moment, one row per drug line
+// and answer, in the order the list shows them: by prescribing moment, prescription
+// and drug line, each prescription's answers in the order they came. With it the
+// first queue row of its message and whether the answer's cancellation was asked
+// and confirmed. A prescription failed at the companion, or without a request id
+// yet, comes with the answers of its request id all the same: the list shows none.
+const QString sentSql = QStringLiteral(
+    "SELECT p.Id, p.DatumVrijemePropisivanja, p.Sifra, q.Exception, q.RequestId, a.AckTypeCode, a.ReasonText, "
+    "EXISTS (SELECT 1 FROM Storno WHERE IdentifikatorPoruke = q.RequestId), "
+    "EXISTS (SELECT 1 FROM OStorno WHERE IdentifikatorPoruke = q.RequestId), a.ID "
+    "FROM (SELECT r.Id, r.DatumVrijemePropisivanja, l.SifraLijekaSupstance AS Sifra, min(l.Id) AS Redak "
+    "      FROM ReceptHRV r JOIN ReceptHRVLijekovi l ON l.IdReceptHRV = r.Id "
+    "      WHERE r.IdentifikacijskiBrojPacijenta = ? AND r.DatumVrijemePropisivanja > ? "
+    "      GROUP BY r.Id, r.DatumVrijemePropisivanja, l.SifraLijekaSupstance) p "
+    "LEFT JOIN PorukeZaSlanje q ON q.ID = (SELECT ID FROM PorukeZaSlanje WHERE IdentifikatorPoruke = p.Id "
+    "    AND TipPoruke IN ('ReceptHRV', 'ReceptHRV_NMW') ORDER BY ID LIMIT 1) "
+    "LEFT JOIN StatusPoruka a ON a.RequestId = q.RequestId "
+    "ORDER BY p.DatumVrijemePropisivanja, p.Id, p.Redak, a.ID");
+// The drugs of the codes listed (a JSON array): for each code by its place in the
+// array, the rows of the drug table in their order; the first one names the drug.
+const QString drugsSql = QStringLiteral(
+    "SELECT j.key, r.NazivLijeka, r.Oblik FROM json_each(?) j JOIN Recepti r ON r.Sifra = j.value "
+    "ORDER BY j.key, r.ID");
 
-struct Line {
-    QColor colour;
-    QString text;
+struct Drug {
+    QString name, form;
 };
 
 }  // namespace
@@ -42,87 +63,77 @@ struct Line {
 void EPrescriptionSender::refreshSentPrescriptions()
 {
     const QString mbo = core::state().patientData.mbo();
-    std::vector<Line> answered, waiting;
+    std::vector<ui::RichTextView::Piece> answered, waiting;
     if (!mbo.trimmed().isEmpty() && QFileInfo::exists(core::kovraDatabaseName)) {
         // The list is polled while its tab shows: both files stay open between looks.
         db::KeptConnection& kovradb = db::KeptConnection::of(core::kovraDatabaseName);
         const bool withDrugs = QFileInfo::exists(QStringLiteral("Pelko.mdb"));
-        // Every e-prescription of the patient sent after today's midnight.
-        const auto rows = kovradb.rows(
-            QStringLiteral("SELECT DISTINCT r.Id, r.DatumVrijemePropisivanja, l.SifraLijekaSupstance "
-                           "FROM ReceptHRV r JOIN ReceptHRVLijekovi l ON l.IdReceptHRV = r.Id "
-                           "WHERE r.IdentifikacijskiBrojPacijenta = ? AND r.DatumVrijemePropisivanja > ? "
-                           "ORDER BY r.DatumVrijemePropisivanja, r.Id"),
-            {mbo, db::Value(QDateTime(pclock::today(), QTime(0, 0)))});
+        const auto rows = kovradb.rows(sentSql, {mbo, db::Value(QDateTime(pclock::today(), QTime(0, 0)))});
+        // The drug's name and form from the practice's drug table; a drug that has
+        // left it shows by its code. Every code is looked up in one reading.
+        QHash<QString, Drug> drugs;
+        QJsonArray codes;
         for (const auto& r : rows) {
-            Sent p;
-            p.id = r[0].toInt();
-            p.time = r[1].toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-            // The drug's name and form from the practice's drug table; a drug that has
-            // left it shows by its code.
-            std::vector<std::vector<db::Value>> drug;
-            if (withDrugs)
-                drug = db::KeptConnection::of(QStringLiteral("Pelko.mdb"))
-                           .rows(QStringLiteral("SELECT NazivLijeka, Oblik FROM Recepti WHERE Sifra = ? ORDER BY ID LIMIT 1"),
-                                 {r[2]});
-            p.name = drug.empty() || drug[0][0].isNull() ? r[2].toString() : drug[0][0].toString();
-            p.form = drug.empty() ? QString() : drug[0][1].toString();
-            const QString head = p.time + QStringLiteral("  ") + p.name + QStringLiteral("  ") + p.form;
-
-            const auto queued = kovradb.rows(
-                QStringLiteral("SELECT Exception, RequestId FROM PorukeZaSlanje WHERE IdentifikatorPoruke = ? "
-                               "AND TipPoruke IN ('ReceptHRV', 'ReceptHRV_NMW') ORDER BY ID LIMIT 1"),
-                {p.id});
-            const QString exception = queued.empty() ? QString() : queued[0][0].toString();
-            const QString requestId = queued.empty() ? QString() : queued[0][1].toString();
+            const QString code = r[2].toString();
+            if (drugs.contains(code)) continue;
+            drugs.insert(code, Drug{code, QString()});
+            codes.append(r[2].isNull() ? QJsonValue() : QJsonValue(code));
+        }
+        if (withDrugs && !codes.isEmpty()) {
+            std::vector<bool> named(size_t(codes.size()), false);
+            for (const auto& d : db::KeptConnection::of(QStringLiteral("Pelko.mdb"))
+                                     .rows(drugsSql, {QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))})) {
+                const qint64 at = d[0].toInt();
+                if (at < 0 || at >= codes.size() || named[size_t(at)]) continue;
+                named[size_t(at)] = true;
+                Drug& drug = drugs[codes[int(at)].toString()];
+                if (!d[1].isNull()) drug.name = d[1].toString();
+                drug.form = d[2].toString();
+            }
+        }
+        for (size_t i = 0; i < rows.size();) {
+            // The rows of one drug line of one prescription, one per answer.
+            size_t end = i + 1;
+            while (end < rows.size() && rows[end][0] == rows[i][0] && rows[end][2] == rows[i][2]) ++end;
+            const auto& r = rows[i];
+            const Drug& drug = drugs[r[2].toString()];
+            const QString time = fmt::networkDateTime(r[1].toDateTime());
+            const QString head = time + QStringLiteral("  ") + drug.name + QStringLiteral("  ") + drug.form;
+            const QString exception = r[3].toString();
+            const QString requestId = r[4].toString();
             if (!exception.isEmpty()) {
                 // Failed at the companion: it will not be answered.
-                answered.push_back({refused, head + QStringLiteral(" - Greška ") + exception.simplified()});
-                continue;
-            }
-            const auto answers =
-                requestId.isEmpty()
-                    ? std::vector<std::vector<db::Value>>{}
-                    : kovradb.rows(QStringLiteral("SELECT AckTypeCode, ReasonText FROM StatusPoruka "
-                                                  "WHERE RequestId = ? ORDER BY ID"),
-                                   {requestId});
-            if (answers.empty()) {
-                waiting.push_back({pending, head});
-                continue;
-            }
-            for (const auto& a : answers) {
-                if (a[0].toString() == QLatin1String("Accepted")) {
-                    answered.push_back({accepted, head + QStringLiteral(" - Accepted ")});
-                    const QString indent = QString(19, u' ') + p.name + QStringLiteral("  ") + p.form;
-                    if (!kovradb.scalar(QStringLiteral("SELECT 1 FROM Storno WHERE IdentifikatorPoruke = ? LIMIT 1"),
-                                        {requestId})
-                             .isNull())
-                        answered.push_back({cancellationAsked, indent + QStringLiteral(" - Zatraženo storniranje")});
-                    if (!kovradb.scalar(QStringLiteral("SELECT 1 FROM OStorno WHERE IdentifikatorPoruke = ? LIMIT 1"),
-                                        {requestId})
-                             .isNull())
-                        answered.push_back({refused, indent + QStringLiteral(" - Storniranje potvrđeno")});
-                } else {
-                    answered.push_back({refused, head + QStringLiteral(" - Greška ") + core::errorText(a[1].toString())});
+                answered.push_back({head + QStringLiteral(" - Greška ") + exception.simplified() + QStringLiteral("\r\n"),
+                                    refused});
+            } else if (requestId.isEmpty() || r[9].isNull()) {
+                waiting.push_back({head + QStringLiteral("\r\n"), pending});
+            } else {
+                for (size_t a = i; a < end; ++a) {
+                    if (rows[a][5].toString() == QLatin1String("Accepted")) {
+                        answered.push_back({head + QStringLiteral(" - Accepted \r\n"), accepted});
+                        const QString indent = QString(19, u' ') + drug.name + QStringLiteral("  ") + drug.form;
+                        if (rows[a][7].toInt() != 0)
+                            answered.push_back({indent + QStringLiteral(" - Zatraženo storniranje\r\n"), cancellationAsked});
+                        if (rows[a][8].toInt() != 0)
+                            answered.push_back({indent + QStringLiteral(" - Storniranje potvrđeno\r\n"), refused});
+                    } else {
+                        answered.push_back({head + QStringLiteral(" - Greška ") + core::errorText(rows[a][6].toString()) +
+                                                QStringLiteral("\r\n"),
+                                            refused});
+                    }
                 }
             }
+            i = end;
         }
     }
 
     ui::RichTextView* rt1 = w.rt1;
-    rt1->clearAll();
     const QString mono = print::familyFor(QStringLiteral("Courier New CE"));
     QFont font(mono);
     font.setPointSizeF(10);
-    rt1->setFont(font);
-    rt1->setSelFontName(mono);
-    rt1->setSelFontSize(10);
-    for (const auto* part : {&answered, &waiting}) {
-        for (const Line& l : *part) {
-            rt1->setSelColor(l.colour);
-            rt1->insertText(l.text + QStringLiteral("\r\n"));
-        }
-    }
+    if (rt1->font() != font) rt1->setFont(font);
+    answered.insert(answered.end(), waiting.begin(), waiting.end());
+    rt1->showPieces(mono, 10, answered);
 }
 
 void EPrescriptionSender::changeOfferedPackages()

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 
 namespace referrals {
@@ -25,8 +27,6 @@ const QString queueRowSql = QStringLiteral("SELECT Exception, RequestId FROM Por
                                            "IdentifikatorPoruke = ? AND TipPoruke IN (?, ?) ORDER BY ID LIMIT 1");
 const QString acknowledgementSql =
     QStringLiteral("SELECT AckTypeCode, ReasonText FROM StatusPoruka WHERE RequestId = ? ORDER BY ID LIMIT 1");
-const QString cancellationRequestedSql = QStringLiteral("SELECT 1 FROM Storno WHERE IdentifikatorPoruke = ? LIMIT 1");
-const QString cancellationConfirmedSql = QStringLiteral("SELECT 1 FROM OStorno WHERE IdentifikatorPoruke = ? LIMIT 1");
 
 QString activityName(db::Database& pelko, const QString& code)
 {
@@ -52,13 +52,10 @@ const QString acceptedCode = QStringLiteral("Accepted");
 
 void showColoured(ui::RichTextView* box, const ColouredTexts& pieces)
 {
-    box->clearAll();
-    box->setSelFontName(print::familyFor(QStringLiteral("Courier New CE")));
-    box->setSelFontSize(10);
-    for (const ColouredText& p : pieces) {
-        box->setSelColor(p.colour);
-        box->insertText(p.text);
-    }
+    std::vector<ui::RichTextView::Piece> shown;
+    shown.reserve(pieces.size());
+    for (const ColouredText& p : pieces) shown.push_back({p.text, p.colour});
+    box->showPieces(print::familyFor(QStringLiteral("Courier New CE")), 10, shown);
 }
 
 ReferralQueueRow referralQueueRow(db::Database& kovradb, qint64 referralId)
@@ -68,50 +65,93 @@ ReferralQueueRow referralQueueRow(db::Database& kovradb, qint64 referralId)
     return {true, rows.front()[0].toString(), rows.front()[1].toString()};
 }
 
+namespace {
+
+// The patient's e-referrals issued after a moment, oldest first, one row per
+// procedure (one row with a Null procedure for a referral without any), with the
+// first queue row of the message, its first answer and whether the answer's
+// cancellation was asked and confirmed.
+const QString sentReferralsSql = QStringLiteral(
+    "SELECT u.Id, u.DatumIzdavanja, u.MedicinskaDjelatnostUpucivanja, q.Exception, q.RequestId, a.ID, a.AckTypeCode, "
+    "a.ReasonText, EXISTS (SELECT 1 FROM Storno WHERE IdentifikatorPoruke = q.RequestId), "
+    "EXISTS (SELECT 1 FROM OStorno WHERE IdentifikatorPoruke = q.RequestId), "
+    "p.Id, p.PostupakPlavaKnjiga, p.PPTPPostupak, p.TekstualniOpis "
+    "FROM SKZZIBOLUputnica2 u "
+    "LEFT JOIN PorukeZaSlanje q ON q.ID = (SELECT ID FROM PorukeZaSlanje WHERE IdentifikatorPoruke = u.Id "
+    "    AND TipPoruke IN (?, ?) ORDER BY ID LIMIT 1) "
+    "LEFT JOIN StatusPoruka a ON a.ID = (SELECT ID FROM StatusPoruka WHERE RequestId = q.RequestId ORDER BY ID LIMIT 1) "
+    "LEFT JOIN SKZZIBOLUputnica2Postupci p ON p.IdUputnice = u.Id "
+    "WHERE u.IdentifikacijskiBroj = ? AND u.DatumIzdavanja > ? "
+    "ORDER BY u.DatumIzdavanja, u.Id, p.Id");
+
+// The activities of the codes listed (a JSON array): for each code by its place in
+// the array, its rows of Djelatnosti in their order; the first one names it.
+const QString activityNamesSql = QStringLiteral(
+    "SELECT j.key, d.Djelatnost FROM json_each(?) j JOIN Djelatnosti d ON d.SifraDjelatnosti = j.value "
+    "ORDER BY j.key, d.rowid");
+
+}  // namespace
+
 ColouredTexts sentReferralLines(db::KeptConnection& kovradb, db::KeptConnection& pelko, const QString& identifier,
                                 const QDate& today)
 {
     ColouredTexts out;
     if (identifier.isEmpty()) return out;
-    const auto referrals = kovradb.rows(
-        QStringLiteral("SELECT Id, DatumIzdavanja, MedicinskaDjelatnostUpucivanja FROM SKZZIBOLUputnica2 WHERE "
-                       "IdentifikacijskiBroj = ? AND DatumIzdavanja > ? ORDER BY DatumIzdavanja, Id"),
-        {identifier, db::Value(QDateTime(today, QTime(0, 0)))});
-    for (const auto& r : referrals) {
-        const qint64 id = r[0].toInt();
+    const auto rows = kovradb.rows(sentReferralsSql, {referralType, referralType + QStringLiteral("_NMW"), identifier,
+                                                      db::Value(QDateTime(today, QTime(0, 0)))});
+    // The activities' names, all in one reading.
+    QHash<QString, QString> names;
+    QJsonArray codes;
+    for (const auto& r : rows) {
+        const QString code = r[2].toString();
+        if (names.contains(code)) continue;
+        names.insert(code, QString());
+        codes.append(r[2].isNull() ? QJsonValue() : QJsonValue(code));
+    }
+    if (!codes.isEmpty()) {
+        std::vector<bool> named(size_t(codes.size()), false);
+        for (const auto& d :
+             pelko.rows(activityNamesSql, {QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))})) {
+            const qint64 at = d[0].toInt();
+            if (at < 0 || at >= codes.size() || named[size_t(at)]) continue;
+            named[size_t(at)] = true;
+            names[codes[int(at)].toString()] = d[1].toString();
+        }
+    }
+    for (size_t i = 0; i < rows.size();) {
+        const auto& r = rows[i];
+        QString procedures;
+        size_t end = i;
+        for (; end < rows.size() && rows[end][0] == r[0]; ++end)
+            if (!rows[end][10].isNull())
+                procedures += rows[end][11].toString() + u' ' + rows[end][12].toString() + u' ' +
+                              rows[end][13].toString() + u' ';
+        i = end;
         const QString issued = fmt::text(r[1].toDateTime());
         const QString activity = r[2].toString();
-        QString procedures;
-        for (const auto& p : kovradb.rows(QStringLiteral("SELECT PostupakPlavaKnjiga, PPTPPostupak, TekstualniOpis FROM "
-                                                         "SKZZIBOLUputnica2Postupci WHERE IdUputnice = ? ORDER BY Id"),
-                                          {id}))
-            procedures += p[0].toString() + u' ' + p[1].toString() + u' ' + p[2].toString() + u' ';
-        const QString name = pelko.scalar(activityNameSql, {activity}).toString();
-        const QString head = issued + QStringLiteral("  ") + activity + u' ' + name + QStringLiteral("  ") + procedures;
+        const QString head =
+            issued + QStringLiteral("  ") + activity + u' ' + names.value(activity) + QStringLiteral("  ") + procedures;
 
-        const auto queued = kovradb.rows(queueRowSql, {id, referralType, referralType + QStringLiteral("_NMW")});
-        const QString exception = queued.empty() ? QString() : queued.front()[0].toString();
-        const QString requestId = queued.empty() ? QString() : queued.front()[1].toString();
+        const QString exception = r[3].toString();
+        const QString requestId = r[4].toString();
         if (!exception.isEmpty()) {
             out.push_back({head + QStringLiteral(" - Greška ") + exception + crlf + crlf, refusedColour});
             continue;
         }
-        const auto acks = requestId.isEmpty() ? std::vector<std::vector<db::Value>>{}
-                                              : kovradb.rows(acknowledgementSql, {requestId});
-        if (acks.empty()) {
+        if (requestId.isEmpty() || r[5].isNull()) {
             out.push_back({head + crlf, pendingColour});
             continue;
         }
-        if (acks.front()[0].toString() != acceptedCode) {
-            out.push_back({head + QStringLiteral(" - Greška ") + core::errorText(acks.front()[1].toString()) + crlf + crlf,
+        if (r[6].toString() != acceptedCode) {
+            out.push_back({head + QStringLiteral(" - Greška ") + core::errorText(r[7].toString()) + crlf + crlf,
                            refusedColour});
             continue;
         }
         out.push_back({head + QStringLiteral(" - Accepted ") + crlf + crlf, acceptedColour});
         const QString indent = QString(19, u' ') + issued + QStringLiteral("  ") + activity;
-        if (!kovradb.scalar(cancellationRequestedSql, {requestId}).isNull())
+        if (r[8].toInt() != 0)
             out.push_back({indent + QStringLiteral(" - Zatraženo storniranje") + crlf, cancelRequestedColour});
-        if (!kovradb.scalar(cancellationConfirmedSql, {requestId}).isNull())
+        if (r[9].toInt() != 0)
             out.push_back({indent + QStringLiteral(" - Storniranje potvrđeno") + crlf + crlf, refusedColour});
     }
     return out;

@@ -204,6 +204,21 @@ TEST(Format, NamedDateForms)
     EXPECT_EQ(fmt::text(d), u"02.11.2005");
 }
 
+TEST(Format, NamedFormsWrittenDirectlyAreThePatternsText)
+{
+    // The forms written for every row of a list are made without the pattern; they
+    // must give the pattern's text for any moment, a year outside four digits included.
+    const QDateTime moments[] = {
+        QDateTime(QDate(2005, 11, 2), QTime(14, 30, 0)), QDateTime(QDate(1, 1, 1), QTime(0, 0, 0)),
+        QDateTime(QDate(999, 9, 9), QTime(9, 9, 9, 999)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 500)),
+        QDateTime(QDate(12345, 6, 7), QTime(8, 9, 10)), QDateTime(QDate(-44, 3, 15), QTime(12, 0)), QDateTime()};
+    for (const QDateTime& t : moments) {
+        SCOPED_TRACE(t.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(fmt::networkDateTime(t), fmt::formatDateTime(t, u"dd.MM.yyyy HH:mm:ss"));
+        EXPECT_EQ(fmt::shortDate(t.date()), fmt::formatDate(t.date(), u"dd.MM.yyyy"));
+    }
+}
+
 TEST(Format, ReadDatesByPattern)
 {
     struct Case { const char* text; const char* pattern; QDateTime expected; } cases[] = {

@@ -104,6 +104,58 @@ TEST(RichTextView, PiecesInTheirColoursAndRtf)
     EXPECT_EQ(f.readAll(), rt.rtf());
 }
 
+TEST(RichTextView, PiecesShownAtOnceAreThePiecesInsertedOneByOneAndARepeatLeavesTheViewAlone)
+{
+    const std::vector<ui::RichTextView::Piece> pieces = {
+        {"08:00  AMOKSIL - Accepted \r\n", QColor(0, 128, 0)},
+        {"       AMOKSIL - Zatraženo storniranje\r\n\r\n", QColor(0, 0, 255)},
+        {"08:05  ", QColor(255, 0, 0)},
+        {"DOPUNSKI\rkraj", QColor(0, 0, 0)}};
+    ui::RichTextView byPieces, shown;
+    byPieces.insertText("staro\r\n");
+    byPieces.clearAll();
+    byPieces.setSelFontName("Courier New CE");
+    byPieces.setSelFontSize(10);
+    for (const auto& p : pieces) {
+        byPieces.setSelColor(p.colour);
+        byPieces.insertText(p.text);
+    }
+    shown.insertText("staro\r\n");
+    shown.showPieces("Courier New CE", 10, pieces);
+    EXPECT_EQ(shown.text(), byPieces.text());
+    EXPECT_EQ(shown.rtf(), byPieces.rtf());
+    EXPECT_EQ(shown.toHtml(), byPieces.toHtml());
+    EXPECT_EQ(shown.selStart(), byPieces.selStart());
+
+    // The same pieces again leave the view as it is: the user's selection stays.
+    QTextCursor c = shown.textCursor();
+    c.setPosition(2);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    shown.setTextCursor(c);
+    shown.showPieces("Courier New CE", 10, pieces);
+    EXPECT_EQ(shown.textCursor().selectedText(), ":00 ");
+    EXPECT_EQ(shown.text(), byPieces.text());
+
+    // Anything else is written anew: other pieces, another font, or the same pieces
+    // after the text was changed some other way.
+    auto other = pieces;
+    other[3].colour = QColor(255, 0, 0);
+    shown.showPieces("Courier New CE", 10, other);
+    EXPECT_FALSE(shown.textCursor().hasSelection());
+    EXPECT_NE(shown.rtf(), byPieces.rtf());
+    shown.showPieces("Courier New CE", 10, pieces);
+    EXPECT_EQ(shown.rtf(), byPieces.rtf());
+    shown.showPieces("Courier New CE", 12, pieces);
+    EXPECT_NE(shown.rtf(), byPieces.rtf());
+    shown.showPieces("Courier New CE", 10, pieces);
+    shown.insertText("dodano");
+    shown.showPieces("Courier New CE", 10, pieces);
+    EXPECT_EQ(shown.text(), byPieces.text());
+    shown.clearAll();
+    shown.showPieces("Courier New CE", 10, pieces);
+    EXPECT_EQ(shown.rtf(), byPieces.rtf());
+}
+
 class izbornik : public ui::Window {
     Q_OBJECT
 public:

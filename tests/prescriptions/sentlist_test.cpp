@@ -113,6 +113,14 @@ TEST_F(SentList, TheListFollowsTheAnswersAndTheTimerFollowsTheTab)
     open();
     showTab(1);
     EXPECT_EQ(lines(), (std::vector<Line>{{black, at(8, 0) + "  AMOKSIL  caps. 16x500 mg"}}));
+    // A tick with nothing new leaves the list as it is, with what the user selected in it.
+    auto* rt = w->ctl<ui::RichTextView>("rt1");
+    QTextCursor c = rt->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    rt->setTextCursor(c);
+    pclock::advance(10000);
+    EXPECT_EQ(rt->textCursor().selectedText(), "10.03");
     db::Database k("kovradb.mdb");
     k.exec("UPDATE PorukeZaSlanje SET RequestId = 'R1'");
     k.exec("INSERT INTO StatusPoruka (RequestId, AckTypeCode) VALUES ('R1', 'Accepted')");

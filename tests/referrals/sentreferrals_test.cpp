@@ -33,6 +33,7 @@ TEST_F(SentReferrals, EachAnswerInItsColourWithItsText)
     referral(1, today, "1100000", {{"22021", "", "Ortopantomogram"}, {"", "OK101", "Apikotomija"}, {"", "", "OPG"}});
     queued(1, "R1");
     ack("R1", "Accepted");
+    ack("R1", "E1", "E1");  // a later answer does not change the first one's
     cancelRequested("R1");
     cancelConfirmed("R1");
     // Refused with a known and an unknown code; a cancellation request does not show.

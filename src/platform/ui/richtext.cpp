@@ -9,11 +9,31 @@
 
 namespace ui {
 
+namespace {
+
+// Writes text at the cursor in that format; each line end starts a paragraph.
+void insertLines(QTextCursor& c, const QString& text, const QTextCharFormat& format)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const QStringList lines = t.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            c.insertBlock(c.blockFormat(), format);
+        if (!lines[i].isEmpty())
+            c.insertText(lines[i], format);
+    }
+}
+
+}  // namespace
+
 RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     next_ = currentCharFormat();
+    // Any change of the text (or of a piece's format) makes the next showPieces write.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { shown_.reset(); });
 }
 
 void RichTextView::setSelColor(const QColor& c) { next_.setForeground(c); }
@@ -34,16 +54,28 @@ void RichTextView::setSelAlignment(Qt::Alignment a)
 void RichTextView::insertText(const QString& text)
 {
     QTextCursor c = textCursor();
-    QString t = text;
-    t.replace("\r\n", "\n").replace('\r', '\n');
-    const QStringList lines = t.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            c.insertBlock(c.blockFormat(), next_);
-        if (!lines[i].isEmpty())
-            c.insertText(lines[i], next_);
-    }
+    insertLines(c, text, next_);
     setTextCursor(c);
+}
+
+void RichTextView::showPieces(const QString& family, double points, const std::vector<Piece>& pieces)
+{
+    if (shown_ && document() == shown_->document && shown_->family == family && shown_->points == points &&
+        shown_->pieces == pieces)
+        return;
+    clearAll();
+    setSelFontName(family);
+    setSelFontSize(points);
+    QTextCursor c = textCursor();
+    // One edit: the document is laid out once for all the pieces.
+    c.beginEditBlock();
+    for (const Piece& p : pieces) {
+        next_.setForeground(p.colour);
+        insertLines(c, p.text, next_);
+    }
+    c.endEditBlock();
+    setTextCursor(c);
+    shown_ = Shown{document(), family, points, pieces};
 }
 
 int RichTextView::selStart() const { return textCursor().position(); }

@@ -4,6 +4,9 @@
 // text; the same content can be saved as RTF for the outside word processor.
 #include <QTextEdit>
 
+#include <optional>
+#include <vector>
+
 namespace ui {
 
 class RichTextView : public QTextEdit {
@@ -26,6 +29,20 @@ public:
     void setSelStart(int pos);
     void moveToEnd();
     void clearAll();
+
+    // A piece of text in its colour; a line end inside (CR LF, LF or CR) starts a new
+    // paragraph.
+    struct Piece {
+        QString text;
+        QColor colour;
+        bool operator==(const Piece&) const = default;
+    };
+    // Empties the view and writes the pieces in that font, as clearAll, setSelFontName,
+    // setSelFontSize and then setSelColor + insertText for each piece would, laid out
+    // once. A view that still shows exactly what the same call wrote last is left as
+    // it is (a list polled every few seconds keeps its scroll position and selection,
+    // and costs nothing, while nothing changed).
+    void showPieces(const QString& family, double points, const std::vector<Piece>& pieces);
     // The plain text with CR LF line ends.
     QString text() const;
 
@@ -36,6 +53,14 @@ public:
 
 private:
     QTextCharFormat next_;
+    // What showPieces wrote last; forgotten at any change of the document.
+    struct Shown {
+        const QTextDocument* document = nullptr;
+        QString family;
+        double points = 0;
+        std::vector<Piece> pieces;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace ui
