@@ -14,8 +14,10 @@
 
 namespace {
 
-// The patient with the most magistral lines, so that every view has rows to show.
-QString patient;
+// A patient whose view has rows to show: for the magistral view the one with the
+// most magistral lines, for the other two one with ordinary lines and the most
+// referrals (a patient's consumption lines are all of one kind).
+QString patient[3];
 
 const int kPatients = benchpractice::sized(20000);
 const int kConsumption = benchpractice::sized(200000);
@@ -33,10 +35,14 @@ void prepare()
         synth::fillConsumptionLog(pelko, kPatients, kConsumption);
         synth::fillReferralLog(pelko, kReferrals, QDate(2016, 1, 1), QDate(2017, 12, 31), 1);
     }
-    patient = pelko
-                  .scalar("SELECT Sfp FROM RpPotrosnja WHERE Pakiranje = 99999 GROUP BY Sfp "
-                          "ORDER BY count(*) DESC, Sfp LIMIT 1")
-                  .toString();
+    patient[1] = pelko
+                     .scalar("SELECT Sfp FROM RpPotrosnja WHERE Pakiranje = 99999 GROUP BY Sfp "
+                             "ORDER BY count(*) DESC, Sfp LIMIT 1")
+                     .toString();
+    patient[0] = patient[2] = pelko
+                                  .scalar("SELECT SifPac FROM Uputnice WHERE SifPac IN (SELECT Sfp FROM RpPotrosnja "
+                                          "WHERE Pakiranje <> 99999) GROUP BY SifPac ORDER BY count(*) DESC, SifPac LIMIT 1")
+                                  .toString();
     done = true;
 }
 
@@ -44,7 +50,7 @@ void OverviewView_layer(benchmark::State& state)
 {
     prepare();
     auto* w = ui::window<prescriptions::potrpup>();
-    w->ctl("Label1")->setProperty("text", patient);
+    w->ctl("Label1")->setProperty("text", patient[state.range(0)]);
     const auto view = prescriptions::potrpup::View(state.range(0));
     int rows = 0;
     for (auto _ : state) {
@@ -52,6 +58,7 @@ void OverviewView_layer(benchmark::State& state)
         rows = w->findChild<ui::DataControl*>("Data1")->rowCount();
         benchmark::DoNotOptimize(rows);
     }
+    if (rows == 0) state.SkipWithError("the view shows no rows");
     state.counters["rows"] = rows;
 }
 // Raw SQLite: the patient's lines of the view with their names, in order.
@@ -77,7 +84,7 @@ void OverviewView_raw(benchmark::State& state)
     qint64 rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* s = r.st(query);
-        sqlite3_bind_int64(s, 1, patient.toLongLong());
+        sqlite3_bind_int64(s, 1, patient[state.range(0)].toLongLong());
         benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
     }
     state.counters["rows"] = double(rows);
