@@ -12,6 +12,7 @@
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/ui/richtext.h"
 #include "prescriptions/consumptionlog.h"
 #include "prescriptions/eprescription.h"
 #include "prescriptions/recept.h"
@@ -115,6 +116,26 @@ void RefreshSentPrescriptions_layer(benchmark::State& state)
     if (text.count('\n') < 8) state.SkipWithError("the list is short");
     state.counters["bytes"] = double(text.toUtf8().size());
 }
+// The same poll when the list has changed since the last one (here: the text was
+// touched between polls), so that the list is written anew.
+void BM_RefreshSentPrescriptionsWritten(benchmark::State& state)
+{
+    ensureData();
+    auto* w = ui::window<prescriptions::recept>();
+    w->showWindow();
+    auto* rt1 = w->ctl<ui::RichTextView>("rt1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt1->insertText(QStringLiteral(" "));
+        state.ResumeTiming();
+        w->refreshSentPrescriptions();
+    }
+    const QString text = rt1->property("plainText").toString();
+    if (text.count('\n') < 8 || text.endsWith(' ')) state.SkipWithError("the list was not written");
+    state.counters["bytes"] = double(text.toUtf8().size());
+}
+BENCHMARK(BM_RefreshSentPrescriptionsWritten)->Unit(benchmark::kMillisecond);
+
 // Raw SQLite: the patient's e-prescriptions of today with the drug's name and form,
 // the queue row, every answer and the two cancellation marks, in one query.
 void RefreshSentPrescriptions_raw(benchmark::State& state)
