@@ -4,6 +4,7 @@
 #include "prescriptions/schema_prescriptions.h"
 
 #include "platform/schema/schema.h"
+#include "reception/schema.h"
 
 #include <QFileInfo>
 
@@ -31,19 +32,7 @@ void declareList(Table t)
 
 void declarePrescriptionTables()
 {
-    // 3 BrPak, s and d are the practice's own and stay across a new drug list. R1
-    // is the empty text unless a row is hidden with "99": the drug grid shows only
-    // rows whose R1 holds a value.
-    declare({"Pelko.mdb", "Recepti",
-             {counter("ID"), text("NazivLijeka"), text("Oblik"), text("BrPak"), text("Signatura"), double_("Cijena"),
-              double_("Doplata"), text("Sifra", 10), text("SifraPakiranja"), text("Rp"), text("ListaVrijednost"),
-              integer("Indikacija1"), integer("Indikacija2"), withDefault(text("R1"), "''"), text("Doza"),
-              text("Opis"), text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"),
-              text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
-             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)",
-              // The find box looks drugs up by the beginning of their name.
-              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
-             {}});
+    reception::declareDrugTable();
     // The package forms: a code and the text that goes into the quantity line.
     declare({"Pelko.mdb", "OblikLijeka", {text("Sifra"), text("Naziv")}, {}, demoRows("OblikLijeka")});
     declareList({"Lista.mdb", "Lista",

@@ -6,6 +6,8 @@ namespace reception {
 void declareSchema();
 // The drug table and the ICD-10 list (schema_drugs.cpp).
 void declareDrugTables();
+// The practice's drug table alone, as the prescriptions' windows also declare it.
+void declareDrugTable();
 
 // The visit table's columns in position order (130 of them). Many routines read a
 // visit row by position, so this order is part of the table's definition.

@@ -10,34 +10,6 @@ using namespace schema;
 
 namespace {
 
-std::vector<Column> drugColumns()
-{
-    return {counter("ID"),
-            text("NazivLijeka"),
-            text("Oblik"),
-            text("BrPak"),             // offered number of packages
-            text("Signatura"),         // default signature
-            double_("Cijena"),
-            double_("Doplata"),
-            text("Sifra", 10),         // the drug code, one row per code
-            text("SifraOblika"),       // package-form code
-            text("Rp"),                // list mark
-            text("ListaKol16"),        // column 16 of the national list
-            integer("Indikacija1"),
-            integer("Indikacija2"),
-            text("R1"),
-            text("Doza"),
-            text("Opis"),
-            text("SifraIstovrsneSkupine"),
-            double_("BrJed"),
-            text("Boja", 1),
-            double_("JedCij"),
-            text("GenerickoIme"),
-            text("Defektura"),         // 21: the shortage text; empty while available
-            text("s"),
-            text("d")};
-}
-
 void demoDiagnoses(db::Database& d)
 {
     // Demo rows: the dental codes a new practice starts with, until the insurer's
@@ -72,12 +44,27 @@ void demoDiagnoses(db::Database& d)
 
 }  // namespace
 
-void declareDrugTables()
+void declareDrugTable()
 {
-    declare({"Pelko.mdb", "Recepti", drugColumns(),
-             {"CREATE INDEX Recepti_Sifra ON Recepti (Sifra)",
+    // 3 BrPak, s and d are the practice's own and stay across a new drug list. R1
+    // is the empty text unless a row is hidden with "99": the drug grid shows only
+    // rows whose R1 holds a value. 21 Defektura is the shortage text, empty while
+    // the drug is available.
+    declare({"Pelko.mdb", "Recepti",
+             {counter("ID"), text("NazivLijeka"), text("Oblik"), text("BrPak"), text("Signatura"), double_("Cijena"),
+              double_("Doplata"), text("Sifra", 10), text("SifraPakiranja"), text("Rp"), text("ListaVrijednost"),
+              integer("Indikacija1"), integer("Indikacija2"), withDefault(text("R1"), "''"), text("Doza"),
+              text("Opis"), text("SifraIstovrsneSkupine"), text("BrJed"), text("Boja", 1), double_("JedCij"),
+              text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
+             {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)",
+              // The find box looks drugs up by the beginning of their name.
               "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
              {}});
+}
+
+void declareDrugTables()
+{
+    declareDrugTable();
     declare({"Lista.mdb", "MKB", {text("Sifra"), text("Hrvatski"), text("Latinski"), text("Napomena")},
              {"CREATE INDEX MKB_Sifra ON MKB (Sifra)"}, demoDiagnoses});
 }
