@@ -64,6 +64,10 @@ void undrawAll(db::Database& pelko)
     tx.commit();
 }
 
+// Every visit drawn. The fill draws what is not drawn yet, so a practice that an
+// earlier run left drawn is not drawn again from nothing (minutes at the large size).
+void drawWhole(db::Database& pelko) { core::fillDrawers(pelko); }
+
 // The visits of November 2017 not drawn yet.
 void undrawNovember(db::Database& pelko)
 {
@@ -169,8 +173,7 @@ void BM_FillOneMonth(benchmark::State& state)
 {
     practice();
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    undrawAll(pelko);
-    core::fillDrawers(pelko);
+    drawWhole(pelko);
     qint64 visits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,8 +193,7 @@ void drawnOnce()
     static bool done = false;
     if (done) return;
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    undrawAll(pelko);
-    core::fillDrawers(pelko);
+    drawWhole(pelko);
     done = true;
 }
 
@@ -281,8 +283,7 @@ void BM_ActivationNothingNew(benchmark::State& state)
     practice();
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        undrawAll(pelko);
-        core::fillDrawers(pelko);
+        drawWhole(pelko);
     }
     class Opener : public ui::Window {
     public:
