@@ -277,6 +277,24 @@ void BM_GroupInvoice_raw(benchmark::State& state)
     state.counters["items"] = double(items);
 }
 
+// The invoice window the drawers are opened from (and go back to).
+class Opener : public ui::Window {
+public:
+    Opener() : ui::Window(QStringLiteral("protskuprac")) {}
+};
+
+Opener* opener()
+{
+    static bool registered = false;
+    if (!registered) {
+        ui::registerWindow<Opener>(QStringLiteral("protskuprac"));
+        registered = true;
+    }
+    auto* o = ui::window<Opener>();
+    o->showWindow();
+    return o;
+}
+
 // The window over the drawers of the whole practice, everything drawn already.
 void BM_ActivationNothingNew(benchmark::State& state)
 {
@@ -285,18 +303,24 @@ void BM_ActivationNothingNew(benchmark::State& state)
         db::Database pelko(QStringLiteral("Pelko.mdb"));
         drawWhole(pelko);
     }
-    class Opener : public ui::Window {
-    public:
-        Opener() : ui::Window(QStringLiteral("protskuprac")) {}
-    };
-    ui::registerWindow<Opener>(QStringLiteral("protskuprac"));
-    auto* opener = ui::window<Opener>();
+    Opener* from = opener();
     auto* w = ui::window<invoices::ladica>();
-    opener->showWindow();
-    ui::openFrom(opener, w);
+    ui::openFrom(from, w);
     QCoreApplication::processEvents();
-    benchpractice::timeActivation(state, w, opener);
+    benchpractice::timeActivation(state, w, from);
     state.counters["rows"] = double(w->Data1->rowCount());
+}
+
+// Twenty openings of the drawers' window, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    practice();
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        drawWhole(pelko);
+    }
+    Opener* from = opener();
+    benchpractice::twentyOpenings<invoices::ladica>(state, [from] { ui::openFrom(from, ui::window<invoices::ladica>()); });
 }
 
 }  // namespace
@@ -307,5 +331,6 @@ BENCHMARK(BM_GroupInvoice_layer)->Name("GroupInvoice/layer")->Unit(benchmark::kM
 BENCHMARK(BM_GroupInvoice_raw)->Name("GroupInvoice/raw")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FillOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ActivationNothingNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }
