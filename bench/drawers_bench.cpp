@@ -4,7 +4,8 @@
 //  - the first fill of the whole practice, against raw SQLite inserting the same
 //    rows and marking the same visits;
 //  - the fill of one month of closed visits;
-//  - an activation of the drawer window that finds nothing new to draw;
+//  - an activation of the drawer window that finds nothing new to draw, and
+//    twenty openings of the window with the growth of the peak memory;
 //  - the group invoice's selection and marking of 3,000 items with its header row,
 //    against raw SQLite doing the same.
 //
