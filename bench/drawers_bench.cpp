@@ -4,7 +4,8 @@
 //  - the first fill of the whole practice, against raw SQLite inserting the same
 //    rows and marking the same visits;
 //  - the fill of one month of closed visits;
-//  - an activation of the drawer window that finds nothing new to draw;
+//  - an activation of the drawer window that finds nothing new to draw, and
+//    twenty openings of the window with the growth of the peak memory;
 //  - the group invoice's selection and marking of 3,000 items with its header row,
 //    against raw SQLite doing the same.
 //
@@ -63,6 +64,10 @@ void undrawAll(db::Database& pelko)
     pelko.exec(QStringLiteral("DELETE FROM Ladice"));
     tx.commit();
 }
+
+// Every visit drawn. The fill draws what is not drawn yet, so a practice that an
+// earlier run left drawn is not drawn again from nothing (minutes at the large size).
+void drawWhole(db::Database& pelko) { core::fillDrawers(pelko); }
 
 // The visits of November 2017 not drawn yet.
 void undrawNovember(db::Database& pelko)
@@ -169,8 +174,7 @@ void BM_FillOneMonth(benchmark::State& state)
 {
     practice();
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    undrawAll(pelko);
-    core::fillDrawers(pelko);
+    drawWhole(pelko);
     qint64 visits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,8 +194,7 @@ void drawnOnce()
     static bool done = false;
     if (done) return;
     db::Database pelko(QStringLiteral("Pelko.mdb"));
-    undrawAll(pelko);
-    core::fillDrawers(pelko);
+    drawWhole(pelko);
     done = true;
 }
 
@@ -275,27 +278,50 @@ void BM_GroupInvoice_raw(benchmark::State& state)
     state.counters["items"] = double(items);
 }
 
+// The invoice window the drawers are opened from (and go back to).
+class Opener : public ui::Window {
+public:
+    Opener() : ui::Window(QStringLiteral("protskuprac")) {}
+};
+
+Opener* opener()
+{
+    static bool registered = false;
+    if (!registered) {
+        ui::registerWindow<Opener>(QStringLiteral("protskuprac"));
+        registered = true;
+    }
+    auto* o = ui::window<Opener>();
+    o->showWindow();
+    return o;
+}
+
 // The window over the drawers of the whole practice, everything drawn already.
 void BM_ActivationNothingNew(benchmark::State& state)
 {
     practice();
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
-        undrawAll(pelko);
-        core::fillDrawers(pelko);
+        drawWhole(pelko);
     }
-    class Opener : public ui::Window {
-    public:
-        Opener() : ui::Window(QStringLiteral("protskuprac")) {}
-    };
-    ui::registerWindow<Opener>(QStringLiteral("protskuprac"));
-    auto* opener = ui::window<Opener>();
+    Opener* from = opener();
     auto* w = ui::window<invoices::ladica>();
-    opener->showWindow();
-    ui::openFrom(opener, w);
+    ui::openFrom(from, w);
     QCoreApplication::processEvents();
-    benchpractice::timeActivation(state, w, opener);
+    benchpractice::timeActivation(state, w, from);
     state.counters["rows"] = double(w->Data1->rowCount());
+}
+
+// Twenty openings of the drawers' window, each after it was unloaded and freed.
+void BM_TwentyOpenings(benchmark::State& state)
+{
+    practice();
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        drawWhole(pelko);
+    }
+    Opener* from = opener();
+    benchpractice::twentyOpenings<invoices::ladica>(state, [from] { ui::openFrom(from, ui::window<invoices::ladica>()); });
 }
 
 }  // namespace
@@ -306,5 +332,6 @@ BENCHMARK(BM_GroupInvoice_layer)->Name("GroupInvoice/layer")->Unit(benchmark::kM
 BENCHMARK(BM_GroupInvoice_raw)->Name("GroupInvoice/raw")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FillOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ActivationNothingNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

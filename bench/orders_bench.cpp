@@ -134,7 +134,7 @@ documents::putnalog* travelOrder()
 
 const char* const listSql =
     "SELECT PutniNalog.ID, PutniNalog.Datum, Popis.Prezime, Popis.Ime, Popis.DatRodj, PutniNalog.Dg, "
-    "PutniNalog.UpucujeSe, PutniNalog.PrijevoznoSredstvo, PutniNalog.Pratitelj from PutniNalog, Popis ";
+    "PutniNalog.UpucujeSe, PutniNalog.PrijevoznoSredstvo, PutniNalog.Pratitelj ";
 
 // One of the two list views shown from the entry view, its events processed.
 void timeListView(benchmark::State& state, int which)
@@ -159,8 +159,11 @@ void rawTravelOrders(benchmark::State& state, bool onePatient)
     practice();
     benchpractice::Raw raw;
     qint64 rows = 0;
-    const std::string where = onePatient ? "WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID order by Datum"
-                                         : "WHERE PutniNalog.Sfp=Popis.ID order by Datum";
+    // All orders: walked by patient (the register then read in key order) and sorted.
+    const std::string where = onePatient ? "from PutniNalog, Popis WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID "
+                                           "order by Datum"
+                                         : "FROM PutniNalog INDEXED BY PutniNalog_PoPacijentu CROSS JOIN Popis ON "
+                                           "Popis.ID = PutniNalog.Sfp ORDER BY PutniNalog.Datum, PutniNalog.ID";
     for (auto _ : state) {
         sqlite3_stmt* s = raw.st(std::string(listSql) + where);
         if (onePatient) sqlite3_bind_int64(s, 1, kPatient);

@@ -39,7 +39,7 @@ const OrderKind kinds[] = {{"Putnal", "Putnal2", 1, "A5"}, {"PutnalV", "PutnalV2
 
 const QString listColumns = QStringLiteral(
     "SELECT PutniNalog.ID, PutniNalog.Datum, Popis.Prezime, Popis.Ime, Popis.DatRodj, PutniNalog.Dg, "
-    "PutniNalog.UpucujeSe, PutniNalog.PrijevoznoSredstvo, PutniNalog.Pratitelj from PutniNalog, Popis ");
+    "PutniNalog.UpucujeSe, PutniNalog.PrijevoznoSredstvo, PutniNalog.Pratitelj ");
 
 // Prints one side; true when it reached the printer.
 bool printSide(const QString& document, int orientation, bool pictures)
@@ -267,12 +267,16 @@ void putnalog::showList(int which)
     entry_->hide();
     Frame1->show();
     if (which == 0) {
-        Data1->setRecordSource(listColumns + QStringLiteral("WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID "
+        Data1->setRecordSource(listColumns + QStringLiteral("from PutniNalog, Popis WHERE PutniNalog.Sfp = ? and PutniNalog.Sfp=Popis.ID "
                                                             "order by Datum"),
                                {qint64(oldtext::val(Label9->text()))});
         listCaption_->setText(QStringLiteral("Prikaz putnih naloga po pacijentu"));
     } else {
-        Data1->setRecordSource(listColumns + QStringLiteral("WHERE PutniNalog.Sfp=Popis.ID order by Datum"));
+        // The orders walked patient by patient and sorted by date afterwards (ties in
+        // the order they were recorded), so that the register is read in key order.
+        Data1->setRecordSource(listColumns + QStringLiteral(
+            "FROM PutniNalog INDEXED BY PutniNalog_PoPacijentu CROSS JOIN Popis ON Popis.ID = PutniNalog.Sfp "
+            "ORDER BY PutniNalog.Datum, PutniNalog.ID"));
         listCaption_->setText(QStringLiteral("Prikaz svih putnih naloga"));
     }
     Data1->refresh();

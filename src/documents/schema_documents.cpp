@@ -32,11 +32,12 @@ void declareDocumentTables()
               text("Pratitelj"), text("DjelatnostA"), text("DjelatnostB"), text("DjelatnostC"), text("DjelatnostD"),
               withDefault(byte_("Oznaka"), "0"), text("VrstaPregleda", 2), text("SifraSpecijalista")},
              {"CREATE INDEX PutniNalog_Sfp ON PutniNalog (Sfp)", "CREATE INDEX PutniNalog_Datum ON PutniNalog (Datum)",
-              // The list of all orders reads its columns of the orders from this index
-              // alone, in date order and within a day in the order of their keys, instead
-              // of fetching each order's row.
-              "CREATE INDEX PutniNalog_Popis ON PutniNalog (Datum, ID, Sfp, Dg, UpucujeSe, PrijevoznoSredstvo, "
-              "Pratitelj)"},
+              // The lists of orders read their columns of the orders from this index
+              // alone, patient by patient: the register is then read in the order of its
+              // keys (one page after another) instead of a patient here and there for
+              // each order in date order, and one patient's orders come in date order.
+              "CREATE INDEX PutniNalog_PoPacijentu ON PutniNalog (Sfp, Datum, ID, Dg, UpucujeSe, "
+              "PrijevoznoSredstvo, Pratitelj)"},
              {}});
 }
 

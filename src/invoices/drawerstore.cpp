@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace invoices {
 
@@ -39,12 +40,132 @@ bool loadedByChoice(const QString& code)
 
 }  // namespace
 
-double unbilledDrawerSum(db::Database& pelko)
+namespace {
+
+// The unbilled total is kept in hundred-millionths, as a whole number: the remembered
+// part and the part of the newer rows then add up to exactly what one pass over all
+// the rows gives, in whatever order they are met.
+const QString unbilledAmount = QStringLiteral("ifnull(sum(CAST(round(Cijena * Kol * 100000000) AS INTEGER)), 0)");
+const QString unbilledRows = QStringLiteral("Datum > ? AND (RnBr IS NULL OR RnBr = '')");
+constexpr double amountUnit = 100000000.0;
+
+// Any change or deletion of a drawer row clears the remembered total; a new row gets a
+// key above every key before it (the key is an autonumber) and is summed as newer.
+// A trigger runs on every connection to the file, whatever program made it.
+const QString totalTriggers[] = {
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS LadiceNenaplaceno_Izmjena AFTER UPDATE OF ID, Datum, Kol, Cijena, "
+                   "RnBr ON Ladice BEGIN UPDATE LadiceNenaplaceno SET Vrijedi = 0 WHERE Vrijedi <> 0; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS LadiceNenaplaceno_Brisanje AFTER DELETE ON Ladice "
+                   "BEGIN UPDATE LadiceNenaplaceno SET Vrijedi = 0 WHERE Vrijedi <> 0; END"),
+};
+
+qint64 unbilledOfAll(db::Database& pelko)
+{
+    return pelko.scalar(QStringLiteral("SELECT %1 FROM Ladice WHERE %2").arg(unbilledAmount, unbilledRows),
+                        {firstDrawerDay()})
+        .toInt();
+}
+
+// The rows above a key, read by the key's range (never through an index of all rows).
+qint64 unbilledAbove(db::Database& pelko, qint64 key)
 {
     return pelko
-        .scalar(QStringLiteral("SELECT sum(Cijena * Kol) FROM Ladice WHERE Datum > ? AND (RnBr IS NULL OR RnBr = '')"),
-                {firstDrawerDay()})
-        .toDouble();
+        .scalar(QStringLiteral("SELECT %1 FROM Ladice NOT INDEXED WHERE ID > ? AND %2").arg(unbilledAmount, unbilledRows),
+                {key, firstDrawerDay()})
+        .toInt();
+}
+
+qint64 lastDrawerKey(db::Database& pelko)
+{
+    return pelko.scalar(QStringLiteral("SELECT ifnull(max(ID), 0) FROM Ladice")).toInt();
+}
+
+struct RememberedTotal {
+    bool tablePresent = false;
+    bool triggersPresent = false;
+    bool holds = false;  // row present, Vrijedi = 1 and its triggers in place
+    qint64 upTo = 0;
+    qint64 amount = 0;
+};
+
+RememberedTotal rememberedTotal(db::Database& pelko)
+{
+    RememberedTotal r;
+    db::Statement st(pelko, QStringLiteral(
+                                "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                "name = 'LadiceNenaplaceno'), (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                "AND tbl_name = 'Ladice' AND name IN ('LadiceNenaplaceno_Izmjena', "
+                                "'LadiceNenaplaceno_Brisanje'))"));
+    if (st.step()) {
+        r.tablePresent = st.column(0).toInt() == 1;
+        r.triggersPresent = st.column(1).toInt() == 2;
+    }
+    st.reset();
+    if (!r.tablePresent)
+        return r;
+    db::Statement row(pelko, QStringLiteral("SELECT DoID, Iznos, Vrijedi FROM LadiceNenaplaceno WHERE ID = 1"));
+    if (row.step()) {
+        r.upTo = row.column(0).toInt();
+        r.amount = row.column(1).toInt();
+        r.holds = r.triggersPresent && row.column(2).toInt() == 1;
+    }
+    row.reset();
+    return r;
+}
+
+// The total on a connection inside a transaction of its caller: nothing is written.
+qint64 unbilledAsItStands(db::Database& pelko)
+{
+    const RememberedTotal r = rememberedTotal(pelko);
+    return r.holds ? r.amount + unbilledAbove(pelko, r.upTo) : unbilledOfAll(pelko);
+}
+
+}  // namespace
+
+double unbilledDrawerSum(db::Database& pelko)
+{
+    if (!sqlite3_get_autocommit(pelko.handle()))
+        return double(unbilledAsItStands(pelko)) / amountUnit;
+    {
+        // Nothing added or changed since the total was remembered: it is read as it is.
+        db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
+        const RememberedTotal r = rememberedTotal(pelko);
+        if (!r.tablePresent)
+            return double(unbilledOfAll(pelko)) / amountUnit;
+        if (r.holds && lastDrawerKey(pelko) <= r.upTo)
+            return double(r.amount) / amountUnit;
+    }
+    // Brought up to date and remembered in one transaction, so that no change of
+    // another workstation falls between the reading and the remembering. A
+    // workstation that finds the file busy does not wait for it: it reads the total
+    // without remembering it.
+    struct ShortWait {
+        db::Database& d;
+        explicit ShortWait(db::Database& d) : d(d) { d.setBusyTimeout(250); }
+        ~ShortWait() { d.setBusyTimeout(db::Database::defaultBusyTimeoutMs); }
+    };
+    try {
+        ShortWait wait(pelko);
+        db::Transaction tx(pelko);
+        RememberedTotal r = rememberedTotal(pelko);
+        if (!r.triggersPresent)
+            for (const QString& sql : totalTriggers)
+                pelko.exec(sql);
+        const qint64 last = lastDrawerKey(pelko);
+        const qint64 amount = r.holds ? r.amount + unbilledAbove(pelko, r.upTo) : unbilledOfAll(pelko);
+        pelko.exec(QStringLiteral("INSERT OR REPLACE INTO LadiceNenaplaceno (ID, DoID, Iznos, Vrijedi) "
+                                  "VALUES (1, ?, ?, 1)"),
+                   {last, amount});
+        tx.commit();
+        return double(amount) / amountUnit;
+    } catch (const db::Error& e) {
+        if (!e.isBusy())
+            throw;
+    }
+    // Another workstation keeps the file locked for writing: the total is read
+    // without being remembered.
+    db::Transaction reading(pelko, db::Transaction::Kind::Deferred);
+    return double(unbilledAsItStands(pelko)) / amountUnit;
 }
 
 double cutToCents(double v)

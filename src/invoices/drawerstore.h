@@ -10,6 +10,8 @@
 namespace invoices {
 
 // The sum of price × quantity of the unbilled rows dated 2017 or later (0 with none).
+// Remembered in table LadiceNenaplaceno with the last key it covers: a reading sums
+// only the rows added since, and all rows again after any row was changed or deleted.
 double unbilledDrawerSum(db::Database& pelko);
 // A total cut (not rounded) to whole cents, on the value as written: 12.349 gives
 // 12.34, while 12.35 (stored as 12.3499999...) stays 12.35.

@@ -6,6 +6,8 @@
 #include "platform/schema/schema.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace invoices {
@@ -119,13 +121,29 @@ void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
 {
     auto markItems = [&] {
         pelko.exec(QStringLiteral("UPDATE Ladice SET RnBr = NULL WHERE RnBr = ?"), {run.monthMark});
-        db::Statement markOne(pelko, QStringLiteral("UPDATE Ladice SET RnBr = ? WHERE ID = ?"));
-        for (const GroupInvoiceItem& i : run.items) {
-            markOne.reset();
-            markOne.bindAll({run.monthMark, i.drawerId});
-            markOne.step();
+        // A few hundred items per statement: a statement per item would pay its own
+        // start and statement journal for every row.
+        constexpr size_t perStatement = 500;
+        auto marking = [&](size_t count) {
+            QString sql = QStringLiteral("UPDATE Ladice SET RnBr = ? WHERE ID IN (?");
+            sql.reserve(sql.size() + int(count) * 3);
+            for (size_t k = 1; k < count; ++k)
+                sql += QStringLiteral(", ?");
+            return std::make_unique<db::Statement>(pelko, sql + u')');
+        };
+        std::unique_ptr<db::Statement> whole, rest;
+        for (size_t from = 0; from < run.items.size(); from += perStatement) {
+            const size_t count = std::min(perStatement, run.items.size() - from);
+            std::unique_ptr<db::Statement>& st = count == perStatement ? whole : rest;
+            if (!st)
+                st = marking(count);
+            st->reset();
+            st->bind(1, run.monthMark);
+            for (size_t k = 0; k < count; ++k)
+                st->bind(int(k) + 2, run.items[from + k].drawerId);
+            st->step();
+            st->reset();
         }
-        markOne.reset();
     };
     auto columns = [&](int number) {
         run.number = number;

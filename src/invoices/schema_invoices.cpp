@@ -126,6 +126,15 @@ void declareInvoiceTables()
               QStringLiteral("CREATE INDEX IF NOT EXISTS PelkoZaLadice ON Pelko (substr(Datum, -2) COLLATE HR, Br) "
                              "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1')")},
              {}});
+    // The remembered total of the unbilled drawers (invoices/drawerstore.cpp): one row,
+    // the total of the rows up to key DoID in hundred-millionths, and whether it still
+    // holds (Vrijedi = 1). Triggers on Ladice, made by the first reading of the total,
+    // clear Vrijedi when an older row is changed or deleted.
+    declare({"Pelko.mdb", "LadiceNenaplaceno", {long_("ID"), long_("DoID"), long_("Iznos"), long_("Vrijedi")},
+             {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS LadiceNenaplaceno_ID ON LadiceNenaplaceno (ID)")},
+             [](db::Database& d) {
+                 d.exec(QStringLiteral("INSERT INTO LadiceNenaplaceno (ID, DoID, Iznos, Vrijedi) VALUES (1, 0, 0, 0)"));
+             }});
 }
 
 }  // namespace invoices

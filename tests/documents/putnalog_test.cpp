@@ -275,7 +275,7 @@ TEST_F(TravelOrder, OrdersOfOneDayAreListedInTheOrderTheyWereRecorded)
     ASSERT_GT(babic, kovac);
     const struct { qint64 patient; const char* date; const char* dg; } rows[] = {
         {babic, "2026-03-10", "K08"}, {kovac, "2026-03-10", "K04"}, {babic, "2026-03-10", "K02"},
-        {kovac, "2026-03-09", "K09"}};
+        {kovac, "2026-03-09", "K09"}, {kovac + babic + 1000, "2026-03-10", "K05"}};  // the last: no such patient
     for (const auto& r : rows)
         pelko.exec("INSERT INTO PutniNalog (Sfp, Datum, Dg, UpucujeSe) VALUES (?, ?, ?, 'KBC')",
                    {r.patient, QString::fromLatin1(r.date), QString::fromLatin1(r.dg)});

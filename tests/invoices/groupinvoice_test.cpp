@@ -256,6 +256,33 @@ TEST_F(GroupInvoiceTest, AtMostThreeThousandItemsAreTakenAndTheRestStaysInTheDra
     EXPECT_DOUBLE_EQ(s.total, 3000);
 }
 
+TEST_F(GroupInvoiceTest, ManyChosenItemsAreMarkedExactlyAndNoOtherRow)
+{
+    {
+        db::Transaction tx(pelko);
+        for (int i = 0; i < 1300; ++i)
+            practice.drawerRow(ana, QDate(2017, 2, 1).addDays(i % 300), "DM101", 1, 1.0, 1, i % 7 == 0 ? "032017" : "");
+        tx.commit();
+    }
+    invoices::GroupInvoiceRun r;
+    r.monthMark = "032017";
+    r.year = 2017;
+    r.settlementDate = QDate(2017, 3, 15);
+    const invoices::GroupSelection s = invoices::selectGroupInvoiceItems(pelko, r.monthMark, 1233);
+    ASSERT_EQ(s.items.size(), 1234u);  // up to the item that passes the limit
+    r.items = s.items;
+    r.total = s.total;
+    invoices::storeGroupInvoice(pelko, r, 0, "1", "1");
+    QStringList chosen, marked;
+    for (const auto& i : s.items)
+        chosen << QString::number(i.drawerId);
+    for (const auto& row : pelko.rows("SELECT ID FROM Ladice WHERE RnBr = '032017' ORDER BY ID"))
+        marked << row[0].toString();
+    chosen.sort();
+    marked.sort();
+    EXPECT_EQ(marked, chosen);
+}
+
 TEST_F(GroupInvoiceTest, ThePreviewListsTheChosenItemsInColumns)
 {
     const qint64 long_ = practice.patient("PREZIMEDUGAČKOGIMENA", {}, "", "12345678901");

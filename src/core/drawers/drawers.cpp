@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -129,7 +130,7 @@ DrawerFillResult fillDrawers(db::Database& pelko)
     struct Visit {
         qint64 br;
         QString date;
-        db::Value patient;
+        qint64 patient;  // the register's key, read once from the visit's text
         QString surname, name;
         std::vector<db::Value> codes, quantities;
     };
@@ -143,7 +144,7 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                                     .arg(slotColumns()));
         st.bind(1, lastDrawnYearEnding());
         while (st.step()) {
-            Visit v{st.columnInt64(0), st.column(1).toString(), st.column(2), st.column(3).toString(),
+            Visit v{st.columnInt64(0), st.column(1).toString(), st.column(2).toInt(), st.column(3).toString(),
                     st.column(4).toString(), {}, {}};
             v.codes.reserve(16);
             v.quantities.reserve(16);
@@ -164,7 +165,7 @@ DrawerFillResult fillDrawers(db::Database& pelko)
         std::vector<qint64> patients;
         patients.reserve(visits.size());
         for (const Visit& v : visits)
-            patients.push_back(v.patient.toInt());
+            patients.push_back(v.patient);
         std::sort(patients.begin(), patients.end());
         patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
         categories.reserve(patients.size());
@@ -176,11 +177,15 @@ DrawerFillResult fillDrawers(db::Database& pelko)
         for (qint64 id : patients)
             categories.emplace(id, firstValue(patient, id));
     }
-    db::Statement drawnMark(pelko, QStringLiteral("SELECT P9 FROM Pelko WHERE Br = ?"));
     db::Statement addRow(pelko, QStringLiteral("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, "
                                                "Rezerva8) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    db::Statement markDrawn(pelko, QStringLiteral("UPDATE Pelko SET P9 = '1' WHERE Br = ?"));
+    // Marks the visit drawn unless another workstation drew it since it was listed
+    // (one change: the rows are added; none: it is passed over). The mark and the
+    // rows are in one transaction.
+    db::Statement markDrawn(pelko, QStringLiteral("UPDATE Pelko SET P9 = '1' WHERE Br = ? AND (P9 IS NULL OR P9 <> '1')"));
     const DtpTable& dtp = state().dtpTable;
+    // The catalogue row of each code, looked up once per fill.
+    QHash<QString, int> catalogueRows;
 
     size_t next = 0;
     while (next < visits.size() && result.stoppedAtMessage.isEmpty()) {
@@ -192,22 +197,27 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                 result.stoppedAtMessage = malformedDateMessage(v.date, v.br, v.name, v.surname);
                 break;
             }
-            const std::optional<db::Value>& category = categories.at(v.patient.toInt());
+            const std::optional<db::Value>& category = categories.at(v.patient);
             if (!category)
                 continue;  // not in the register: looked at again next time
             if (category->toString() == QLatin1String("H"))
                 continue;  // billed by personal invoice: looked at again next time
-            // Another workstation may have drawn the visit since it was listed.
-            const std::optional<db::Value> mark = firstValue(drawnMark, v.br);
-            if (!mark || mark->toString() == QLatin1String("1"))
-                continue;
+            markDrawn.reset();
+            markDrawn.bind(1, v.br);
+            markDrawn.step();
+            markDrawn.reset();
+            if (pelko.changes() != 1)
+                continue;  // drawn meanwhile by another workstation, or deleted
             for (const DrawerWorkItem& item : drawerWorkList(v.codes, v.quantities)) {
-                const int row = drawnCatalogueRow(item.code);
+                auto known = catalogueRows.constFind(item.code);
+                if (known == catalogueRows.constEnd())
+                    known = catalogueRows.insert(item.code, drawnCatalogueRow(item.code));
+                const int row = *known;
                 if (row == 0)
                     continue;
                 const db::Value& amount = dtp(row, DtpTable::Amount);
                 addRow.reset();
-                addRow.bindAll({v.patient.toInt(), date, item.code, item.quantity,
+                addRow.bindAll({v.patient, date, item.code, item.quantity,
                                 amount.isNull() || amount.toString().trimmed().isEmpty() ? db::Value()
                                                                                          : db::Value(amount.toDouble()),
                                 v.br, dtp(row, DtpTable::DrawerValue)});
@@ -215,10 +225,6 @@ DrawerFillResult fillDrawers(db::Database& pelko)
                 addRow.reset();
                 ++result.rowsAdded;
             }
-            markDrawn.reset();
-            markDrawn.bind(1, v.br);
-            markDrawn.step();
-            markDrawn.reset();
             ++result.visitsDrawn;
         }
         tx.commit();
