@@ -156,16 +156,17 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     out.endLine();
 
     // One pass over the period's dispensings in the order of their time, each with
-    // the last row of the practice's own e-prescription of its identifier (by Id)
-    // and its last drug line, both found through their indexes.
+    // the last row of the practice's own e-prescription of its identifier (the
+    // highest Id: the last entry of the identifier's range of its index) and its
+    // last drug line, both found through their indexes.
     const size_t dispensingWidth = kovra.columns(QStringLiteral("OReceptHRV")).size();
     const size_t drugWidth = kovra.columns(QStringLiteral("OReceptHRVLijekovi")).size();
     db::Statement st(kovra, QStringLiteral("SELECT o.*, p.rowid, p.ImePacijenta, p.PrezimePacijenta, "
                                            "p.DatumRodjenjaPacijenta, p.Napomena, p.SifraDijagnoze, d.rowid, d.* "
                                            "FROM OReceptHRV o "
-                                           "LEFT JOIN ReceptHRV p ON p.Id = (SELECT max(Id) FROM ReceptHRV WHERE "
-                                           "IdentifikatorRecepta = o.IdentifikatorRecepta) "
-                                           "AND p.IdentifikatorRecepta = o.IdentifikatorRecepta "
+                                           "LEFT JOIN ReceptHRV p ON p.rowid = (SELECT rowid FROM ReceptHRV WHERE "
+                                           "IdentifikatorRecepta = o.IdentifikatorRecepta AND Id IS NOT NULL "
+                                           "ORDER BY Id DESC LIMIT 1) "
                                            "LEFT JOIN OReceptHRVLijekovi d ON d.rowid = (SELECT max(rowid) FROM "
                                            "OReceptHRVLijekovi WHERE IdOReceptHRV = o.Id) "
                                            "WHERE ") +
