@@ -14,6 +14,11 @@
 #include <QHash>
 #include <algorithm>
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -146,6 +151,21 @@ ReferralDetails referralDetails(db::Database& kovradb, db::Database& pelko, qint
     return d;
 }
 
+namespace {
+
+// A file's time on the local clock, "dd.MM.yy  HH.mm.ss".
+QString modifiedText(time_t t)
+{
+    tm local {};
+    if (!::localtime_r(&t, &local)) return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("dd.MM.yy  HH.mm.ss"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d  %02d.%02d.%02d", local.tm_mday, local.tm_mon + 1,
+                  (local.tm_year + 1900) % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return QString::fromLatin1(text);
+}
+
+}  // namespace
+
 std::vector<FindingFile> findingFiles(const QString& folder, db::Database& kovradb, int sortColumn)
 {
     std::vector<FindingFile> files;
@@ -157,16 +177,20 @@ std::vector<FindingFile> findingFiles(const QString& folder, db::Database& kovra
     const int dirFd = ::dirfd(dir);
     // The files, hidden ones too, links to files included; their times as the local
     // clock shows them.
+    // The names are kept one after another in one buffer.
     struct Entry {
-        QByteArray name;
-        qint64 modified;
+        size_t at, size;
+        time_t modified;
     };
     std::vector<Entry> entries;
+    std::string names;
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
         struct stat st {};
         if (::fstatat(dirFd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        entries.push_back({QByteArray(e->d_name), qint64(st.st_mtime)});
+        const size_t size = std::strlen(e->d_name);
+        entries.push_back({names.size(), size, st.st_mtime});
+        names.append(e->d_name, size);
     }
     ::closedir(dir);
     if (entries.empty()) return files;
@@ -190,10 +214,8 @@ std::vector<FindingFile> findingFiles(const QString& folder, db::Database& kovra
     std::vector<QString> folded;  // each name in lower case: the order of names ignores case
     folded.reserve(entries.size());
     for (const Entry& e : entries) {
-        const QString name = QFile::decodeName(e.name);
-        const QDateTime modified = QDateTime::fromSecsSinceEpoch(e.modified);
-        files.push_back({modified.toString(QStringLiteral("dd.MM.yy  HH.mm.ss")), name.mid(9, 12),
-                         patients.value(name.left(9)), name});
+        const QString name = QFile::decodeName(QByteArray::fromRawData(names.data() + e.at, qsizetype(e.size)));
+        files.push_back({modifiedText(e.modified), name.mid(9, 12), patients.value(name.left(9)), name});
         folded.push_back(name.toLower());
     }
     // By the column, then by the name without regard to case (then by the name as
