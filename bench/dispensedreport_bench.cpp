@@ -65,7 +65,7 @@ void DispensedReportOfAYear_layer(benchmark::State& state)
     for (auto _ : state) {
         const prescriptions::DispensedReport r =
             prescriptions::buildDispensedReport(kovra, lista, QDate(2023, 1, 1), QDate(2023, 12, 31), practice);
-        core::writeTempReport("Temp.rtf", r.lines);
+        core::writeTempReportBytes("Temp.rtf", r.bytes);
         count = r.prescriptions;
         benchmark::DoNotOptimize(count);
     }

@@ -3,6 +3,7 @@
 // opening after a file was added: the patient's files listed by the prefix of the whole id.
 #include "benchpractice.h"
 
+#include "documents/scanfiles.h"
 #include "documents/skeniranje.h"
 #include "platform/ui/registry.h"
 
@@ -12,6 +13,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +103,62 @@ void BM_ScanningAfterTheFolderChanged(benchmark::State& state)
     state.counters["files"] = listed;
 }
 BENCHMARK(BM_ScanningAfterTheFolderChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The patient's files of the folder as the window lists them, beside the least a
+// program can ask of the file system for them: the folder's entries read in blocks
+// of a megabyte straight from the kernel, each name compared with the patient's
+// prefix. The kernel keeps a folder's names by their hash, so no call lists the
+// names that start with a prefix without reading the whole folder.
+const char* const kPrefix = "07777 HORVAT IVAN ";
+
+void PatientFiles_layer(benchmark::State& state)
+{
+    prepare();
+    qsizetype listed = 0;
+    for (auto _ : state) listed = documents::imageFiles(QStringLiteral("Nalazi"), QString::fromLatin1(kPrefix)).size();
+    state.counters["files"] = double(listed);
+    state.counters["folder"] = double(benchpractice::sized(50000));
+}
+void PatientFiles_raw(benchmark::State& state)
+{
+    prepare();
+    std::vector<char> block(1 << 20);
+    const size_t prefixSize = std::strlen(kPrefix);
+    size_t listed = 0;
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        const int fd = ::open("Nalazi", O_RDONLY | O_DIRECTORY);
+        for (;;) {
+            const long got = ::syscall(SYS_getdents64, fd, block.data(), block.size());
+            if (got <= 0) break;
+            for (long at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const dirent64*>(block.data() + at);
+                if (e->d_type == DT_REG && std::strncmp(e->d_name, kPrefix, prefixSize) == 0) names.emplace_back(e->d_name);
+                at += e->d_reclen;
+            }
+        }
+        ::close(fd);
+        std::sort(names.begin(), names.end());
+        listed = names.size();
+    }
+    state.counters["files"] = double(listed);
+}
+PELKO_TWIN(PatientFiles);
+
+// The C library's pattern search over the folder: a full reading too.
+void BM_PatientFilesByGlob(benchmark::State& state)
+{
+    prepare();
+    size_t listed = 0;
+    for (auto _ : state) {
+        glob_t g{};
+        ::glob((std::string("Nalazi/") + kPrefix + "*").c_str(), 0, nullptr, &g);
+        listed = g.gl_pathc;
+        globfree(&g);
+    }
+    state.counters["files"] = double(listed);
+}
+BENCHMARK(BM_PatientFilesByGlob)->Unit(benchmark::kMillisecond);
 
 void BM_ScanningTwentyOpenings(benchmark::State& state)
 {

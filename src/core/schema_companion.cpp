@@ -34,11 +34,13 @@ void kovraTable(const QString& name, std::vector<Column> cols, std::vector<QStri
 }
 
 // A request table whose column 0 is a counter value handed out by the program.
-void requestTable(const QString& name, std::vector<Column> cols, const QStringList& searched = {})
+void requestTable(const QString& name, std::vector<Column> cols, const QStringList& searched = {},
+                  const std::vector<QString>& more = {})
 {
     const QString key = cols.front().name;
     std::vector<QString> indexes{uniqueId(name, key)};
     for (const QString& column : searched) indexes.push_back(indexOn(name, column));
+    indexes.insert(indexes.end(), more.begin(), more.end());
     declare({kovra, name, std::move(cols), std::move(indexes), {}});
 }
 
@@ -73,7 +75,10 @@ void declareRequests()
                   text("KategorijaOsiguranja"), text("SifraDopunskogOsiguravatelja"),
                   text("BrojDopunskeIskaznice"), text("Djelatnost"), text("VrstaPreporuke"),
                   text("SifraSpecijalistaPreporuke")},
-                 {"IdentifikacijskiBrojPacijenta", "IdentifikatorRecepta"});
+                 {"IdentifikacijskiBrojPacijenta"},
+                 // The latest prescription of an identifier is the last entry of its
+                 // range here, found without reading the rows before it.
+                 {QStringLiteral("CREATE INDEX ReceptHRV_IdentifikatorId ON ReceptHRV(IdentifikatorRecepta, Id)")});
     requestTable("ReceptHRVLijekovi",
                  {long_("Id"), long_("IdReceptHRV"), text("VrstaProizvoda"), text("SifraLijekaSupstance"),
                   text("Signatura"), double_("Kolicina")},

@@ -60,6 +60,8 @@ struct RegisterRow {
     QString mb, number;
     QDate born;
     db::Value card, insurer;
+    db::Value undisputed;  // the mark of a person on the insurer's list, as stored
+    bool onList = false;   // found or added by this list
 };
 
 QString nameKey(const QString& surname, const QString& firstName)
@@ -72,7 +74,7 @@ public:
     explicit Register(db::Database& d)
     {
         db::Statement st(d, QStringLiteral("SELECT ID, Prezime, Ime, Izbrisan, MB, BrojOsigOsobe, DatRodj, BrojIskDop, "
-                                           "DopOsiguravatelj FROM Popis"));
+                                           "DopOsiguravatelj, Neprijeporan FROM Popis"));
         while (st.step()) {
             RegisterRow r;
             r.id = st.columnInt64(0);
@@ -84,6 +86,7 @@ public:
             r.born = st.column(6).toDate();
             r.card = st.column(7);
             r.insurer = st.column(8);
+            r.undisputed = st.column(9);
             add(std::move(r));
         }
     }
@@ -109,6 +112,7 @@ public:
                 .push_back(i);
     }
     RegisterRow& operator[](int i) { return rows_[size_t(i)]; }
+    const std::vector<RegisterRow>& rows() const { return rows_; }
 
     // The first row in the order of surname, first name, rows not deleted first.
     int first(const std::vector<int>& candidates) const
@@ -224,7 +228,9 @@ std::vector<std::pair<const char*, db::Value>> listFields(const Record& r, const
         f.push_back({"Prezime", r.at(2)});
         f.push_back({"Ime", r.at(1)});
     }
-    f.push_back({"Neprijeporan", true});
+    // The mark is written only where it is not already set: it is a column of most
+    // of the register's indexes.
+    if (!found || stored->undisputed != db::Value(true)) f.push_back({"Neprijeporan", true});
     // The indexed identifiers are written only when they change. A value the list
     // leaves empty never wipes the register's own.
     const QDate born = listDate(r.at(3));
@@ -455,7 +461,9 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
     // read back again while it runs (the default holds 2 MB).
     pelko.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     db::Transaction tx(pelko);
-    pelko.exec(QStringLiteral("UPDATE Popis SET Neprijeporan = 0 WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL"));
+    // Every person of the register loses the mark of the list unless this list names
+    // him: the found and the added are marked as they are written, the others are
+    // cleared at the end, each row written once.
     Register reg(pelko);
     Writer write(pelko);
 
@@ -486,6 +494,8 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
             write.update(row.id, listFields(r, number, true, &row));
             ++result.updated;
             // Later lines see what this one wrote.
+            row.undisputed = true;
+            row.onList = true;
             if (!mbo.isEmpty()) row.mb = mbo;
             if (number != QLatin1String("00000000000")) row.number = number;
             if (const QDate b = listDate(birth); b.isValid()) row.born = b;
@@ -507,8 +517,21 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
         added.number = number;
         added.born = listDate(birth);
         if (!r.at(19).isEmpty()) added.card = padLeft(r.at(19), 8);
+        added.undisputed = true;
+        added.onList = true;
         reg.add(std::move(added));
         ++result.added;
+    }
+    {
+        // As "Neprijeporan <> 0 OR Neprijeporan IS NULL" reads a stored value: only a
+        // number equal to zero is no mark.
+        db::Statement clear(pelko, QStringLiteral("UPDATE Popis SET Neprijeporan = 0 WHERE ID = ?"));
+        for (const RegisterRow& row : reg.rows()) {
+            if (row.onList || (row.undisputed.isNumber() && row.undisputed.toDouble() == 0)) continue;
+            clear.reset();
+            clear.bind(1, row.id);
+            clear.step();
+        }
     }
     tx.commit();
     return result;

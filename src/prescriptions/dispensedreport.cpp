@@ -67,23 +67,54 @@ void ColumnLines::at(int column)
 {
     const int current = int(line_.size()) + 1;
     if (current > column) {
-        done_ << line_;
-        line_.clear();
+        endLine();
         line_.fill(QLatin1Char(' '), column - 1);
         return;
     }
-    line_ += QString(column - current, QLatin1Char(' '));
+    line_.append(QString(column - current, QLatin1Char(' ')));
 }
 
-void ColumnLines::putAlone(const db::Value& v) { put(v.isNull() ? QStringLiteral("Null") : printedText(v)); }
+void ColumnLines::putAlone(const db::Value& v)
+{
+    if (v.isNull()) put(u"Null");
+    else put(printedText(v));
+}
 
 void ColumnLines::endLine()
 {
-    done_ << line_;
-    line_.clear();
+    // Nearly every line is plain ASCII: its characters are its bytes.
+    const qsizetype n = line_.size();
+    const char16_t* in = reinterpret_cast<const char16_t*>(line_.constData());
+    qsizetype i = 0;
+    while (i < n && in[i] < 0x80) ++i;
+    if (i == n) {
+        const qsizetype at = done_.size();
+        done_.resize(at + n + 2);
+        char* out = done_.data() + at;
+        for (qsizetype k = 0; k < n; ++k) out[k] = char(in[k]);
+        out[n] = '\r';
+        out[n + 1] = '\n';
+    } else {
+        done_.append(line_.toUtf8()).append("\r\n");
+    }
+    // The line's buffer is kept for the next one.
+    line_.truncate(0);
 }
 
-QStringList ColumnLines::lines() const { return line_.isEmpty() ? done_ : done_ + QStringList{line_}; }
+QStringList ColumnLines::lines() const
+{
+    QStringList out = QString::fromUtf8(done_).split(QStringLiteral("\r\n"));
+    out.removeLast();  // what follows the last CR LF: nothing
+    if (!line_.isEmpty()) out << line_;
+    return out;
+}
+
+QStringList DispensedReport::lines() const
+{
+    QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    out.removeLast();
+    return out;
+}
 
 DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, const QDate& from, const QDate& to,
                                      const core::PracticeData& practice)
@@ -125,16 +156,17 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     out.endLine();
 
     // One pass over the period's dispensings in the order of their time, each with
-    // the last row of the practice's own e-prescription of its identifier (by Id)
-    // and its last drug line, both found through their indexes.
+    // the last row of the practice's own e-prescription of its identifier (the
+    // highest Id: the last entry of the identifier's range of its index) and its
+    // last drug line, both found through their indexes.
     const size_t dispensingWidth = kovra.columns(QStringLiteral("OReceptHRV")).size();
     const size_t drugWidth = kovra.columns(QStringLiteral("OReceptHRVLijekovi")).size();
     db::Statement st(kovra, QStringLiteral("SELECT o.*, p.rowid, p.ImePacijenta, p.PrezimePacijenta, "
                                            "p.DatumRodjenjaPacijenta, p.Napomena, p.SifraDijagnoze, d.rowid, d.* "
                                            "FROM OReceptHRV o "
-                                           "LEFT JOIN ReceptHRV p ON p.Id = (SELECT max(Id) FROM ReceptHRV WHERE "
-                                           "IdentifikatorRecepta = o.IdentifikatorRecepta) "
-                                           "AND p.IdentifikatorRecepta = o.IdentifikatorRecepta "
+                                           "LEFT JOIN ReceptHRV p ON p.rowid = (SELECT rowid FROM ReceptHRV WHERE "
+                                           "IdentifikatorRecepta = o.IdentifikatorRecepta AND Id IS NOT NULL "
+                                           "ORDER BY Id DESC LIMIT 1) "
                                            "LEFT JOIN OReceptHRVLijekovi d ON d.rowid = (SELECT max(rowid) FROM "
                                            "OReceptHRVLijekovi WHERE IdOReceptHRV = o.Id) "
                                            "WHERE ") +
@@ -153,8 +185,11 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
         out.endLine();
 
         if (!st.column(patientAt).isNull()) {
-            out.put(printedText(st.column(patientAt + 1)) + u' ' + printedText(st.column(patientAt + 2)) +
-                    QStringLiteral(", ") + printedText(st.column(patientAt + 3)));
+            out.put(printedText(st.column(patientAt + 1)));
+            out.put(u" ");
+            out.put(printedText(st.column(patientAt + 2)));
+            out.put(u", ");
+            out.put(printedText(st.column(patientAt + 3)));
             out.endLine();
             out.putAlone(st.column(patientAt + 4));
             out.endLine();
@@ -165,8 +200,13 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
         if (!st.column(drugAt).isNull()) {
             for (size_t c = 3; c <= 6 && c < drugWidth; ++c) d[c] = st.column(drugAt + 1 + int(c));
             out.at(10);
-            out.put(printedText(at(d, 3)) + QStringLiteral("  ") + printedText(at(d, 4)) + QStringLiteral("  Kol.: ")
-                    + printedText(at(d, 5)) + u' ' + printedText(at(d, 6)));
+            out.put(printedText(at(d, 3)));
+            out.put(u"  ");
+            out.put(printedText(at(d, 4)));
+            out.put(u"  Kol.: ");
+            out.put(printedText(at(d, 5)));
+            out.put(u" ");
+            out.put(printedText(at(d, 6)));
             out.endLine();
             const auto price = prices.constFind(key(at(d, 3)));
             if (price != prices.cend()) {
@@ -180,7 +220,9 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
         out.at(11);
         out.putAlone(at(row, 8));
         out.at(20);
-        out.put(printedText(at(row, 9)) + u' ' + printedText(at(row, 10)));
+        out.put(printedText(at(row, 9)));
+        out.put(u" ");
+        out.put(printedText(at(row, 10)));
         out.endLine();
     }
 
@@ -191,7 +233,7 @@ DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, c
     out.endLine();
     out.put(QStringLiteral("Ukupan iznos kuna: ") + fmt::amount(fmt::round2(r.amount)));
     out.endLine();
-    r.lines = out.lines();
+    r.bytes = out.takeBytes();
     return r;
 }
 

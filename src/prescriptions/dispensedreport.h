@@ -18,27 +18,35 @@ QString printedText(const db::Value& v);
 
 // Lines written with print columns: at(n) moves to column n (counted from 1) by
 // filling blanks, or to column n of a new line when the line already reaches
-// past it.
+// past it. A finished line goes straight into the report's bytes as the
+// temporary report file holds them, so a report of millions of lines is one
+// buffer, not a list of texts.
 class ColumnLines {
 public:
     void at(int column);
+    void put(QStringView text) { line_ += text; }
     void put(const QString& text) { line_ += text; }
     // A value printed on its own: Null is written as the word Null.
     void putAlone(const db::Value& v);
     void endLine();
     // The lines so far, the unfinished one included when it holds text.
     QStringList lines() const;
+    // The finished lines in UTF-8, each followed by CR LF (core::tempReportBytes).
+    const QByteArray& bytes() const { return done_; }
+    QByteArray takeBytes() { return std::move(done_); }
 
 private:
-    QStringList done_;
+    QByteArray done_;
     QString line_;
 };
 
 struct DispensedReport {
-    QStringList lines;
+    // The report as Temp.rtf holds it: every line in UTF-8 followed by CR LF.
+    QByteArray bytes;
     qint64 prescriptions = 0;
     qint64 packages = 0;
     double amount = 0;
+    QStringList lines() const;
 };
 
 // The dispensings from the midnight that starts `from` to the midnight that starts

@@ -365,7 +365,7 @@ void PaperPrints::dispensedReport(recept&)
         db::Database lista(QStringLiteral("Lista.mdb"));
         report = buildDispensedReport(kovra, lista, from, to, core::state().practiceData);
     }
-    if (!core::writeTempReport(QStringLiteral("Temp.rtf"), report.lines)) return;
+    if (!core::writeTempReportBytes(QStringLiteral("Temp.rtf"), report.bytes)) return;
     core::openInWordPad(QDir::current().filePath(QStringLiteral("Temp.rtf")));
 }
 

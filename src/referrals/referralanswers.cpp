@@ -7,12 +7,22 @@
 #include "platform/print/fonts.h"
 #include "platform/ui/richtext.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace referrals {
 
@@ -181,37 +191,89 @@ ReferralDetails referralDetails(db::Database& kovradb, db::Database& pelko, qint
     return d;
 }
 
+namespace {
+
+// A file's time on the local clock, "dd.MM.yy  HH.mm.ss".
+QString modifiedText(time_t t)
+{
+    tm local {};
+    if (!::localtime_r(&t, &local)) return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("dd.MM.yy  HH.mm.ss"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d  %02d.%02d.%02d", local.tm_mday, local.tm_mon + 1,
+                  (local.tm_year + 1900) % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return QString::fromLatin1(text);
+}
+
+}  // namespace
+
 std::vector<FindingFile> findingFiles(const QString& folder, db::Database& kovradb, int sortColumn)
 {
     std::vector<FindingFile> files;
-    const QDir dir(folder);
-    if (!dir.exists()) return files;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    if (entries.isEmpty()) return files;
+    // The folder's entries are read with the C library: one look at each file's
+    // time, nothing more kept of it than its line.
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) return files;
+    const int dirFd = ::dirfd(dir);
+    // The files, hidden ones too, links to files included; their times as the local
+    // clock shows them.
+    // The names are kept one after another in one buffer.
+    struct Entry {
+        size_t at, size;
+        time_t modified;
+    };
+    std::vector<Entry> entries;
+    std::string names;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        const size_t size = std::strlen(e->d_name);
+        entries.push_back({names.size(), size, st.st_mtime});
+        names.append(e->d_name, size);
+    }
+    ::closedir(dir);
+    if (entries.empty()) return files;
 
     // The patient text of the first finding of each MBO, in the table's own order.
     QHash<QString, QString> patients;
-    for (const auto& r : kovradb.rows(QStringLiteral("SELECT IdentifikacijskiBroj, PrezimePacijenta, ImePacijenta, "
-                                                     "DatumRodjenja FROM OSKZZIBOLUputnica2 ORDER BY rowid"))) {
-        const QString mbo = r[0].toString();
-        if (patients.contains(mbo)) continue;
-        const QDate born = r[3].toDate();
-        patients.insert(mbo, r[1].toString() + u' ' + r[2].toString() + u' ' +
-                                 (born.isValid() ? fmt::visitDate(born) : r[3].toString()));
+    {
+        db::Statement st(kovradb, QStringLiteral("SELECT IdentifikacijskiBroj, PrezimePacijenta, ImePacijenta, "
+                                                 "DatumRodjenja FROM OSKZZIBOLUputnica2 ORDER BY rowid"));
+        while (st.step()) {
+            const QString mbo = st.column(0).toString();
+            if (patients.contains(mbo)) continue;
+            const db::Value bornValue = st.column(3);
+            const QDate born = bornValue.toDate();
+            patients.insert(mbo, st.column(1).toString() + u' ' + st.column(2).toString() + u' ' +
+                                     (born.isValid() ? fmt::visitDate(born) : bornValue.toString()));
+        }
     }
 
-    files.reserve(size_t(entries.size()));
-    for (const QFileInfo& fi : entries) {
-        const QString name = fi.fileName();
-        files.push_back({fi.lastModified().toString(QStringLiteral("dd.MM.yy  HH.mm.ss")), name.mid(9, 12),
-                         patients.value(name.left(9)), name});
+    files.reserve(entries.size());
+    std::vector<QString> folded;  // each name in lower case: the order of names ignores case
+    folded.reserve(entries.size());
+    for (const Entry& e : entries) {
+        const QString name = QFile::decodeName(QByteArray::fromRawData(names.data() + e.at, qsizetype(e.size)));
+        files.push_back({modifiedText(e.modified), name.mid(9, 12), patients.value(name.left(9)), name});
+        folded.push_back(name.toLower());
     }
-    auto key = [sortColumn](const FindingFile& f) -> const QString& {
-        return sortColumn == 2 ? f.patient : f.stamp;
+    // By the column, then by the name without regard to case (then by the name as
+    // written, for names that differ in case alone): one sort of positions.
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto key = [&files, sortColumn](size_t i) -> const QString& {
+        return sortColumn == 2 ? files[i].patient : files[i].stamp;
     };
-    std::stable_sort(files.begin(), files.end(),
-                     [&](const FindingFile& a, const FindingFile& b) { return key(a).compare(key(b)) < 0; });
-    return files;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (const int c = key(a).compare(key(b))) return c < 0;
+        if (const int c = folded[a].compare(folded[b])) return c < 0;
+        return files[a].name.compare(files[b].name) < 0;
+    });
+    std::vector<FindingFile> sorted;
+    sorted.reserve(files.size());
+    for (const size_t i : order) sorted.push_back(std::move(files[i]));
+    return sorted;
 }
 
 QStringList patientFindingFiles(const QString& folder, const QString& mbo)

@@ -74,7 +74,12 @@ struct FindingFile {
     QString stamp;     // characters 10 to 21 of the name
     QString patient;   // surname, first name and birth date of the first finding of its MBO
     QString name;
-    QString line() const { return modified + QStringLiteral("   ") + patient + QStringLiteral("  ") + name; }
+    QString line() const
+    {
+        QString out;
+        out.reserve(modified.size() + patient.size() + name.size() + 5);
+        return out.append(modified).append(u"   ").append(patient).append(u"  ").append(name);
+    }
 };
 inline const QString findingFolderName = QStringLiteral("SKZZnal");
 // Every file of the folder with its patient text, in ascending order of column 1

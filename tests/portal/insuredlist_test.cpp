@@ -219,6 +219,41 @@ TEST_F(InsuredList, ProgressEveryHundredAndBothLineEndsAlike)
     EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Popis").toInt(), 250);
 }
 
+TEST_F(InsuredList, TheListsMarkEndsOnExactlyThePersonsOfTheListWhateverTheRegisterHeld)
+{
+    // Persons the list does not name, with every kind of stored mark.
+    const std::vector<std::pair<const char*, db::Value>> stored = {
+        {"NULA", 0}, {"NISTA", db::Value()}, {"JEDAN", 1}, {"MINUS", -1}, {"TEKST", "x"}, {"REALNI", 0.0}};
+    std::vector<qint64> others;
+    for (const auto& [surname, mark] : stored) {
+        others.push_back(patient({{"Prezime", surname}, {"Ime", "OSTALI"}}));
+        pelko.exec("UPDATE Popis SET Neprijeporan = ? WHERE ID = ?", {mark, others.back()});
+    }
+    // Persons the list names, found by their MBO.
+    const qint64 wasMarked = patient({{"Prezime", "A"}, {"Ime", "A"}, {"MB", "111111111"}});
+    const qint64 wasOne = patient({{"Prezime", "B"}, {"Ime", "B"}, {"MB", "222222222"}});
+    const qint64 wasNull = patient({{"Prezime", "C"}, {"Ime", "C"}, {"MB", "333333333"}});
+    pelko.exec("UPDATE Popis SET Neprijeporan = -1 WHERE ID = ?", {wasMarked});
+    pelko.exec("UPDATE Popis SET Neprijeporan = 1 WHERE ID = ?", {wasOne});
+    pelko.exec("UPDATE Popis SET Neprijeporan = NULL WHERE ID = ?", {wasNull});
+
+    const auto r = portal::importInsuredRecords(rec({{1, "A"}, {2, "A"}, {4, "111111111"}}) + "\r\n" +
+                                                rec({{1, "B"}, {2, "B"}, {4, "222222222"}}) + "\r\n" +
+                                                rec({{1, "C"}, {2, "C"}, {4, "333333333"}}) + "\r\n" +
+                                                rec({{1, "NOVA"}, {2, "NOVAK"}, {4, "444444444"}}) + "\r\n");
+    EXPECT_EQ(r.updated, 3);
+    EXPECT_EQ(r.added, 1);
+    for (const qint64 id : {wasMarked, wasOne, wasNull, idOf("NOVAK", "NOVA")}) {
+        EXPECT_TRUE(field(id, "Neprijeporan").isInt()) << id;
+        EXPECT_EQ(field(id, "Neprijeporan").toInt(), -1) << id;
+    }
+    for (const qint64 id : others) {
+        EXPECT_TRUE(field(id, "Neprijeporan").isNumber()) << id;
+        EXPECT_EQ(field(id, "Neprijeporan").toDouble(), 0) << id;
+    }
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Popis WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL").toInt(), 4);
+}
+
 TEST_F(InsuredList, AFailedImportChangesNothing)
 {
     const qint64 id = patient({{"Prezime", "HORVAT"}, {"Ime", "ANA"}, {"Neprijeporan", -1}, {"MB", "111111111"}});

@@ -191,7 +191,7 @@ TEST_F(DispensedReportTest, TotalsPassTheOldSixteenBitsAndRoundTheAmountHalfAway
                                                        core::state().practiceData);
     EXPECT_EQ(r.prescriptions, 33000);
     EXPECT_EQ(r.packages, 33000);
-    EXPECT_EQ(r.lines.last(), "Ukupan iznos kuna: 165,00");
+    EXPECT_EQ(r.lines().last(), "Ukupan iznos kuna: 165,00");
 }
 
 TEST_F(DispensedReportTest, TheAgencyCheckShowsTheNameOpensThePageAndLeavesTheNameOnTheClipboard)

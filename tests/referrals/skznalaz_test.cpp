@@ -252,6 +252,25 @@ TEST_F(Findings, FindingFilesOfThePatientAndOfEveryone)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(Findings, EqualColumnsFollowTheNameWithoutRegardToCaseAndOnlyFilesAreListed)
+{
+    const QDateTime t(QDate(2024, 3, 1), QTime(14, 5, 9));
+    // Short names have no stamp: all equal in the column, ordered by their names.
+    for (const char* name : {"b.pdf", "C.pdf", "a.pdf", "B.pdf", ".s.pdf"}) file(name, t);
+    QDir(folder.path()).mkpath("SKZZnal/mapa");
+    ASSERT_TRUE(QFile::link(folder.file("SKZZnal/a.pdf"), folder.file("SKZZnal/veza.pdf")));
+    ASSERT_TRUE(QFile::link(folder.file("SKZZnal/nema.pdf"), folder.file("SKZZnal/slomljena.pdf")));
+
+    openFindings();
+    fpage(skznalaz::AllFilesPage);
+    QStringList names;
+    for (const QString& line : listed("List1")) {
+        EXPECT_TRUE(line.startsWith("01.03.24  14.05.09     ")) << line.toStdString();
+        names << line.section(' ', -1);
+    }
+    EXPECT_EQ(names, (QStringList{".s.pdf", "a.pdf", "B.pdf", "b.pdf", "C.pdf", "veza.pdf"}));
+}
+
 // ---- cancellation ----
 
 class Cancel : public Findings {

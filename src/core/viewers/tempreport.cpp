@@ -20,8 +20,13 @@ QByteArray tempReportBytes(const QStringList& lines)
 
 bool writeTempReport(const QString& fileName, const QStringList& lines)
 {
+    return writeTempReportBytes(fileName, tempReportBytes(lines));
+}
+
+bool writeTempReportBytes(const QString& fileName, QByteArrayView bytes)
+{
     QString error;
-    if (textfile::writeBytes(QDir::current().filePath(fileName), tempReportBytes(lines), &error)) return true;
+    if (textfile::writeBytes(QDir::current().filePath(fileName), bytes, &error)) return true;
     ui::msg(QStringLiteral("Izvještaj se ne može zapisati u datoteku %1: %2").arg(fileName, error));
     return false;
 }

@@ -4,6 +4,7 @@
 // folder (Temp.rtx, Temp.rtf, Temp.txt), overwritten each time, as UTF-8 plain
 // text with CR LF after every line, so that any editor shows the Croatian letters
 // and the line breaks as written.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ QByteArray tempReportBytes(const QStringList& lines);
 // Writes the lines to a file of the program folder. False when it cannot be
 // written; the user has then been told, and the old file is left whole.
 bool writeTempReport(const QString& fileName, const QStringList& lines);
+// The same for a report already made as those bytes (tempReportBytes).
+bool writeTempReportBytes(const QString& fileName, QByteArrayView bytes);
 
 // Writes Temp.rtx and opens it in the word processor (openTempReportInEditor).
 void showTempReport(const QStringList& lines);
