@@ -76,6 +76,12 @@ public:
     bool bof() const;
     bool isEmpty() const;
     int recordCount() const;
+    // A long table in an order of its own is not counted at its open: its first
+    // rows are known, and the rest are counted when something needs the count (the
+    // last row, a position past the first rows, recordCount()). These tell what is
+    // known without counting.
+    bool recordCountKnown() const { return keyed_ || keysWhole_ || totalKnown_; }
+    int knownRecordCount() const { return recordCountKnown() ? recordCount() : int(keys_.size()); }
     // The cursor stands on a row (not at BOF/EOF, not on a deleted row).
     bool onRow() const;
     // Whether a row follows (precedes) the current one, without reading it.
@@ -211,10 +217,16 @@ private:
     QString reverseOrder_;  // empty: the keys are always read whole
     QString keysSql(const QString& order) const;
     int keyCount() const;
+    // Counts the rows when the open did not (the keys are read whole instead when
+    // another connection wrote since the first keys were read).
+    void countKeys() const;
+    // A row stands at the position; counts only past the first keys.
+    bool within(int pos) const { return pos >= 0 && (pos < int(keys_.size()) || pos < keyCount()); }
     std::optional<qint64> keyAt(int pos) const;
     void readTail() const;
     void readAllKeys() const;
     mutable bool keysWhole_ = true;
+    mutable bool totalKnown_ = true;
     mutable bool tailRead_ = false;
     mutable int total_ = 0;
     mutable std::vector<qint64> tail_;

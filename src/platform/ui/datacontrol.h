@@ -59,6 +59,11 @@ public:
     bool hasRow() const;
     int position() const;  // 0-based; -1 with no current row
     int rowCount() const;
+    // The rows known without counting them: all of them once counted; otherwise the
+    // first rows of a long list in an order of its own (its length is learnt when
+    // something needs it, e.g. rowCount() or a move past them).
+    bool rowCountKnown() const { return !rs_ || rs_->recordCountKnown(); }
+    int knownRowCount() const { return rs_ ? rs_->knownRecordCount() : 0; }
     int fieldCount() const;
     int fieldIndex(const QString& field) const;  // -1 when missing
     QString fieldName(int i) const;
