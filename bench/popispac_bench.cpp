@@ -64,6 +64,26 @@ void Selection_layer(benchmark::State& state)
     state.SetLabel(w->windowTitle().toStdString());
     state.counters["rows"] = w->Data1()->rowCount();
 }
+// The same after another workstation wrote to the register (the selection's count
+// is then taken afresh, not kept from the last run).
+void SelectionAfterAWrite_layer(benchmark::State& state)
+{
+    auto* w = listWindow();
+    const int row = int(state.range(0));
+    db::Database other("Pelko.mdb");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.exec("UPDATE Popis SET Alergije = ? WHERE ID = 1", {QString::number(++n % 2)});
+        state.ResumeTiming();
+        w->showFixed(row);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->windowTitle());
+    }
+    state.counters["rows"] = w->Data1()->rowCount();
+}
+BENCHMARK(SelectionAfterAWrite_layer)->Name("SelectionAfterAWrite/layer")->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Raw SQLite: the selection's keys in its order (the count with them) and the
 // first screen of rows.
 void Selection_raw(benchmark::State& state)

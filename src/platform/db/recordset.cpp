@@ -731,6 +731,24 @@ bool Recordset::hasPosition(int pos) const
     return keyAtPosition(pos).has_value();
 }
 
+bool Recordset::hasRowAt(int offset) const
+{
+    if (offset == 0) return onRow();
+    if (!keyed_) {
+        const qint64 p = qint64(pos_) + offset - (onDeleted_ && offset > 0 ? 1 : 0);
+        return p >= 0 && p <= std::numeric_limits<int>::max() && within(int(p));
+    }
+    // On a deleted row the row that followed it is one row after.
+    switch (at_) {
+    case At::Row:
+        if (offset > 0) return keyStep(cur_, offset - 1, true, false).has_value();
+        return keyStep(cur_, -offset - 1, false, false).has_value();
+    case At::Bof: return offset > 0 && keyStep(kBeforeAll, offset - 1, true, false).has_value();
+    case At::Eof: return offset < 0 && keyStep(kAfterAll, -offset - 1, false, false).has_value();
+    }
+    return false;
+}
+
 bool Recordset::isAt(int pos) const
 {
     if (!keyed_) return !onDeleted_ && pos == pos_ && within(pos);

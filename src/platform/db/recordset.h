@@ -93,6 +93,9 @@ public:
     // Whether a row stands at a position, and whether it is the current row, without
     // counting the rows before it.
     bool hasPosition(int pos) const;
+    // Whether a row stands that many rows after the current one (before it when
+    // negative), without counting the rows before the current one.
+    bool hasRowAt(int offset) const;
     bool isAt(int pos) const;
     // The current row is read again at its next use (another connection or a
     // statement outside the recordset changed it); the cursor stays.

@@ -102,6 +102,9 @@ public:
     // Whether a row follows (precedes) the current one; nothing is read.
     bool hasNext() const;
     bool hasPrevious() const;
+    // Whether a row stands that many rows after the current one (before it when
+    // negative); nothing is counted.
+    bool hasRowAt(int offset) const { return rs_ && rs_->hasRowAt(offset); }
     // A field of the last row, read without moving.
     db::Value lastRowValue(int field) const;
 

@@ -207,6 +207,12 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : cols_;
 }
 
+namespace {
+// The rows read in one pass when the grid first shows a row: more than a screen of
+// the tallest grid shows.
+constexpr int screenRows = 64;
+}  // namespace
+
 const std::vector<db::Value>& DataGridModel::row(int r) const
 {
     if (r == data_->position()) {
@@ -220,7 +226,17 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
     if (it == cache_.end()) {
         if (cache_.size() > 2000)
             cache_.clear();
-        it = cache_.insert(r, data_->rowAt(r));
+        // A screen of rows from this one on is read in one pass; the current row is
+        // read on its own, as it is typed.
+        const int current = data_->position();
+        data_->readRows(r, std::min(screenRows, rows_ - r), [&](int p, std::vector<db::Value>& values) {
+            if (p != current && !cache_.contains(p))
+                cache_.insert(p, std::move(values));
+            return true;
+        });
+        it = cache_.find(r);
+        if (it == cache_.end())
+            it = cache_.insert(r, data_->rowAt(r));
     }
     return *it;
 }
