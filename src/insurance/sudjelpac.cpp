@@ -412,7 +412,12 @@ void sudjelpac::pronadjiSlog()
         // The row stood on is kept by its key: nothing is counted to find the record.
         const std::optional<db::Bookmark> before =
             Data1->hasRow() ? std::optional<db::Bookmark>(Data1->recordset().bookmark()) : std::nullopt;
-        if (!Data1->findFirst(monthCriterion(), monthParams(*month))) {
+        // The month's first row in the register's order is its lowest number, read
+        // through the index on the date (a find in the register's order would read
+        // every row before the month).
+        const db::Value first = Data1->database().scalar(
+            QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE ") + monthCriterion(), monthParams(*month));
+        if (!Data1->findFirst(QStringLiteral("ID = ?"), {first})) {
             if (Data1->noMatch()) Data1->moveLast();
             return;
         }

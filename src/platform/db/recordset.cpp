@@ -191,16 +191,21 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
     // Rows of equal sort values come in the order of their keys, so that every
-    // statement over the rows gives them in one order.
+    // statement over the rows gives them in one order. The key is written as an
+    // expression ("+rowid"), so that the database still reads the order from the
+    // index it would take for the order as written (one that also holds the
+    // condition's columns) and sorts only rows of equal values by key, rather than
+    // taking an index that ends with the key but must visit every table row to test
+    // the condition.
     static const QRegularExpression limitOrOffset(R"(\b(limit|offset)\b)", QRegularExpression::CaseInsensitiveOption);
     orderByKeys_ = orderIsRowid_ ? QString("rowid")
                    : orderSql_.contains(limitOrOffset) ? orderSql_
-                                                       : orderSql_ + ", rowid";
+                                                       : orderSql_ + ", +rowid";
     // A long table in an order of its own: its keys are read from both ends as
     // they are needed, and whole only when a row in the middle is.
     if (!orderIsRowid_ && tempTable_.isEmpty() && orderByKeys_ != orderSql_) {
         reverseOrder_ = reversedOrder(orderSql_);
-        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", rowid DESC";
+        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", +rowid DESC";
     }
     // The moves put their own "?" before the condition's, so a condition with
     // numbered or named parameters keeps its keys in memory instead.
