@@ -407,6 +407,14 @@ TEST_F(DataControlTest, AnOrderedListIsCountedWhenItsEndIsReached)
          }},
         {"data control", [&] { w->data->moveLast(); }},
     };
+    // Counted by the window right after the refresh (a caption with the count): the
+    // grid shows every row once that step is done.
+    w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
+    ASSERT_TRUE(w->data->refresh());
+    EXPECT_EQ(w->data->rowCount(), 1203);
+    processEvents();
+    EXPECT_EQ(g->model()->rowCount(), 1203);
+    EXPECT_EQ(lastLine(), "Anić");
     for (const auto& [name, reach] : ways) {
         SCOPED_TRACE(name);
         open();

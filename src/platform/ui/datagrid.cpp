@@ -153,7 +153,21 @@ int DataGridModel::shownRows() const
         return 0;
     if (allowAddNew_ && data_->recordset().updatable())
         return data_->rowCount();
-    return data_->knownRowCount();
+    const int known = data_->knownRowCount();
+    if (!data_->rowCountKnown()) {
+        // When the window counts the rows itself right after the refresh (a caption
+        // with the count), the grid shows them all once that step is done.
+        auto* self = const_cast<DataGridModel*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self->active_ && self->data_->isOpen() && self->data_->rowCountKnown() &&
+                    self->rows_ < self->data_->rowCount())
+                    self->fetchMore({});
+            },
+            Qt::QueuedConnection);
+    }
+    return known;
 }
 
 bool DataGridModel::canFetchMore(const QModelIndex& parent) const
