@@ -1,6 +1,6 @@
 // The phases window over 20,000 certificates and 100,000 phases (sixteen times
 // both with PELKO_BENCH_SIZE=large): its activation and the change to another
-// certificate.
+// certificate, and the activation after another workstation wrote.
 //
 // The practice is made once in /tmp/pelko_bench_phases (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -74,6 +74,26 @@ void BM_Activation(benchmark::State& state)
     benchpractice::timeActivation(state, window(), ui::window<Main>());
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
+
+// The same after another workstation wrote to the practice (the list's count is
+// then taken afresh).
+void BM_ActivationAfterAWrite(benchmark::State& state)
+{
+    auto* w = window();
+    auto* main = ui::window<Main>();
+    db::Database other("Pelko.mdb");
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->back();
+        QCoreApplication::processEvents();
+        other.exec("UPDATE ProtFaze SET OpisPost = CASE OpisPost WHEN 'Anatomski otisak' THEN 'Anatomski otisak.' "
+                   "ELSE 'Anatomski otisak' END WHERE rowid = 1");
+        state.ResumeTiming();
+        ui::openFrom(main, w);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ActivationAfterAWrite)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeOfCertificate(benchmark::State& state)
 {

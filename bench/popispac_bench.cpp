@@ -64,6 +64,53 @@ void Selection_layer(benchmark::State& state)
     state.SetLabel(w->windowTitle().toStdString());
     state.counters["rows"] = w->Data1()->rowCount();
 }
+// The same after another workstation wrote to the register (the selection's count
+// is then taken afresh, not kept from the last run).
+void SelectionAfterAWrite_layer(benchmark::State& state)
+{
+    auto* w = listWindow();
+    const int row = int(state.range(0));
+    db::Database other("Pelko.mdb");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.exec("UPDATE Popis SET Alergije = ? WHERE ID = 1", {QString::number(++n % 2)});
+        state.ResumeTiming();
+        w->showFixed(row);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->windowTitle());
+    }
+    state.counters["rows"] = w->Data1()->rowCount();
+}
+// Raw SQLite after the same write: the selection's keys (the count with them) and
+// the first screen, on a connection whose page cache the write emptied.
+void SelectionAfterAWrite_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r;
+    db::Database other("Pelko.mdb");
+    const patients::ListSelection sel = patients::fixedSelection(int(state.range(0)));
+    const std::string keys = ("SELECT rowid FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order).toStdString();
+    const std::string screen =
+        ("SELECT * FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order + " LIMIT 40").toStdString();
+    qint64 rows = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.exec("UPDATE Popis SET Alergije = ? WHERE ID = 1", {QString::number(++n % 2)});
+        state.ResumeTiming();
+        std::vector<sqlite3_int64> k;
+        sqlite3_stmt* s = r.st(keys);
+        while (sqlite3_step(s) == SQLITE_ROW) k.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        rows = qint64(k.size());
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(screen)));
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(SelectionAfterAWrite_layer)->Name("SelectionAfterAWrite/layer")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionAfterAWrite_raw)->Name("SelectionAfterAWrite/raw")->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Raw SQLite: the selection's keys in its order (the count with them) and the
 // first screen of rows.
 void Selection_raw(benchmark::State& state)

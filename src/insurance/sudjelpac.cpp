@@ -1,6 +1,5 @@
 #include "insurance/sudjelpac.h"
 
-
 #include "core/companion/kovrareceive.h"
 #include "core/state/sharedstate.h"
 #include "insurance/copaymententry.h"
@@ -30,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace insurance {
 
@@ -409,19 +409,29 @@ void sudjelpac::pronadjiSlog()
     try {
         if (!Data1->isOpen() && !Data1->refresh()) return;
         if (!Data1->hasRow() && Data1->rowCount() == 0) return;
-        const int before = Data1->position();
-        if (!Data1->findFirst(monthCriterion(), monthParams(*month))) {
+        // The row stood on is kept by its key: nothing is counted to find the record.
+        const std::optional<db::Bookmark> before =
+            Data1->hasRow() ? std::optional<db::Bookmark>(Data1->recordset().bookmark()) : std::nullopt;
+        // The month's first row in the register's order is its lowest number, read
+        // through the index on the date (a find in the register's order would read
+        // every row before the month).
+        const db::Value first = Data1->database().scalar(
+            QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE ") + monthCriterion(), monthParams(*month));
+        if (!Data1->findFirst(QStringLiteral("ID = ?"), {first})) {
             if (Data1->noMatch()) Data1->moveLast();
             return;
         }
         // Record 1 is the month's first row; a number past the register's end leaves
         // the grid where it stood.
-        const qint64 target = qint64(Data1->position()) + record - 1;
-        if (target >= Data1->rowCount()) {
-            if (before >= 0) Data1->setPosition(before);
-            return;
+        if (record > 1) {
+            if (record - 1 > std::numeric_limits<int>::max() || !Data1->hasRowAt(int(record - 1))) {
+                if (before) Data1->setBookmark(*before);
+                return;
+            }
+            Data1->move(int(record - 1));
+        } else if (record < 1) {
+            Data1->move(int(qMax<qint64>(record - 1, -qint64(Data1->rowCount()))));
         }
-        if (record != 1) Data1->move(int(qMax<qint64>(record - 1, -qint64(Data1->rowCount()))));
     } catch (const db::Error& e) {
         ui::msg(e.message(), {}, ui::Icon::Warning);
     }

@@ -277,7 +277,7 @@ TEST_F(CoPaymentFinds, RecordNumberWithinTheMonth)
 {
     const std::vector<std::pair<QString, qint64>> cases{{"1", may[0]}, {"3", may[2]}, {"4", may[3]},
                                                         // past the month: on in ID order
-                                                        {"5", last - 1}};
+                                                        {"5", last - 1}, {"6", last}};
     for (const auto& [record, id] : cases) {
         SCOPED_TRACE(qPrintable(record));
         type("Text2(1)", record);
@@ -285,10 +285,15 @@ TEST_F(CoPaymentFinds, RecordNumberWithinTheMonth)
         EXPECT_EQ(currentId(), id);
         EXPECT_EQ(w->grid()->row(), w->data()->position());
     }
-    // Past the register's end: the grid stays where it stood.
-    type("Text2(1)", "40");
-    press(w, "Command2");
-    EXPECT_EQ(currentId(), last - 1);
+    // Past the register's end, by one row or by many: the grid stays where it stood.
+    for (const QString record : {"7", "40"}) {
+        type("Text2(1)", "3");
+        press(w, "Command2");
+        type("Text2(1)", record);
+        press(w, "Command2");
+        EXPECT_EQ(currentId(), may[2]);
+        EXPECT_EQ(w->grid()->row(), w->data()->position());
+    }
     // A month without rows: the last row, without a message.
     type("Text2(0)", "03/2017");
     type("Text2(1)", "1");

@@ -80,6 +80,14 @@ TEST_F(Selections, EveryFixedSelectionIsReadInItsOrderFromAnIndexAlone)
             plan += r.back().toString() + u'\n';
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
         EXPECT_TRUE(plan.contains("COVERING INDEX")) << plan.toStdString();
+        // As the list reads its first keys: ties by key, sorted only among rows of
+        // equal names, still from the covering index.
+        plan.clear();
+        for (const auto& r : pelko().rows("EXPLAIN QUERY PLAN SELECT rowid FROM Popis WHERE " + s.where +
+                                          " ORDER BY " + s.order + ", +rowid LIMIT 501"))
+            plan += r.back().toString() + u'\n';
+        EXPECT_TRUE(plan.contains("COVERING INDEX")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE FOR ORDER BY")) << plan.toStdString();
     }
 }
 

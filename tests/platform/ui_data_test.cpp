@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -367,6 +368,108 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
     EXPECT_EQ(w->grid->currentIndex().row(), 150002);
     EXPECT_EQ(w->grid->text(200002, 1), "P200000");
     EXPECT_LT(t.elapsed(), 10000);
+}
+
+// A long list in an order of its own shows its first rows before it is counted;
+// every way a user reaches its end shows the true last rows, and the count is taken
+// afresh whenever anything was written since it was last taken.
+TEST_F(DataControlTest, AnOrderedListIsCountedWhenItsEndIsReached)
+{
+    {
+        db::Database d("Probna.mdb");
+        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n");
+    }
+    w = ui::window<unosprobni>();
+    w->resize(800, 400);
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    const auto open = [&] {
+        w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
+        ASSERT_TRUE(w->data->refresh());
+        processEvents();
+    };
+    const auto lastLine = [&] { return g->text(g->model()->rowCount() - 1, 1); };
+    // Reached by the keys: Ctrl+End, Page Down and Down from the first line, and the
+    // scroll bar dragged to its end.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Ctrl+End", [&] { pressKey(w, Qt::Key_End, Qt::ControlModifier); }},
+        {"Page Down",
+         [&] {
+             for (int i = 0; i < 1300 && g->currentIndex().row() < 1202; ++i) pressKey(w, Qt::Key_PageDown);
+         }},
+        {"scroll bar",
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+                 processEvents();
+             }
+         }},
+        {"data control", [&] { w->data->moveLast(); }},
+    };
+    // Counted by the window right after the refresh (a caption with the count): the
+    // grid shows every row once that step is done.
+    w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
+    ASSERT_TRUE(w->data->refresh());
+    EXPECT_EQ(w->data->rowCount(), 1203);
+    processEvents();
+    EXPECT_EQ(g->model()->rowCount(), 1203);
+    EXPECT_EQ(lastLine(), "Anić");
+    for (const auto& [name, reach] : ways) {
+        SCOPED_TRACE(name);
+        open();
+        EXPECT_EQ(g->text(0, 1), "P1200");
+        EXPECT_EQ(text("Text1(0)"), "P1200");
+        focus(w, "DBGrid1");
+        reach();
+        processEvents();
+        EXPECT_EQ(g->model()->rowCount(), 1203);
+        EXPECT_EQ(lastLine(), "Anić");
+        EXPECT_EQ(g->text(600, 1), "P0600");
+        if (std::string(name) != "scroll bar") {
+            EXPECT_EQ(g->currentIndex().row(), 1202);
+            EXPECT_EQ(w->data->position(), 1202);
+            EXPECT_EQ(text("Text1(0)"), "Anić");
+        }
+    }
+
+    // Written by another workstation after the open, before the count: the rows are
+    // read as they now stand, and the current row keeps its place by its key.
+    open();
+    pressKey(w, Qt::Key_Down);
+    EXPECT_EQ(text("Text1(0)"), "P1199");
+    db::Database other("Probna.mdb");
+    other.exec("INSERT INTO Osobe (Prezime) VALUES ('Zorić'), ('Žic')");
+    w->data->moveLast();
+    processEvents();
+    EXPECT_EQ(g->model()->rowCount(), 1205);
+    EXPECT_EQ(g->text(0, 1), "Žic");
+    EXPECT_EQ(g->text(3, 1), "P1199");
+    EXPECT_EQ(lastLine(), "Anić");
+
+    // Counted again after every kind of write since the last count: another
+    // connection's, this connection's own, and none when nothing was written.
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"another connection", [&] { other.exec("DELETE FROM Osobe WHERE Prezime = 'Žic'"); }},
+        {"its own connection", [&] { w->data->database().exec("DELETE FROM Osobe WHERE Prezime = 'Zorić'"); }},
+        {"its own transaction rolled back",
+         [&] {
+             db::Database& own = w->data->database();
+             own.exec("BEGIN");
+             own.exec("INSERT INTO Osobe (Prezime) VALUES ('Ćorić')");
+             w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
+             w->data->refresh();
+             EXPECT_EQ(w->data->rowCount(), 1204);
+             own.exec("ROLLBACK");
+         }},
+        {"nothing", [] {}},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        write();
+        open();
+        EXPECT_EQ(w->data->rowCount(), int(column("SELECT count(*) FROM Osobe")[0].toInt()));
+    }
 }
 
 TEST_F(DataControlTest, RowsReadInOnePassShowTheCurrentRowAsTyped)

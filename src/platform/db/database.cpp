@@ -68,7 +68,10 @@ Database::~Database()
     if (db_) sqlite3_close_v2(db_);
 }
 
-Database::Database(Database&& o) noexcept : db_(o.db_), fileName_(std::move(o.fileName_)) { o.db_ = nullptr; }
+Database::Database(Database&& o) noexcept : db_(o.db_), fileName_(std::move(o.fileName_)), counts_(std::move(o.counts_))
+{
+    o.db_ = nullptr;
+}
 
 Database& Database::operator=(Database&& o) noexcept
 {
@@ -76,6 +79,7 @@ Database& Database::operator=(Database&& o) noexcept
         if (db_) sqlite3_close_v2(db_);
         db_ = o.db_;
         fileName_ = std::move(o.fileName_);
+        counts_ = std::move(o.counts_);
         o.db_ = nullptr;
     }
     return *this;
@@ -97,6 +101,39 @@ void Database::execScript(const QString& sql)
         sqlite3_free(err);
         throw Error(rc, msg, sql);
     }
+}
+
+namespace {
+// The statement and its values as one text, each value with its kind.
+QString countKey(const QString& sql, const Params& params)
+{
+    QString key = sql;
+    for (const Value& v : params) {
+        key += QChar(u'\x1f');
+        key += v.isNull() ? u'n' : v.isInt() ? u'i' : v.isReal() ? u'r' : u't';
+        key += v.toString();
+    }
+    return key;
+}
+}  // namespace
+
+std::optional<qint64> Database::keptCount(const QString& sql, const Params& params)
+{
+    if (!counts_ || !sqlite3_get_autocommit(db_)) return std::nullopt;
+    const auto it = counts_->constFind(countKey(sql, params));
+    if (it == counts_->cend()) return std::nullopt;
+    if (it->changes != sqlite3_total_changes64(db_) || it->version != scalar("PRAGMA data_version").toInt())
+        return std::nullopt;
+    return it->count;
+}
+
+void Database::keepCount(const QString& sql, const Params& params, qint64 count)
+{
+    if (!sqlite3_get_autocommit(db_)) return;
+    if (!counts_) counts_ = std::make_unique<QHash<QString, KeptCount>>();
+    if (counts_->size() > 32) counts_->clear();
+    counts_->insert(countKey(sql, params),
+                    KeptCount{count, sqlite3_total_changes64(db_), scalar("PRAGMA data_version").toInt()});
 }
 
 Value Database::scalar(const QString& sql, const Params& params)

@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -74,6 +75,13 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // A count of rows taken on this connection, given again while nothing has been
+    // written to the file since (by this connection or another): a long list opened
+    // again over unchanged rows has as many rows as before. Counts taken inside a
+    // transaction are not kept.
+    std::optional<qint64> keptCount(const QString& sql, const Params& params);
+    void keepCount(const QString& sql, const Params& params, qint64 count);
+
     // Rewrites a database file compactly. The file keeps its name; on any failure
     // the old file stays as it was.
     static void compact(const QString& fileName);
@@ -83,6 +91,10 @@ private:
     void openFile(const QString& path, int flags);
     sqlite3* db_ = nullptr;
     QString fileName_;
+    struct KeptCount {
+        qint64 count, changes, version;
+    };
+    std::unique_ptr<QHash<QString, KeptCount>> counts_;
 };
 
 // A table or column name as an SQL identifier in double quotes.

@@ -191,16 +191,21 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
     orderIsRowid_ = orderSql_.isEmpty();
     // Rows of equal sort values come in the order of their keys, so that every
-    // statement over the rows gives them in one order.
+    // statement over the rows gives them in one order. The key is written as an
+    // expression ("+rowid"), so that the database still reads the order from the
+    // index it would take for the order as written (one that also holds the
+    // condition's columns) and sorts only rows of equal values by key, rather than
+    // taking an index that ends with the key but must visit every table row to test
+    // the condition.
     static const QRegularExpression limitOrOffset(R"(\b(limit|offset)\b)", QRegularExpression::CaseInsensitiveOption);
     orderByKeys_ = orderIsRowid_ ? QString("rowid")
                    : orderSql_.contains(limitOrOffset) ? orderSql_
-                                                       : orderSql_ + ", rowid";
+                                                       : orderSql_ + ", +rowid";
     // A long table in an order of its own: its keys are read from both ends as
     // they are needed, and whole only when a row in the middle is.
     if (!orderIsRowid_ && tempTable_.isEmpty() && orderByKeys_ != orderSql_) {
         reverseOrder_ = reversedOrder(orderSql_);
-        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", rowid DESC";
+        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", +rowid DESC";
     }
     // The moves put their own "?" before the condition's, so a condition with
     // numbered or named parameters keeps its keys in memory instead.
@@ -260,13 +265,17 @@ void Recordset::open()
         return;
     }
     keysWhole_ = true;
+    totalKnown_ = true;
+    total_ = 0;
     tail_.clear();
     tailRead_ = false;
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
     if (!reverseOrder_.isEmpty()) {
-        // The first keys and the count, seen at one moment.
+        // The first keys, and the state of the database they were read in: the
+        // rows are counted when the count is first needed, and the count is taken
+        // as of the open unless another write came between.
         CopyScope scope(*db_);
         Statement st(*db_, keysSql(orderByKeys_) + " LIMIT " + QString::number(endKeys + 1));
         st.bindAll(params_);
@@ -274,10 +283,8 @@ void Recordset::open()
         st.reset();
         if (int(keys_.size()) > endKeys) {
             keys_.pop_back();
-            QString count = "SELECT count(*) FROM " + tableSql_;
-            if (!whereSql_.isEmpty()) count += " WHERE " + whereSql_;
-            total_ = db_->scalar(count, params_).toInt();
-            keysWhole_ = int(keys_.size()) >= total_;
+            keysWhole_ = false;
+            totalKnown_ = false;
             noteDatabaseState();
         }
         scope.commit();
@@ -297,14 +304,40 @@ QString Recordset::keysSql(const QString& order) const
 
 // ---- keys read from both ends ----
 
-int Recordset::keyCount() const { return keysWhole_ ? int(keys_.size()) : total_; }
+int Recordset::keyCount() const
+{
+    if (!keysWhole_ && !totalKnown_) countKeys();
+    return keysWhole_ ? int(keys_.size()) : total_;
+}
+
+void Recordset::countKeys() const
+{
+    if (keysWhole_ || totalKnown_) return;
+    if (databaseChanged()) {
+        // Rows may have come or gone since the first keys were read: all the keys
+        // as they stand now, the current row keeping its place by key.
+        readAllKeys();
+    } else {
+        QString count = "SELECT count(*) FROM " + tableSql_;
+        if (!whereSql_.isEmpty()) count += " WHERE " + whereSql_;
+        if (const std::optional<qint64> kept = db_->keptCount(count, params_)) {
+            total_ = int(*kept);
+        } else {
+            total_ = db_->scalar(count, params_).toInt();
+            db_->keepCount(count, params_, total_);
+        }
+        keysWhole_ = int(keys_.size()) >= total_;
+    }
+    totalKnown_ = true;
+}
 
 std::optional<qint64> Recordset::keyAt(int pos) const
 {
     if (pos < 0) return std::nullopt;
     if (pos < int(keys_.size())) return keys_[size_t(pos)];
     if (keysWhole_) return std::nullopt;
-    if (pos >= total_) return std::nullopt;
+    if (pos >= keyCount()) return std::nullopt;
+    if (keysWhole_) return keyAt(pos);
     if (!tailRead_ && pos >= total_ - endKeys) readTail();
     if (!keysWhole_ && pos >= total_ - int(tail_.size())) return tail_[size_t(total_ - 1 - pos)];
     readAllKeys();
@@ -313,6 +346,7 @@ std::optional<qint64> Recordset::keyAt(int pos) const
 
 void Recordset::readTail() const
 {
+    countKeys();
     if (keysWhole_ || tailRead_) return;
     if (databaseChanged()) {
         readAllKeys();
@@ -351,6 +385,7 @@ void Recordset::readAllKeys() const
     keys_ = std::move(all);
     tail_.clear();
     keysWhole_ = true;
+    totalKnown_ = true;
     mapValid_ = false;
     if (changed && current) {
         const auto it = std::find(keys_.begin(), keys_.end(), *current);
@@ -573,7 +608,7 @@ std::optional<qint64> Recordset::currentKey() const
         if (at_ != At::Row || onDeleted_) return std::nullopt;
         return cur_;
     }
-    if (onDeleted_ || pos_ < 0 || pos_ >= keyCount()) return std::nullopt;
+    if (onDeleted_ || !within(pos_)) return std::nullopt;
     return keyAt(pos_);
 }
 
@@ -581,7 +616,7 @@ std::optional<qint64> Recordset::currentKey() const
 
 bool Recordset::isEmpty() const
 {
-    if (!keyed_) return keyCount() == 0;
+    if (!keyed_) return keys_.empty() && keyCount() == 0;
     if (!kempty_) kempty_ = !keyAfter(kBeforeAll, 0).has_value();
     return *kempty_;
 }
@@ -612,7 +647,10 @@ bool Recordset::onRow() const { return currentKey().has_value(); }
 
 bool Recordset::hasNext() const
 {
-    if (!keyed_) return (onDeleted_ ? pos_ : pos_ + 1) < keyCount();
+    if (!keyed_) {
+        const int next = onDeleted_ ? pos_ : pos_ + 1;
+        return next < 0 || within(next);
+    }
     switch (at_) {
     case At::Bof: return !isEmpty();
     case At::Eof: return false;
@@ -626,7 +664,7 @@ bool Recordset::hasNext() const
 
 bool Recordset::hasPrevious() const
 {
-    if (!keyed_) return pos_ - 1 >= 0 && pos_ - 1 < keyCount();
+    if (!keyed_) return within(pos_ - 1);
     switch (at_) {
     case At::Bof: return false;
     case At::Eof: return !isEmpty();
@@ -641,13 +679,13 @@ bool Recordset::hasPrevious() const
 bool Recordset::eof() const
 {
     if (keyed_) return at_ == At::Eof || isEmpty();
-    return keyCount() == 0 || pos_ >= keyCount();
+    return isEmpty() || (pos_ >= 0 && !within(pos_));
 }
 
 bool Recordset::bof() const
 {
     if (keyed_) return at_ == At::Bof || isEmpty();
-    return keyCount() == 0 || pos_ < 0;
+    return isEmpty() || pos_ < 0;
 }
 
 int Recordset::absolutePosition() const
@@ -670,7 +708,7 @@ int Recordset::absolutePosition() const
         }
         return *kpos_;
     }
-    if (onDeleted_ || pos_ < 0 || pos_ >= keyCount()) return -1;
+    if (onDeleted_ || !within(pos_)) return -1;
     return pos_;
 }
 
@@ -686,7 +724,7 @@ void Recordset::setAbsolutePosition(int pos)
         standOn(key, pos, At::Eof);
         return;
     }
-    if (pos < 0 || pos >= recordCount()) throw Error(3001, "Neispravan položaj zapisa.");
+    if (!within(pos)) throw Error(3001, "Neispravan položaj zapisa.");
     pos_ = pos;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -694,13 +732,31 @@ void Recordset::setAbsolutePosition(int pos)
 
 bool Recordset::hasPosition(int pos) const
 {
-    if (!keyed_) return pos >= 0 && pos < keyCount();
+    if (!keyed_) return within(pos);
     return keyAtPosition(pos).has_value();
+}
+
+bool Recordset::hasRowAt(int offset) const
+{
+    if (offset == 0) return onRow();
+    if (!keyed_) {
+        const qint64 p = qint64(pos_) + offset - (onDeleted_ && offset > 0 ? 1 : 0);
+        return p >= 0 && p <= std::numeric_limits<int>::max() && within(int(p));
+    }
+    // On a deleted row the row that followed it is one row after.
+    switch (at_) {
+    case At::Row:
+        if (offset > 0) return keyStep(cur_, offset - 1, true, false).has_value();
+        return keyStep(cur_, -offset - 1, false, false).has_value();
+    case At::Bof: return offset > 0 && keyStep(kBeforeAll, offset - 1, true, false).has_value();
+    case At::Eof: return offset < 0 && keyStep(kAfterAll, -offset - 1, false, false).has_value();
+    }
+    return false;
 }
 
 bool Recordset::isAt(int pos) const
 {
-    if (!keyed_) return !onDeleted_ && pos >= 0 && pos == pos_ && pos_ < keyCount();
+    if (!keyed_) return !onDeleted_ && pos == pos_ && within(pos);
     if (at_ != At::Row || onDeleted_) return false;
     if (kpos_) return *kpos_ == pos;
     const std::optional<qint64> key = keyAtPosition(pos);
@@ -741,7 +797,7 @@ void Recordset::moveNext()
         return;
     }
     if (onDeleted_) onDeleted_ = false;  // the row that followed the deleted one now stands at pos_
-    else if (pos_ < keyCount()) ++pos_;
+    else if (pos_ < 0 || within(pos_)) ++pos_;
     rowLoaded_ = false;
 }
 
@@ -790,7 +846,7 @@ void Recordset::move(int rows)
     if (onDeleted_ && rows > 0) --rows;
     onDeleted_ = false;
     long p = long(pos_) + rows;
-    pos_ = int(std::clamp(p, -1L, long(keyCount())));
+    pos_ = p >= -1 && p < long(keys_.size()) ? int(p) : int(std::clamp(p, -1L, long(keyCount())));
     rowLoaded_ = false;
 }
 
@@ -967,9 +1023,15 @@ void Recordset::readRows(int first, int count, const RowReader& each) const
         }
         return;
     }
-    const int n = keyCount();
-    if (first >= n) return;
-    const int end = int(std::min<qint64>(qint64(first) + count, n));
+    // Rows among the first keys are read without counting the rest.
+    int end = 0;
+    if (qint64(first) + count <= qint64(keys_.size())) {
+        end = first + count;
+    } else {
+        const int n = keyCount();
+        if (first >= n) return;
+        end = int(std::min<qint64>(qint64(first) + count, n));
+    }
     // Many rows from the first on: all the keys at once rather than from both ends.
     if (end - first > endKeys && first < endKeys) readAllKeys();
     if (const std::optional<qint64> last = keyAt(end - 1)) copyRestFor(*last);
@@ -1070,8 +1132,7 @@ Value Recordset::lastRowField(int i) const
 
 std::optional<int> Recordset::scan(const QString& criterion, const Params& params, int from, int step)
 {
-    const int n = keyCount();
-    if (from < 0 || from >= n) return std::nullopt;
+    if (!within(from)) return std::nullopt;
     copyRest();
     if (orderIsRowid_) {
         // Keys rise with the position: let the database find the next key in the direction.
@@ -1181,7 +1242,7 @@ bool Recordset::findPrevious(const QString& criterion, const Params& params)
         return landOnKey(keyFind(criterion, params, at_ == At::Eof ? kAfterAll : cur_, false));
     }
     int from = pos_ - 1;
-    if (pos_ >= keyCount()) from = keyCount() - 1;
+    if (pos_ >= 0 && !within(pos_)) from = keyCount() - 1;
     return land(scan(criterion, params, from, -1));
 }
 

@@ -76,6 +76,12 @@ public:
     bool bof() const;
     bool isEmpty() const;
     int recordCount() const;
+    // A long table in an order of its own is not counted at its open: its first
+    // rows are known, and the rest are counted when something needs the count (the
+    // last row, a position past the first rows, recordCount()). These tell what is
+    // known without counting.
+    bool recordCountKnown() const { return keyed_ || keysWhole_ || totalKnown_; }
+    int knownRecordCount() const { return recordCountKnown() ? recordCount() : int(keys_.size()); }
     // The cursor stands on a row (not at BOF/EOF, not on a deleted row).
     bool onRow() const;
     // Whether a row follows (precedes) the current one, without reading it.
@@ -87,6 +93,9 @@ public:
     // Whether a row stands at a position, and whether it is the current row, without
     // counting the rows before it.
     bool hasPosition(int pos) const;
+    // Whether a row stands that many rows after the current one (before it when
+    // negative), without counting the rows before the current one.
+    bool hasRowAt(int offset) const;
     bool isAt(int pos) const;
     // The current row is read again at its next use (another connection or a
     // statement outside the recordset changed it); the cursor stays.
@@ -211,10 +220,16 @@ private:
     QString reverseOrder_;  // empty: the keys are always read whole
     QString keysSql(const QString& order) const;
     int keyCount() const;
+    // Counts the rows when the open did not (the keys are read whole instead when
+    // another connection wrote since the first keys were read).
+    void countKeys() const;
+    // A row stands at the position; counts only past the first keys.
+    bool within(int pos) const { return pos >= 0 && (pos < int(keys_.size()) || pos < keyCount()); }
     std::optional<qint64> keyAt(int pos) const;
     void readTail() const;
     void readAllKeys() const;
     mutable bool keysWhole_ = true;
+    mutable bool totalKnown_ = true;
     mutable bool tailRead_ = false;
     mutable int total_ = 0;
     mutable std::vector<qint64> tail_;

@@ -59,6 +59,11 @@ public:
     bool hasRow() const;
     int position() const;  // 0-based; -1 with no current row
     int rowCount() const;
+    // The rows known without counting them: all of them once counted; otherwise the
+    // first rows of a long list in an order of its own (its length is learnt when
+    // something needs it, e.g. rowCount() or a move past them).
+    bool rowCountKnown() const { return !rs_ || rs_->recordCountKnown(); }
+    int knownRowCount() const { return rs_ ? rs_->knownRecordCount() : 0; }
     int fieldCount() const;
     int fieldIndex(const QString& field) const;  // -1 when missing
     QString fieldName(int i) const;
@@ -97,6 +102,9 @@ public:
     // Whether a row follows (precedes) the current one; nothing is read.
     bool hasNext() const;
     bool hasPrevious() const;
+    // Whether a row stands that many rows after the current one (before it when
+    // negative); nothing is counted.
+    bool hasRowAt(int offset) const { return rs_ && rs_->hasRowAt(offset); }
     // A field of the last row, read without moving.
     db::Value lastRowValue(int field) const;
 

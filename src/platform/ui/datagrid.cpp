@@ -30,6 +30,19 @@ void later(QObject* o, std::function<void()> step)
         Qt::QueuedConnection);
 }
 
+// Rows being added to or removed from the view.
+class Reshaping {
+public:
+    explicit Reshaping(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Reshaping() { flag_ = was_; }
+    Reshaping(const Reshaping&) = delete;
+    Reshaping& operator=(const Reshaping&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 // One pass over the grid's cells (see DataGridModel::beginPass).
 class CellPass {
 public:
@@ -77,7 +90,7 @@ void DataGridModel::setActive(bool on)
     beginResetModel();
     active_ = on;
     cols_ = data_->fieldCount();
-    rows_ = on && data_->isOpen() ? data_->rowCount() : 0;
+    rows_ = shownRows();
     cache_.clear();
     endResetModel();
 }
@@ -86,7 +99,7 @@ void DataGridModel::reset()
 {
     beginResetModel();
     cols_ = data_->fieldCount();
-    rows_ = active_ && data_->isOpen() ? data_->rowCount() : 0;
+    rows_ = shownRows();
     cache_.clear();
     endResetModel();
 }
@@ -100,12 +113,14 @@ void DataGridModel::rowsReread()
     }
     if (!active_)
         return;
-    const int now = data_->rowCount();
+    const int now = shownRows();
     if (now > rows_) {
+        const Reshaping r(reshaping_);
         beginInsertRows({}, rows_, now - 1);
         rows_ = now;
         endInsertRows();
     } else if (now < rows_) {
+        const Reshaping r(reshaping_);
         beginRemoveRows({}, now, rows_ - 1);
         rows_ = now;
         endRemoveRows();
@@ -130,6 +145,54 @@ void DataGridModel::fieldChanged(int field)
         emit dataChanged(index(r, 0), index(r, columnCount() - 1));
     else
         emit dataChanged(index(r, field), index(r, field));
+}
+
+int DataGridModel::shownRows() const
+{
+    if (!active_ || !data_->isOpen())
+        return 0;
+    if (allowAddNew_ && data_->recordset().updatable())
+        return data_->rowCount();
+    const int known = data_->knownRowCount();
+    if (!data_->rowCountKnown()) {
+        // When the window counts the rows itself right after the refresh (a caption
+        // with the count), the grid shows them all once that step is done.
+        auto* self = const_cast<DataGridModel*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self->active_ && self->data_->isOpen() && self->data_->rowCountKnown() &&
+                    self->rows_ < self->data_->rowCount())
+                    self->fetchMore({});
+            },
+            Qt::QueuedConnection);
+    }
+    return known;
+}
+
+bool DataGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && active_ && data_->isOpen() && (!data_->rowCountKnown() || rows_ < data_->rowCount());
+}
+
+void DataGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int now = data_->rowCount();
+    if (now <= rows_)
+        return;
+    {
+        const Reshaping r(reshaping_);
+        beginInsertRows({}, rows_, now - 1);
+        rows_ = now;
+        endInsertRows();
+    }
+    // Counting may have read the keys afresh (another workstation wrote since the
+    // open): the rows already shown are read again, and the grid finds its row.
+    cache_.clear();
+    emit dataChanged(index(0, 0), index(rows_ - 1, std::max(0, cols_ - 1)));
+    emit rowsLearnt();
 }
 
 int DataGridModel::rowCount(const QModelIndex& parent) const
@@ -158,6 +221,12 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : cols_;
 }
 
+namespace {
+// The rows read in one pass when the grid first shows a row: more than a screen of
+// the tallest grid shows.
+constexpr int screenRows = 64;
+}  // namespace
+
 const std::vector<db::Value>& DataGridModel::row(int r) const
 {
     if (r == data_->position()) {
@@ -171,7 +240,17 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
     if (it == cache_.end()) {
         if (cache_.size() > 2000)
             cache_.clear();
-        it = cache_.insert(r, data_->rowAt(r));
+        // A screen of rows from this one on is read in one pass; the current row is
+        // read on its own, as it is typed.
+        const int current = data_->position();
+        data_->readRows(r, std::min(screenRows, rows_ - r), [&](int p, std::vector<db::Value>& values) {
+            if (p != current && !cache_.contains(p))
+                cache_.insert(p, std::move(values));
+            return true;
+        });
+        it = cache_.find(r);
+        if (it == cache_.end())
+            it = cache_.insert(r, data_->rowAt(r));
     }
     return *it;
 }
@@ -184,7 +263,7 @@ QString DataGridModel::cellText(int r, int c) const
             return {};
         return displayText(data_->value(c), data_->fieldType(c));
     }
-    if (r < 0 || r >= data_->rowCount() || c < 0 || c >= data_->fieldCount())
+    if (r < 0 || r >= rows_ || c < 0 || c >= data_->fieldCount())
         return {};
     const auto& values = row(r);
     return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
@@ -192,7 +271,7 @@ QString DataGridModel::cellText(int r, int c) const
 
 QString DataGridModel::shownText(const std::vector<db::Value>& values, int r, int c) const
 {
-    if (r < 0 || r >= data_->rowCount() || c < 0 || c >= data_->fieldCount() || c >= int(values.size()))
+    if (r < 0 || r >= rows_ || c < 0 || c >= data_->fieldCount() || c >= int(values.size()))
         return {};
     const db::Value& v = values[size_t(c)];
     if (v.isNumber()) {
@@ -211,7 +290,7 @@ std::vector<QString> DataGridModel::shownTexts(int r, const std::vector<int>& co
         for (int c : columns) texts.push_back(cellText(r, c));
         return texts;
     }
-    if (r < 0 || r >= data_->rowCount()) {
+    if (r < 0 || r >= rows_) {
         texts.resize(columns.size());
         return texts;
     }
@@ -361,6 +440,7 @@ void DataGrid::setDataControl(DataControl* data)
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { later(this, [this] { widenToText(); }); });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { later(this, [this] { widenToText(); }); });
     connect(data_, &DataControl::repositioned, this, &DataGrid::followDataControl, Qt::UniqueConnection);
+    connect(model_, &DataGridModel::rowsLearnt, this, &DataGrid::followDataControl);
     if (!isHidden())
         model_->setActive(true);
     applyLayout();
@@ -495,11 +575,27 @@ void DataGrid::scrollContentsBy(int dx, int dy)
         later(this, [this] { widenToText(); });
 }
 
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A move that would stop at the last row known goes on to the rows past it.
+    if (model_ && model_->canFetchMore({})) {
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        const bool nearEnd = currentIndex().row() + page >= model_->rowCount() - 1;
+        if ((action == MoveEnd && (modifiers & Qt::ControlModifier)) ||
+            (nearEnd && (action == MoveDown || action == MoveNext || action == MovePageDown)))
+            model_->fetchMore({});
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DataGrid::followDataControl()
 {
     if (!data_ || !model_ || !model_->active())
         return;
     const int r = data_->addingNew() && model_->newRowLine() >= 0 ? model_->newRowLine() : data_->position();
+    // The data control stands past the rows the grid knows of: it shows them all.
+    if (r >= model_->rowCount())
+        model_->fetchMore({});
     following_ = true;
     if (r < 0) {
         selectionModel()->clearCurrentIndex();
@@ -518,7 +614,9 @@ void DataGrid::followDataControl()
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (following_ || !data_)
+    // The view's own moves while rows come or go are not the user's: the grid
+    // follows the data control afterwards.
+    if (following_ || !data_ || model_->reshaping())
         return;
     const int newLine = model_->newRowLine();
     if (current.isValid() && newLine >= 0 && current.row() == newLine) {

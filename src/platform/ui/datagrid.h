@@ -10,6 +10,10 @@
 // the rows in view and the current one): a width set in twips is the least it gets.
 // A column hidden, or set to width 0, stays as it is.
 //
+// A long list in an order of its own shows its first rows before it is counted;
+// the grid learns its length as a lazily filled list does: when it is scrolled or
+// walked to the last row known, or the data control moves past it.
+//
 // While the grid is hidden (hide(), not a window that is not shown) its model shows
 // no rows and follows nothing, so that it costs no work per move and holds nothing
 // per row.
@@ -31,6 +35,9 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The rows not yet counted: all of them are counted and shown.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     void setHeading(int column, const QString& text);
     void setAlignment(int column, Qt::Alignment a);
@@ -59,8 +66,17 @@ public:
     // A hidden grid's model shows no rows and does not follow the data control.
     void setActive(bool on);
     bool active() const { return active_; }
+    // Rows are being added to or removed from the view.
+    bool reshaping() const { return reshaping_; }
+
+signals:
+    // The rows not yet counted were counted and shown.
+    void rowsLearnt();
 
 private:
+    // The rows the view shows: those known without counting, unless a new row can
+    // be typed under the last one.
+    int shownRows() const;
     void reset();
     // The rows were read again: the view keeps its place; only a change in the
     // number of rows is announced as rows added or removed.
@@ -76,6 +92,7 @@ private:
 
     DataControl* data_;
     bool active_ = false;
+    bool reshaping_ = false;
     int rows_ = 0;  // the rows and columns the view knows of
     int cols_ = 0;
     bool allowUpdate_ = false;
@@ -136,6 +153,7 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void activate();
