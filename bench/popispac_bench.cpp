@@ -82,6 +82,28 @@ void SelectionAfterAWrite_layer(benchmark::State& state)
     }
     state.counters["rows"] = w->Data1()->rowCount();
 }
+// Raw SQLite: a selection's keys in its order (the count with them) and its first
+// screen of rows.
+struct SelectionSql {
+    std::string keys, screen;
+    explicit SelectionSql(const patients::ListSelection& sel)
+        : keys(("SELECT rowid FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order).toStdString()),
+          screen(("SELECT * FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order + " LIMIT 40").toStdString())
+    {
+    }
+};
+
+// Reads the keys and the first screen; gives the count.
+qint64 readSelection(benchpractice::Raw& r, const SelectionSql& sql)
+{
+    std::vector<sqlite3_int64> k;
+    sqlite3_stmt* s = r.st(sql.keys);
+    while (sqlite3_step(s) == SQLITE_ROW) k.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_reset(s);
+    benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(sql.screen)));
+    return qint64(k.size());
+}
+
 // Raw SQLite after the same write: the selection's keys (the count with them) and
 // the first screen, on a connection whose page cache the write emptied.
 void SelectionAfterAWrite_raw(benchmark::State& state)
@@ -89,22 +111,14 @@ void SelectionAfterAWrite_raw(benchmark::State& state)
     ensurePractice();
     benchpractice::Raw r;
     db::Database other("Pelko.mdb");
-    const patients::ListSelection sel = patients::fixedSelection(int(state.range(0)));
-    const std::string keys = ("SELECT rowid FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order).toStdString();
-    const std::string screen =
-        ("SELECT * FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order + " LIMIT 40").toStdString();
+    const SelectionSql sql(patients::fixedSelection(int(state.range(0))));
     qint64 rows = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         other.exec("UPDATE Popis SET Alergije = ? WHERE ID = 1", {QString::number(++n % 2)});
         state.ResumeTiming();
-        std::vector<sqlite3_int64> k;
-        sqlite3_stmt* s = r.st(keys);
-        while (sqlite3_step(s) == SQLITE_ROW) k.push_back(sqlite3_column_int64(s, 0));
-        sqlite3_reset(s);
-        rows = qint64(k.size());
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(screen)));
+        rows = readSelection(r, sql);
     }
     state.counters["rows"] = double(rows);
 }
@@ -117,19 +131,10 @@ void Selection_raw(benchmark::State& state)
 {
     ensurePractice();
     benchpractice::Raw r;
-    const patients::ListSelection sel = patients::fixedSelection(int(state.range(0)));
-    const std::string keys = ("SELECT rowid FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order).toStdString();
-    const std::string screen =
-        ("SELECT * FROM Popis WHERE " + sel.where + " ORDER BY " + sel.order + " LIMIT 40").toStdString();
+    const SelectionSql sql(patients::fixedSelection(int(state.range(0))));
     qint64 rows = 0;
-    for (auto _ : state) {
-        std::vector<sqlite3_int64> k;
-        sqlite3_stmt* s = r.st(keys);
-        while (sqlite3_step(s) == SQLITE_ROW) k.push_back(sqlite3_column_int64(s, 0));
-        sqlite3_reset(s);
-        rows = qint64(k.size());
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(r.st(screen)));
-    }
+    for (auto _ : state)
+        rows = readSelection(r, sql);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(Selection_layer)->Name("Selection/layer")->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
