@@ -252,6 +252,17 @@ void putTwo(QChar*& p, int v)
     *p++ = QChar(u'0' + v / 10);
     *p++ = QChar(u'0' + v % 10);
 }
+
+// "dd.mm.yyyy" of a date of years 0 to 9999.
+void putDate(QChar*& p, const QDate& d)
+{
+    putTwo(p, d.day());
+    *p++ = u'.';
+    putTwo(p, d.month());
+    *p++ = u'.';
+    putTwo(p, d.year() / 100);
+    putTwo(p, d.year() % 100);
+}
 }  // namespace
 
 QString shortDate(const QDate& d)
@@ -259,12 +270,7 @@ QString shortDate(const QDate& d)
     if (!d.isValid() || d.year() < 0 || d.year() > 9999) return formatDate(d, u"dd.MM.yyyy");
     QString out(10, Qt::Uninitialized);
     QChar* p = out.data();
-    putTwo(p, d.day());
-    *p++ = u'.';
-    putTwo(p, d.month());
-    *p++ = u'.';
-    putTwo(p, d.year() / 100);
-    putTwo(p, d.year() % 100);
+    putDate(p, d);
     return out;
 }
 
@@ -357,12 +363,7 @@ QString networkDateTime(const QDateTime& t)
     const QTime tm = t.time();
     QString out(19, Qt::Uninitialized);
     QChar* p = out.data();
-    putTwo(p, d.day());
-    *p++ = u'.';
-    putTwo(p, d.month());
-    *p++ = u'.';
-    putTwo(p, d.year() / 100);
-    putTwo(p, d.year() % 100);
+    putDate(p, d);
     *p++ = u' ';
     putTwo(p, tm.hour());
     *p++ = u':';

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -29,19 +30,6 @@ void later(QObject* o, std::function<void()> step)
         },
         Qt::QueuedConnection);
 }
-
-// Rows being added to or removed from the view.
-class Reshaping {
-public:
-    explicit Reshaping(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Reshaping() { flag_ = was_; }
-    Reshaping(const Reshaping&) = delete;
-    Reshaping& operator=(const Reshaping&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 // One pass over the grid's cells (see DataGridModel::beginPass).
 class CellPass {
@@ -115,12 +103,12 @@ void DataGridModel::rowsReread()
         return;
     const int now = shownRows();
     if (now > rows_) {
-        const Reshaping r(reshaping_);
+        const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added or removed
         beginInsertRows({}, rows_, now - 1);
         rows_ = now;
         endInsertRows();
     } else if (now < rows_) {
-        const Reshaping r(reshaping_);
+        const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added or removed
         beginRemoveRows({}, now, rows_ - 1);
         rows_ = now;
         endRemoveRows();
@@ -183,7 +171,7 @@ void DataGridModel::fetchMore(const QModelIndex& parent)
     if (now <= rows_)
         return;
     {
-        const Reshaping r(reshaping_);
+        const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added or removed
         beginInsertRows({}, rows_, now - 1);
         rows_ = now;
         endInsertRows();
