@@ -1,5 +1,6 @@
 #include "prescriptions/dispensedreport.h"
 
+#include "core/viewers/tempreport.h"
 #include "platform/format.h"
 
 #include <QHash>
@@ -82,21 +83,7 @@ void ColumnLines::putAlone(const db::Value& v)
 
 void ColumnLines::endLine()
 {
-    // Nearly every line is plain ASCII: its characters are its bytes.
-    const qsizetype n = line_.size();
-    const char16_t* in = reinterpret_cast<const char16_t*>(line_.constData());
-    qsizetype i = 0;
-    while (i < n && in[i] < 0x80) ++i;
-    if (i == n) {
-        const qsizetype at = done_.size();
-        done_.resize(at + n + 2);
-        char* out = done_.data() + at;
-        for (qsizetype k = 0; k < n; ++k) out[k] = char(in[k]);
-        out[n] = '\r';
-        out[n + 1] = '\n';
-    } else {
-        done_.append(line_.toUtf8()).append("\r\n");
-    }
+    core::appendTempReportLine(done_, line_);
     // The line's buffer is kept for the next one.
     line_.truncate(0);
 }

@@ -4,6 +4,7 @@
 #include "core/companion/queue.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
+#include "platform/db/codelist.h"
 #include "platform/db/database.h"
 #include "platform/db/keptconnection.h"
 #include "platform/format.h"
@@ -18,8 +19,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace prescriptions {
 
@@ -72,25 +71,16 @@ void EPrescriptionSender::refreshSentPrescriptions()
         // The drug's name and form from the practice's drug table; a drug that has
         // left it shows by its code. Every code is looked up in one reading.
         QHash<QString, Drug> drugs;
-        QJsonArray codes;
-        for (const auto& r : rows) {
-            const QString code = r[2].toString();
-            if (drugs.contains(code)) continue;
-            drugs.insert(code, Drug{code, QString()});
-            codes.append(r[2].isNull() ? QJsonValue() : QJsonValue(code));
-        }
-        if (withDrugs && !codes.isEmpty()) {
-            std::vector<bool> named(size_t(codes.size()), false);
-            for (const auto& d : db::KeptConnection::of(QStringLiteral("Pelko.mdb"))
-                                     .rows(drugsSql, {QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))})) {
-                const qint64 at = d[0].toInt();
-                if (at < 0 || at >= codes.size() || named[size_t(at)]) continue;
-                named[size_t(at)] = true;
-                Drug& drug = drugs[codes[int(at)].toString()];
-                if (!d[1].isNull()) drug.name = d[1].toString();
-                drug.form = d[2].toString();
-            }
-        }
+        db::CodeList codes;
+        for (const auto& r : rows)
+            if (codes.add(r[2])) drugs.insert(r[2].toString(), Drug{r[2].toString(), QString()});
+        if (withDrugs && !codes.empty())
+            codes.forFirstRows(db::KeptConnection::of(QStringLiteral("Pelko.mdb")).rows(drugsSql, {codes.json()}),
+                               [&](const QString& code, const std::vector<db::Value>& d) {
+                                   Drug& drug = drugs[code];
+                                   if (!d[1].isNull()) drug.name = d[1].toString();
+                                   drug.form = d[2].toString();
+                               });
         for (size_t i = 0; i < rows.size();) {
             // The rows of one drug line of one prescription, one per answer.
             size_t end = i + 1;

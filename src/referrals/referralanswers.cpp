@@ -3,6 +3,7 @@
 #include "core/checks/checkdigits.h"
 #include "core/companion/cancellation.h"
 #include "core/companion/queue.h"
+#include "platform/db/codelist.h"
 #include "platform/format.h"
 #include "platform/print/fonts.h"
 #include "platform/ui/richtext.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 
 #include <cstdio>
@@ -111,23 +110,12 @@ ColouredTexts sentReferralLines(db::KeptConnection& kovradb, db::KeptConnection&
                                                       db::Value(QDateTime(today, QTime(0, 0)))});
     // The activities' names, all in one reading.
     QHash<QString, QString> names;
-    QJsonArray codes;
-    for (const auto& r : rows) {
-        const QString code = r[2].toString();
-        if (names.contains(code)) continue;
-        names.insert(code, QString());
-        codes.append(r[2].isNull() ? QJsonValue() : QJsonValue(code));
-    }
-    if (!codes.isEmpty()) {
-        std::vector<bool> named(size_t(codes.size()), false);
-        for (const auto& d :
-             pelko.rows(activityNamesSql, {QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))})) {
-            const qint64 at = d[0].toInt();
-            if (at < 0 || at >= codes.size() || named[size_t(at)]) continue;
-            named[size_t(at)] = true;
-            names[codes[int(at)].toString()] = d[1].toString();
-        }
-    }
+    db::CodeList codes;
+    for (const auto& r : rows)
+        if (codes.add(r[2])) names.insert(r[2].toString(), QString());
+    if (!codes.empty())
+        codes.forFirstRows(pelko.rows(activityNamesSql, {codes.json()}),
+                           [&](const QString& code, const std::vector<db::Value>& d) { names[code] = d[1].toString(); });
     for (size_t i = 0; i < rows.size();) {
         const auto& r = rows[i];
         QString procedures;

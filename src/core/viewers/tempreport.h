@@ -7,11 +7,14 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace core {
 
 // The bytes of a report: every line in UTF-8 followed by CR LF (no byte-order mark).
 QByteArray tempReportBytes(const QStringList& lines);
+// Adds one line's bytes to a report made line by line.
+void appendTempReportLine(QByteArray& bytes, QStringView line);
 
 // Writes the lines to a file of the program folder. False when it cannot be
 // written; the user has then been told, and the old file is left whole.
