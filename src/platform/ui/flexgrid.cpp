@@ -56,6 +56,7 @@ void FlexGridModel::resize(int rows, int cols)
     beginResetModel();
     rows_ = rows;
     cols_ = cols;
+    pagedRows_ = std::min(pagedRows_, rows_);
     if (int(cells_.size()) > rows_)
         cells_.resize(size_t(rows_));
     for (auto& r : cells_)
@@ -76,6 +77,7 @@ FlexGridModel::Cell& FlexGridModel::cell(int r, int c)
 {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_)
         throw std::out_of_range("grid cell out of range");
+    ensureRead(r);
     if (int(cells_.size()) <= r)
         cells_.resize(size_t(r) + 1);
     auto& row = cells_[size_t(r)];
@@ -86,6 +88,7 @@ FlexGridModel::Cell& FlexGridModel::cell(int r, int c)
 
 const FlexGridModel::Cell* FlexGridModel::cellAt(int r, int c) const
 {
+    ensureRead(r);
     if (r < 0 || r >= int(cells_.size()) || c < 0 || c >= int(cells_[size_t(r)].size()))
         return nullptr;
     return &cells_[size_t(r)][size_t(c)];
@@ -99,7 +102,68 @@ void FlexGridModel::load(std::vector<std::vector<Cell>> cells, int cols)
     cells_ = std::move(cells);
     rows_ = int(cells_.size());
     cols_ = cols;
+    read_ = nullptr;
+    pagedRows_ = 0;
+    pageRead_.clear();
     endResetModel();
+}
+
+void FlexGridModel::loadPaged(std::vector<Cell> heading, int rows, int cols, PageReader read)
+{
+    beginResetModel();
+    rows_ = std::max(1, rows);
+    cols_ = std::max(0, cols);
+    cells_.clear();
+    cells_.resize(size_t(rows_));
+    heading.resize(size_t(cols_));
+    cells_[0] = std::move(heading);
+    read_ = std::move(read);
+    pagedRows_ = rows_;
+    pageRead_.assign(size_t((rows_ - 1 + pageRows - 1) / pageRows), false);
+    endResetModel();
+}
+
+void FlexGridModel::ensureRead(int r) const
+{
+    if (r < 1 || r >= pagedRows_)
+        return;
+    const size_t page = size_t((r - 1) / pageRows);
+    if (page >= pageRead_.size() || pageRead_[page])
+        return;
+    // Marked first: the reader writes the page's lines through line(), which must
+    // not start the same page again.
+    pageRead_[page] = true;
+    const int first = 1 + int(page) * pageRows;
+    read_(first, std::min(pageRows, pagedRows_ - first));
+}
+
+std::vector<FlexGridModel::Cell>& FlexGridModel::line(int r)
+{
+    auto& row = cells_.at(size_t(r));
+    if (int(row.size()) < cols_)
+        row.resize(size_t(cols_));
+    return row;
+}
+
+std::vector<std::pair<int, int>> FlexGridModel::readRanges() const
+{
+    std::vector<std::pair<int, int>> ranges;
+    auto add = [&](int first, int count) {
+        if (count <= 0)
+            return;
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == first)
+            ranges.back().second += count;
+        else
+            ranges.emplace_back(first, count);
+    };
+    const int paged = std::max(1, pagedRows_);
+    for (size_t p = 0; p < pageRead_.size(); ++p)
+        if (pageRead_[p]) {
+            const int first = 1 + int(p) * pageRows;
+            add(first, std::min(pageRows, paged - first));
+        }
+    add(paged, rows_ - paged);  // lines that were never the data's
+    return ranges;
 }
 
 // ---- view ----
@@ -253,11 +317,15 @@ void FlexGrid::setColFormat(int c, const QString& pattern)
     if (!data_ || !data_->isOpen() || c < 1)
         return;
     const int field = c - 1;
-    data_->readRows(0, std::min(data_->rowCount(), rows() - 1), [&](int r, std::vector<db::Value>& values) {
-        if (field < int(values.size()))
-            model_->cell(r + 1, c).text = shownValue(values[size_t(field)], field);
-        return true;
-    });
+    if (c >= cols())
+        return;
+    // The lines not read yet take the pattern when they are read.
+    for (const auto& [first, count] : model_->readRanges())
+        for (int r = first; r < first + count && r < rows(); ++r) {
+            const std::vector<db::Value> values = data_->rowAt(r - 1);
+            if (field < int(values.size()))
+                model_->line(r)[size_t(c)].text = shownValue(values[size_t(field)], field);
+        }
     if (rows() > 1)
         model_->changed(1, c, rows() - 1, c);
     widenToCells(c);
@@ -347,22 +415,62 @@ void FlexGrid::reloadFromData()
         return;
     const int fields = data_->fieldCount();
     const int n = data_->rowCount();
-    std::vector<std::vector<FlexGridModel::Cell>> cells(size_t(n) + 1,
-                                                        std::vector<FlexGridModel::Cell>(size_t(fields) + 1));
+    std::vector<FlexGridModel::Cell> heading(size_t(fields) + 1);
     for (int f = 0; f < fields; ++f)
-        cells[0][size_t(f) + 1].text = data_->fieldName(f);
-    data_->readRows(0, n, [&](int r, std::vector<db::Value>& values) {
-        for (int f = 0; f < fields && f < int(values.size()); ++f)
-            cells[size_t(r) + 1][size_t(f) + 1].text = shownValue(values[size_t(f)], f);
-        return true;
-    });
-    model_->load(std::move(cells), fields + 1);
+        heading[size_t(f) + 1].text = data_->fieldName(f);
+    model_->loadPaged(std::move(heading), n + 1, fields + 1, [this](int first, int count) { readLines(first, count); });
     model_->setFixed(1, 1);
     for (int c = 0; c <= fields; ++c)
         widenToCells(c);
     row_ = rowSel_ = n > 0 ? 1 : 0;
     col_ = colSel_ = fields > 0 ? 1 : 0;
     showSelection();
+}
+
+void FlexGrid::readLines(int first, int count)
+{
+    if (!data_ || !data_->isOpen())
+        return;
+    const int cols = this->cols();
+    // Line by line, each by its key: a page read as one pass of a list in an order of
+    // its own would sort the whole list again for every page.
+    for (int r = first; r < first + count && r < rows(); ++r) {
+        std::vector<db::Value> values = data_->rowAt(r - 1);
+        if (values.empty())
+            break;
+        auto& line = model_->line(r);
+        for (int f = 0; f + 1 < cols && f < int(values.size()); ++f)
+            line[size_t(f) + 1].text = shownValue(values[size_t(f)], f);
+        if (colours_)
+            colourLine(r);
+    }
+}
+
+void FlexGrid::colourLine(int r)
+{
+    auto& line = model_->line(r);
+    QColor fore, back;
+    colours_(line, fore, back);
+    if (!fore.isValid() && !back.isValid())
+        return;
+    for (size_t c = 1; c < line.size(); ++c) {
+        if (fore.isValid())
+            line[c].fore = fore;
+        if (back.isValid())
+            line[c].back = back;
+    }
+}
+
+void FlexGrid::setLineColours(LineColours colours)
+{
+    colours_ = std::move(colours);
+    if (!colours_)
+        return;
+    for (const auto& [first, count] : model_->readRanges())
+        for (int r = first; r < first + count; ++r)
+            colourLine(r);
+    if (rows() > 1 && cols() > 1)
+        model_->changed(1, 1, rows() - 1, cols() - 1);
 }
 
 void FlexGrid::clickCell(int r, int c)

@@ -3,13 +3,16 @@
 // colour. Rows and columns are counted as the windows count them, the fixed rows
 // and columns included (row 0 is the heading row when there is one fixed row).
 // It can also show a data control's rows as a snapshot: fixed row 0 with the field
-// names, fixed column 0 empty, field k in column k + 1, data rows from row 1.
+// names, fixed column 0 empty, field k in column k + 1, data rows from row 1. Such a
+// grid reads its lines a page at a time when they are first shown or asked for, so a
+// list of many thousand lines costs, at its opening, the lines on the screen.
 #include "platform/ui/datacontrol.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QSet>
 #include <QTableView>
+#include <functional>
 
 namespace ui {
 
@@ -35,12 +38,31 @@ public:
     void changed(int r0, int c0, int r1, int c1);
     // Replaces everything at once (a snapshot of a data control).
     void load(std::vector<std::vector<Cell>> cells, int cols);
+    // Replaces everything by a heading row and rows - 1 lines that read(first, count)
+    // fills through line() when one of them is first needed, a page at a time.
+    using PageReader = std::function<void(int first, int count)>;
+    void loadPaged(std::vector<Cell> heading, int rows, int cols, PageReader read);
+    // The cells of line r as they are being read (no page is read for it).
+    std::vector<Cell>& line(int r);
+    // The lines read so far, as ranges [first, first + count) of rows.
+    std::vector<std::pair<int, int>> readRanges() const;
     void setColumnAlignment(int c, Qt::Alignment a) { alignments_[c] = a; }
 
+    // A page is a fifth of the rows a query read in pages copies at its open, so the
+    // lines measured for the columns' widths never ask for the rest of the query.
+    static constexpr int pageRows = db::Recordset::firstRows / 5;
+    static_assert(db::Recordset::firstRows % pageRows == 0);
+
 private:
+    // Reads the page of row r unless it was read.
+    void ensureRead(int r) const;
     int rows_ = 0, cols_ = 0;
     int fixedRows_ = 1, fixedCols_ = 1;
     std::vector<std::vector<Cell>> cells_;  // created on first write of a row
+    // Paged: rows 1 .. pagedRows_ - 1 are read in pages of pageRows lines.
+    PageReader read_;
+    int pagedRows_ = 0;
+    mutable std::vector<bool> pageRead_;
     QHash<int, Qt::Alignment> alignments_;
 };
 
@@ -91,6 +113,11 @@ public:
     // Shows the rows of a data control, read again whenever it is refreshed.
     void setDataControl(DataControl* data);
     void reloadFromData();
+    // The colours of a line from its cells (index = column): fore and back for its
+    // cells from column 1 on, an invalid colour leaving the cells' own. Applied to
+    // the lines read so far and to every line when it is read.
+    using LineColours = std::function<void(const std::vector<FlexGridModel::Cell>& line, QColor& fore, QColor& back)>;
+    void setLineColours(LineColours colours);
 
     void clickCell(int row, int col);
     void doubleClickCell(int row, int col);
@@ -111,6 +138,9 @@ private:
     QSet<int> zeroWidth_;
     QHash<int, QString> formats_;
     QString shownValue(const db::Value& v, int field) const;
+    void readLines(int first, int count);
+    void colourLine(int r);
+    LineColours colours_;
 
     FlexGridModel* model_;
     DataControl* data_ = nullptr;
