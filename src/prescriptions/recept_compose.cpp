@@ -73,7 +73,7 @@ void recept::msf_RowColChange()
 {
     if (!drugGridReady || composing_) return;
     const int r = msf->row();
-    if (r < 1 || r >= msf->rows() || msf->cols() < 2) return;
+    if (r < 1 || !msf->hasLine(r) || msf->cols() < 2) return;
     composing_ = true;
     struct Done {
         bool& flag;
@@ -275,7 +275,7 @@ int recept::drugLineOfFind(int col, const std::function<bool(const QString&)>& m
     // read one by one only when it is not the drug looked for.
     if (Data1->isOpen() && Data1->hasRow() && !Data1->noMatch()) {
         const int r = Data1->position() + 1;
-        if (r >= 1 && r < msf->rows() && matches(msf->textMatrix(r, col))) return r;
+        if (r >= 1 && msf->hasLine(r) && matches(msf->textMatrix(r, col))) return r;
     }
     for (int r = 1; r < msf->rows(); ++r)
         if (matches(msf->textMatrix(r, col))) return r;

@@ -65,6 +65,8 @@ void recept::acceptSameGroupDrug()
 
 void recept::loadGenericNameList()
 {
+    // The price and the co-payment as money, set before the lines are read.
+    for (int c : {4, 5}) msf3->setColFormat(c, QStringLiteral("#,##0.00"));
     Data8->setRecordSource(QStringLiteral("Select GenerickoIme, NazivLijeka, Oblik, Cijena, Doplata, Rp, Sifra, Boja, "
                                           "Defektura from Recepti order by GenerickoIme, NazivLijeka"));
     Data8->refresh();

@@ -50,7 +50,7 @@ TEST(FlexGridPages, EveryLineShowsItsRowWithItsPatternAndColoursAsItIsRead)
     ui::FlexGrid g;
     g.setDataControl(&data);
     ASSERT_TRUE(data.refresh());
-    ASSERT_EQ(g.rows(), n + 1);
+    EXPECT_LT(g.model()->rowCount(), n + 1);  // the first lines, not counted yet
     g.setColFormat(3, "#,##0.00");
     g.setLineColours([](const std::vector<ui::FlexGridModel::Cell>& line, QColor& fore, QColor&) {
         if (line.size() > 4 && line[4].text == "R") fore = Qt::red;
@@ -58,6 +58,7 @@ TEST(FlexGridPages, EveryLineShowsItsRowWithItsPatternAndColoursAsItIsRead)
     // A text written into a line far below the first screen, before the line was read.
     g.setTextMatrix(1500, 2, "ručno");
     g.setCellBackColor(1700, 2, Qt::yellow);
+    ASSERT_EQ(g.rows(), n + 1);
 
     for (int r = n; r >= 1; --r) {  // from the end, so the pages come out of order
         const auto& [id, name] = expected[size_t(r - 1)];

@@ -76,15 +76,26 @@ TEST_F(LongList, TheDrugGridIsWalkedToItsEndAndBackAndFoundByTyping)
     const auto expected = lines("WHERE R1 <> '99'", "R1, NazivLijeka, Doza, BrJed");
     open();
     ui::FlexGrid* g = grid();
-    ASSERT_EQ(g->rows(), int(expected.size()) + 1);
+    const int last = int(expected.size());
+    // The list opens on its first lines without counting the rest ...
+    EXPECT_LT(g->model()->rowCount(), last + 1);
     EXPECT_EQ(g->row(), 1);
 
     testsupport::focus(w, "msf");
     key(Qt::Key_Down);
     EXPECT_EQ(g->row(), 2);
     EXPECT_EQ(text("Text1(0)"), expected[1].name + " tbl. 20x1");
+    // ... and the keys go on past the lines first known to its true end: Page Down
+    // walks there, and after the list is read again Ctrl+End jumps there.
+    for (int i = 0; i < 400 && g->row() < last; ++i) key(Qt::Key_PageDown);
+    EXPECT_EQ(g->row(), last);
+    testsupport::pressKey(w, Qt::Key_Home, Qt::ControlModifier);
+    w->refreshDrugs();
+    EXPECT_LT(g->model()->rowCount(), last + 1);
+    testsupport::focus(w, "msf");
     testsupport::pressKey(w, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(g->row(), g->rows() - 1);
+    EXPECT_EQ(g->row(), last);
+    EXPECT_EQ(g->model()->rowCount(), last + 1);
     EXPECT_EQ(text("Text1(0)"), expected.back().name + " tbl. 20x1");
     key(Qt::Key_Down);  // stays on the last line
     EXPECT_EQ(g->row(), g->rows() - 1);

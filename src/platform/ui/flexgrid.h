@@ -25,6 +25,9 @@ public:
         QColor fore, back;  // invalid: the grid's own colours
     };
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    // A paged list whose length was not known at its load learns it here.
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && bool(length_); }
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -39,9 +42,11 @@ public:
     // Replaces everything at once (a snapshot of a data control).
     void load(std::vector<std::vector<Cell>> cells, int cols);
     // Replaces everything by a heading row and rows - 1 lines that read(first, count)
-    // fills through line() when one of them is first needed, a page at a time.
+    // fills through line() when one of them is first needed, a page at a time. With
+    // length, rows are only the lines known so far: length() gives the whole
+    // list's rows when something needs them (fetchMore).
     using PageReader = std::function<void(int first, int count)>;
-    void loadPaged(std::vector<Cell> heading, int rows, int cols, PageReader read);
+    void loadPaged(std::vector<Cell> heading, int rows, int cols, PageReader read, std::function<int()> length = {});
     // The cells of line r as they are being read (no page is read for it).
     std::vector<Cell>& line(int r);
     // The lines read so far, as ranges [first, first + count) of rows.
@@ -61,6 +66,7 @@ private:
     std::vector<std::vector<Cell>> cells_;  // created on first write of a row
     // Paged: rows 1 .. pagedRows_ - 1 are read in pages of pageRows lines.
     PageReader read_;
+    std::function<int()> length_;  // set while the list's length is not known
     int pagedRows_ = 0;
     mutable std::vector<bool> pageRead_;
     QHash<int, Qt::Alignment> alignments_;
@@ -74,7 +80,11 @@ public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
     void setRows(int rows);
-    int rows() const { return model_->rowCount(); }
+    // All the rows: a long list shown from a data control learns its length here
+    // when it was not known at its load.
+    int rows() const;
+    // Whether row r exists; the length is learnt only for a row past the lines known.
+    bool hasLine(int r) const { return r >= 0 && (r < model_->rowCount() || r < rows()); }
     void setCols(int cols);
     int cols() const { return model_->columnCount(); }
     void setFixedRows(int n);
@@ -129,6 +139,9 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // A key that may reach the end of a list whose length is not known yet learns it
+    // first, so that Ctrl+End, Page Down and Down go on to its true end.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void moveTo(int r, int c);
@@ -136,6 +149,9 @@ private:
     void widenToText(int col, const QString& text);
     void widenToCells(int col);
     QSet<int> zeroWidth_;
+    // The widest text of a column's first lines, by column, until its texts change.
+    static constexpr int measuredRows = 500;
+    QHash<int, int> cellsWidth_;
     QHash<int, QString> formats_;
     QString shownValue(const db::Value& v, int field) const;
     void readLines(int first, int count);
