@@ -61,7 +61,9 @@ void declareDrugTable()
               "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)",
               // The prescriptions window lists the drugs in this order and reads only
               // the lines it shows: its first and last lines come from the index.
-              "CREATE INDEX IF NOT EXISTS Recepti_Popis ON Recepti (R1, NazivLijeka, Doza, BrJed)"},
+              "CREATE INDEX IF NOT EXISTS Recepti_Popis ON Recepti (R1, NazivLijeka, Doza, BrJed)",
+              // ... and its list by generic name in this one.
+              "CREATE INDEX IF NOT EXISTS Recepti_GenerickoIme ON Recepti (GenerickoIme, NazivLijeka)"},
              {}});
 }
 
