@@ -3,8 +3,8 @@
 // PELKO_BENCH_SIZE=large): the window's first opening, a find-box keystroke, a
 // composition, the first load of the generic-name tab; a term search and a code-box
 // keystroke of the ICD-10 browser; a filter switch, a header sort and a find
-// keystroke of the drug list. The searches and the list's orders run beside raw
-// SQLite reading the same rows.
+// keystroke of the drug list. The searches, the list's orders and the generic-name
+// tab run beside raw SQLite reading the same rows.
 //
 // The practice is made once in /tmp/pelko_bench_prescriptions (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -61,6 +61,7 @@ void BM_ReceptFirstOpening(benchmark::State& state)
         state.ResumeTiming();
         ui::window<prescriptions::recept>()->showWindow();
     }
+    state.counters["rows"] = ui::window<prescriptions::recept>()->ctl<ui::FlexGrid>("msf")->rows() - 1;
 }
 BENCHMARK(BM_ReceptFirstOpening)->Unit(benchmark::kMillisecond);
 
@@ -93,18 +94,38 @@ void BM_ReceptComposition(benchmark::State& state)
 }
 BENCHMARK(BM_ReceptComposition)->Unit(benchmark::kMillisecond);
 
-void BM_ReceptGenericFirstLoad(benchmark::State& state)
+void ReceptGenericFirstLoad_layer(benchmark::State& state)
 {
     ensurePractice();
+    ui::FlexGrid* grid = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
         benchpractice::unloadAndFree<prescriptions::recept>();
         auto* tabs = recept()->ctl<QTabWidget>("SSTab1");
+        grid = recept()->ctl<ui::FlexGrid>("msf3");
         state.ResumeTiming();
         tabs->setCurrentIndex(3);
     }
+    state.counters["rows"] = grid ? grid->rows() - 1 : 0;
 }
-BENCHMARK(BM_ReceptGenericFirstLoad)->Unit(benchmark::kMillisecond);
+// Raw SQLite: what the tab needs to show its first screen and measure its columns:
+// the length of the list and its first 500 lines in the list's order.
+void ReceptGenericFirstLoad_raw(benchmark::State& state)
+{
+    ensurePractice();
+    benchpractice::Raw r("Pelko.mdb");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* count = r.st("SELECT count(*) FROM Recepti");
+        if (sqlite3_step(count) == SQLITE_ROW) rows = sqlite3_column_int64(count, 0);
+        sqlite3_reset(count);
+        benchmark::DoNotOptimize(benchpractice::Raw::drain(
+            r.st("SELECT GenerickoIme, NazivLijeka, Oblik, Cijena, Doplata, Rp, Sifra, Boja, Defektura FROM Recepti "
+                 "ORDER BY GenerickoIme, NazivLijeka LIMIT 500")));
+    }
+    state.counters["rows"] = double(rows);
+}
+PELKO_TWIN(ReceptGenericFirstLoad);
 
 prescriptions::mkb* icd()
 {

@@ -96,6 +96,9 @@ void recept::onLoad()
     Data2->setRecordSource(QStringLiteral("OblikLijeka"));
     Data7->setDatabaseName(QStringLiteral("Pelko.mdb"));
     Data8->setDatabaseName(QStringLiteral("Pelko.mdb"));
+    // The generic names of every drug: the grid reads the first screen at once and
+    // the rest of the list when it is scrolled to or searched.
+    Data8->setReadInPages(true);
     DBGrid1->setDataControl(Data1);
     DBGrid2->setDataControl(Data2);
     // The price and the co-payment are money, as the chosen drug's grid shows them.
@@ -202,14 +205,18 @@ void recept::layoutDrugGrid()
 
 void recept::colourRows(ui::FlexGrid* grid, int rpCol, int bojaCol, int shortageCol)
 {
-    const int cols = grid->cols();
-    if (cols <= std::max(rpCol, bojaCol)) return;
-    for (int r = grid->rows() - 1; r >= 1; --r) {
-        const QColor fore = drugRowColour(grid->textMatrix(r, rpCol), grid->textMatrix(r, bojaCol));
-        const bool shortage = shortageCol > 0 && shortageCol < cols && !grid->textMatrix(r, shortageCol).isEmpty();
-        if (fore.isValid() || shortage)
-            grid->fillColors(r, 1, r, cols - 1, fore, shortage ? shortageBackground : QColor());
+    if (grid->cols() <= std::max(rpCol, bojaCol)) {
+        grid->setLineColours(nullptr);
+        return;
     }
+    // A line takes its colours when it is read: the grid reads only the lines shown.
+    grid->setLineColours([rpCol, bojaCol, shortageCol](const std::vector<ui::FlexGridModel::Cell>& line, QColor& fore,
+                                                       QColor& back) {
+        const auto text = [&line](int c) { return c >= 0 && c < int(line.size()) ? line[size_t(c)].text : QString(); };
+        fore = drugRowColour(text(rpCol), text(bojaCol));
+        if (shortageCol > 0 && shortageCol < int(line.size()) && !line[size_t(shortageCol)].text.isEmpty())
+            back = shortageBackground;
+    });
 }
 
 void recept::onActivate()

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -114,6 +115,9 @@ private:
     void selectGridRow(ui::FlexGrid* grid, int r);
     // Selects drug-grid row r and composes unless it was the composed row.
     void takeDrugRow(int r);
+    // The drug-grid line of the drug the last find of Data1 stood on, checked by the
+    // text of column col; else the first line whose text matches; -1 when none.
+    int drugLineOfFind(int col, const std::function<bool(const QString&)>& matches) const;
     QString packageFormText() const;
 
     // recept_lists.cpp

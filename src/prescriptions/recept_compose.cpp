@@ -73,7 +73,7 @@ void recept::msf_RowColChange()
 {
     if (!drugGridReady || composing_) return;
     const int r = msf->row();
-    if (r < 1 || r >= msf->rows() || msf->cols() < 2) return;
+    if (r < 1 || !msf->hasLine(r) || msf->cols() < 2) return;
     composing_ = true;
     struct Done {
         bool& flag;
@@ -168,15 +168,11 @@ void recept::findDrug()
         // the grid whose name begins with the text is the row the find stands on:
         // a keystroke reads the names' index, not every line of the grid.
         const BeginsWith find = beginsWithCriterion(QStringLiteral("NazivLijeka"), typed);
-        int found = -1;
         if (Data1->findFirst(find.criterion, find.params)) {
-            const int r = Data1->position() + 1;
-            if (r >= 1 && r < msf->rows() && msf->cols() > 2 && beginsWithPattern(msf->textMatrix(r, 2), typed))
-                found = r;
-            for (int row = 1; found < 0 && row < msf->rows() && msf->cols() > 2; ++row)
-                if (beginsWithPattern(msf->textMatrix(row, 2), typed)) found = row;
+            const int found = drugLineOfFind(
+                2, [&typed](const QString& name) { return beginsWithPattern(name, typed); });
+            if (found > 0) takeDrugRow(found);
         }
-        if (found > 0) takeDrugRow(found);
     }
     SSTab1->setCurrentIndex(0);
     Timer2->setEnabled(false);
@@ -265,12 +261,25 @@ bool recept::chooseDrugByCode(const QString& sifra)
 {
     if (!Data1->isOpen()) return false;
     Data1->findFirst(QStringLiteral("Sifra = ?"), {sifra});
-    for (int r = 1; r < msf->rows() && msf->cols() > 8; ++r)
-        if (msf->textMatrix(r, 8) == sifra) {
-            takeDrugRow(r);
-            return true;
-        }
-    return false;
+    const int r = drugLineOfFind(8, [&sifra](const QString& code) { return code == sifra; });
+    if (r < 1) return false;
+    takeDrugRow(r);
+    return true;
+}
+
+int recept::drugLineOfFind(int col, const std::function<bool(const QString&)>& matches) const
+{
+    if (msf->cols() <= col) return -1;
+    // The grid shows Data1's rows in its order, so a find that stood on a drug stood
+    // on the line below its position: that line is checked first, and the lines are
+    // read one by one only when it is not the drug looked for.
+    if (Data1->isOpen() && Data1->hasRow() && !Data1->noMatch()) {
+        const int r = Data1->position() + 1;
+        if (r >= 1 && msf->hasLine(r) && matches(msf->textMatrix(r, col))) return r;
+    }
+    for (int r = 1; r < msf->rows(); ++r)
+        if (matches(msf->textMatrix(r, col))) return r;
+    return -1;
 }
 
 }  // namespace prescriptions

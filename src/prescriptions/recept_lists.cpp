@@ -58,16 +58,15 @@ void recept::acceptSameGroupDrug()
     // The identity is taken whole: row numbers grow past what 16 bits hold.
     const qint64 id = qint64(oldtext::val(msf2->textMatrix(msf2->row(), 1)));
     Data1->findFirst(QStringLiteral("ID = ?"), {id});
-    for (int r = 1; r < msf->rows() && msf->cols() > 1; ++r)
-        if (qint64(oldtext::val(msf->textMatrix(r, 1))) == id) {
-            takeDrugRow(r);
-            break;
-        }
+    const int r = drugLineOfFind(1, [id](const QString& text) { return qint64(oldtext::val(text)) == id; });
+    if (r > 0) takeDrugRow(r);
     SSTab1->setCurrentIndex(0);
 }
 
 void recept::loadGenericNameList()
 {
+    // The price and the co-payment as money, set before the lines are read.
+    for (int c : {4, 5}) msf3->setColFormat(c, QStringLiteral("#,##0.00"));
     Data8->setRecordSource(QStringLiteral("Select GenerickoIme, NazivLijeka, Oblik, Cijena, Doplata, Rp, Sifra, Boja, "
                                           "Defektura from Recepti order by GenerickoIme, NazivLijeka"));
     Data8->refresh();
@@ -103,11 +102,8 @@ void recept::takeGenericNameDrug()
     if (msf3->row() < 1 || msf3->cols() <= 7) return;
     const QString code = msf3->textMatrix(msf3->row(), 7);
     Data1->findFirst(QStringLiteral("Sifra = ?"), {code});
-    for (int r = 1; r < msf->rows() && msf->cols() > 8; ++r)
-        if (msf->textMatrix(r, 8) == code) {
-            takeDrugRow(r);
-            break;
-        }
+    const int r = drugLineOfFind(8, [&code](const QString& text) { return text == code; });
+    if (r > 0) takeDrugRow(r);
     Timer2->setEnabled(false);
 }
 

@@ -293,7 +293,7 @@ struct PrintingLabel {
 void PaperPrints::printWhole(recept& w)
 {
     const int r = w.msf->row();
-    const QString shortage = r >= 1 && r < w.msf->rows() && w.msf->cols() > 22 ? w.msf->textMatrix(r, 22) : QString();
+    const QString shortage = r >= 1 && w.msf->hasLine(r) && w.msf->cols() > 22 ? w.msf->textMatrix(r, 22) : QString();
     if (!shortage.isEmpty()
         && !ui::confirm(QStringLiteral("Lijeka trenutno nema na tržištu: ") + shortage
                             + QStringLiteral("\r\n\r\nŽelite li ipak nastaviti s propisivanjem lijeka?"),

@@ -58,7 +58,12 @@ void declareDrugTable()
               text("GenerickoIme"), text("Defektura", 99), text("s"), text("d")},
              {"CREATE INDEX IF NOT EXISTS Recepti_Sifra ON Recepti (Sifra)",
               // The find box looks drugs up by the beginning of their name.
-              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)"},
+              "CREATE INDEX IF NOT EXISTS Recepti_NazivLijeka ON Recepti (NazivLijeka)",
+              // The prescriptions window lists the drugs in this order and reads only
+              // the lines it shows: its first and last lines come from the index.
+              "CREATE INDEX IF NOT EXISTS Recepti_Popis ON Recepti (R1, NazivLijeka, Doza, BrJed)",
+              // ... and its list by generic name in this one.
+              "CREATE INDEX IF NOT EXISTS Recepti_GenerickoIme ON Recepti (GenerickoIme, NazivLijeka)"},
              {}});
 }
 

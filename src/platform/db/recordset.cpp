@@ -1040,7 +1040,14 @@ void Recordset::readRows(int first, int count, const RowReader& each) const
     // the keys held; a row the statement does not give where it is wanted (written
     // since the open, or added here outside the condition) is read by its key.
     const bool byKey = orderIsRowid_ && keysRise_;
-    const bool streamed = end - first > 1 && (byKey || first <= 4 * (end - first));
+    // In an order of its own the statement sorts the whole list before its first row:
+    // it is worth it only for a good part of the list; a screen of a long list is
+    // read row by row by key.
+    const auto manyOfAll = [&] {
+        const qint64 wanted = end - first;
+        return recordCountKnown() && wanted * 8 >= keyCount();
+    };
+    const bool streamed = end - first > 1 && (byKey || (first <= 4 * (end - first) && manyOfAll()));
     std::shared_ptr<Statement> stream;
     if (streamed) {
         const bool withWhere = !whereSql_.isEmpty() && !hasNumberedParams(whereSql_);

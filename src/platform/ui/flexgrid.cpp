@@ -54,8 +54,11 @@ void FlexGridModel::resize(int rows, int cols)
     if (rows == rows_ && cols == cols_)
         return;
     beginResetModel();
+    if (rows != rows_)
+        length_ = nullptr;  // the rows set are the grid's length
     rows_ = rows;
     cols_ = cols;
+    pagedRows_ = std::min(pagedRows_, rows_);
     if (int(cells_.size()) > rows_)
         cells_.resize(size_t(rows_));
     for (auto& r : cells_)
@@ -76,6 +79,7 @@ FlexGridModel::Cell& FlexGridModel::cell(int r, int c)
 {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_)
         throw std::out_of_range("grid cell out of range");
+    ensureRead(r);
     if (int(cells_.size()) <= r)
         cells_.resize(size_t(r) + 1);
     auto& row = cells_[size_t(r)];
@@ -86,6 +90,7 @@ FlexGridModel::Cell& FlexGridModel::cell(int r, int c)
 
 const FlexGridModel::Cell* FlexGridModel::cellAt(int r, int c) const
 {
+    ensureRead(r);
     if (r < 0 || r >= int(cells_.size()) || c < 0 || c >= int(cells_[size_t(r)].size()))
         return nullptr;
     return &cells_[size_t(r)][size_t(c)];
@@ -99,7 +104,102 @@ void FlexGridModel::load(std::vector<std::vector<Cell>> cells, int cols)
     cells_ = std::move(cells);
     rows_ = int(cells_.size());
     cols_ = cols;
+    read_ = nullptr;
+    length_ = nullptr;
+    pagedRows_ = 0;
+    pageRead_.clear();
     endResetModel();
+}
+
+void FlexGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !length_)
+        return;
+    const auto length = std::move(length_);
+    length_ = nullptr;
+    const int rows = std::max(1, length());
+    const bool paged = pagedRows_ == rows_;
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        const int known = rows_;
+        rows_ = rows;
+        cells_.resize(size_t(rows_));
+        if (paged) {
+            pagedRows_ = rows_;
+            pageRead_.resize(size_t((rows_ - 1 + pageRows - 1) / pageRows), false);
+            // The last page known was read short: its lines past the known end now.
+            const size_t page = size_t((known - 1) / pageRows);
+            if (known > 1 && (known - 1) % pageRows != 0 && page < pageRead_.size() && pageRead_[page])
+                read_(known, std::min(1 + int(page + 1) * pageRows, rows_) - known);
+        }
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows({}, rows, rows_ - 1);
+        rows_ = rows;
+        cells_.resize(size_t(rows_));
+        pagedRows_ = std::min(pagedRows_, rows_);
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::loadPaged(std::vector<Cell> heading, int rows, int cols, PageReader read,
+                              std::function<int()> length)
+{
+    beginResetModel();
+    rows_ = std::max(1, rows);
+    cols_ = std::max(0, cols);
+    cells_.clear();
+    cells_.resize(size_t(rows_));
+    heading.resize(size_t(cols_));
+    cells_[0] = std::move(heading);
+    read_ = std::move(read);
+    length_ = std::move(length);
+    pagedRows_ = rows_;
+    pageRead_.assign(size_t((rows_ - 1 + pageRows - 1) / pageRows), false);
+    endResetModel();
+}
+
+void FlexGridModel::ensureRead(int r) const
+{
+    if (r < 1 || r >= pagedRows_)
+        return;
+    const size_t page = size_t((r - 1) / pageRows);
+    if (page >= pageRead_.size() || pageRead_[page])
+        return;
+    // Marked first: the reader writes the page's lines through line(), which must
+    // not start the same page again.
+    pageRead_[page] = true;
+    const int first = 1 + int(page) * pageRows;
+    read_(first, std::min(pageRows, pagedRows_ - first));
+}
+
+std::vector<FlexGridModel::Cell>& FlexGridModel::line(int r)
+{
+    auto& row = cells_.at(size_t(r));
+    if (int(row.size()) < cols_)
+        row.resize(size_t(cols_));
+    return row;
+}
+
+std::vector<std::pair<int, int>> FlexGridModel::readRanges() const
+{
+    std::vector<std::pair<int, int>> ranges;
+    auto add = [&](int first, int count) {
+        if (count <= 0)
+            return;
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == first)
+            ranges.back().second += count;
+        else
+            ranges.emplace_back(first, count);
+    };
+    const int paged = std::max(1, pagedRows_);
+    for (size_t p = 0; p < pageRead_.size(); ++p)
+        if (pageRead_[p]) {
+            const int first = 1 + int(p) * pageRows;
+            add(first, std::min(pageRows, paged - first));
+        }
+    add(paged, rows_ - paged);  // lines that were never the data's
+    return ranges;
 }
 
 // ---- view ----
@@ -127,13 +227,33 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
 
 void FlexGrid::setRows(int rows)
 {
+    cellsWidth_.clear();
     model_->resize(rows, model_->columnCount());
     row_ = qMin(row_, qMax(0, rows - 1));
     rowSel_ = qMin(rowSel_, qMax(0, rows - 1));
 }
 
+int FlexGrid::rows() const
+{
+    if (model_->canFetchMore({}))
+        model_->fetchMore({});
+    return model_->rowCount();
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (model_->canFetchMore({})) {
+        const int screen = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        const bool towardsEnd = action == MoveDown || action == MoveNext || action == MovePageDown;
+        if (action == MoveEnd || (towardsEnd && currentIndex().row() + screen + 1 >= model_->rowCount()))
+            rows();
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void FlexGrid::setCols(int cols)
 {
+    cellsWidth_.clear();
     model_->resize(model_->rowCount(), cols);
     col_ = qMin(col_, qMax(0, cols - 1));
     colSel_ = qMin(colSel_, qMax(0, cols - 1));
@@ -144,7 +264,7 @@ void FlexGrid::setFixedCols(int n) { model_->setFixed(model_->fixedRows(), n); }
 
 QString FlexGrid::textMatrix(int r, int c) const
 {
-    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+    if (!hasLine(r) || c < 0 || c >= cols())
         throw std::out_of_range("grid cell out of range");
     const auto* cell = model_->cellAt(r, c);
     return cell ? cell->text : QString();
@@ -152,8 +272,11 @@ QString FlexGrid::textMatrix(int r, int c) const
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
+    hasLine(r);
     model_->cell(r, c).text = text;
     model_->changed(r, c, r, c);
+    if (r < measuredRows)
+        cellsWidth_.remove(c);
     widenToText(c, text);
 }
 
@@ -172,42 +295,54 @@ void FlexGrid::widenToCells(int c)
 {
     if (zeroWidth_.contains(c) || isColumnHidden(c))
         return;
-    const QFontMetrics fm(font());
-    const int extra = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + fm.averageCharWidth();
-    int width = columnWidth(c);
-    // A column repeats its values (forms, prices, marks): each is measured once.
-    QSet<QString> measured;
-    for (int r = 0; r < std::min(rows(), 500); ++r) {
-        const auto* cell = model_->cellAt(r, c);
-        if (!cell || cell->text.isEmpty() || measured.contains(cell->text))
-            continue;
-        measured.insert(cell->text);
-        width = std::max(width, fm.horizontalAdvance(cell->text) + extra);
+    // The texts are measured once per column until they change: the layout of a
+    // window sets a column's width more than once.
+    auto known = cellsWidth_.constFind(c);
+    if (known == cellsWidth_.constEnd()) {
+        const QFontMetrics fm(font());
+        const int extra =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + fm.averageCharWidth();
+        int needed = 0;
+        // A column repeats its values (forms, prices, marks): each is measured once.
+        QSet<QString> measured;
+        for (int r = 0; r < std::min(model_->rowCount(), measuredRows); ++r) {
+            const auto* cell = model_->cellAt(r, c);
+            if (!cell || cell->text.isEmpty() || measured.contains(cell->text))
+                continue;
+            measured.insert(cell->text);
+            needed = std::max(needed, fm.horizontalAdvance(cell->text) + extra);
+        }
+        known = cellsWidth_.insert(c, needed);
     }
+    const int width = std::max(columnWidth(c), *known);
     if (width > columnWidth(c))
         setColumnWidth(c, width);
 }
 
 void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
 {
+    hasLine(r);
     model_->cell(r, c).fore = color;
     model_->changed(r, c, r, c);
 }
 
 void FlexGrid::setCellBackColor(int r, int c, const QColor& color)
 {
+    hasLine(r);
     model_->cell(r, c).back = color;
     model_->changed(r, c, r, c);
 }
 
 QColor FlexGrid::cellForeColor(int r, int c) const
 {
+    hasLine(r);
     const auto* cell = model_->cellAt(r, c);
     return cell ? cell->fore : QColor();
 }
 
 QColor FlexGrid::cellBackColor(int r, int c) const
 {
+    hasLine(r);
     const auto* cell = model_->cellAt(r, c);
     return cell ? cell->back : QColor();
 }
@@ -218,6 +353,7 @@ void FlexGrid::fillColors(int r0, int c0, int r1, int c1, const QColor& fore, co
         std::swap(r0, r1);
     if (c0 > c1)
         std::swap(c0, c1);
+    hasLine(r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             auto& cell = model_->cell(r, c);
@@ -249,30 +385,38 @@ QString FlexGrid::shownValue(const db::Value& v, int field) const
 
 void FlexGrid::setColFormat(int c, const QString& pattern)
 {
+    // The lines read so far already show the pattern set before.
+    if (auto f = formats_.constFind(c); f != formats_.constEnd() && *f == pattern)
+        return;
     formats_[c] = pattern;
+    cellsWidth_.remove(c);
     if (!data_ || !data_->isOpen() || c < 1)
         return;
     const int field = c - 1;
-    data_->readRows(0, std::min(data_->rowCount(), rows() - 1), [&](int r, std::vector<db::Value>& values) {
-        if (field < int(values.size()))
-            model_->cell(r + 1, c).text = shownValue(values[size_t(field)], field);
-        return true;
-    });
-    if (rows() > 1)
-        model_->changed(1, c, rows() - 1, c);
+    if (c >= cols())
+        return;
+    // The lines not read yet take the pattern when they are read.
+    for (const auto& [first, count] : model_->readRanges())
+        for (int r = first; r < first + count && r < model_->rowCount(); ++r) {
+            const std::vector<db::Value> values = data_->rowAt(r - 1);
+            if (field < int(values.size()))
+                model_->line(r)[size_t(c)].text = shownValue(values[size_t(field)], field);
+        }
+    if (model_->rowCount() > 1)
+        model_->changed(1, c, model_->rowCount() - 1, c);
     widenToCells(c);
 }
 
 void FlexGrid::setColAlignment(int c, Qt::Alignment a)
 {
     model_->setColumnAlignment(c, a);
-    if (rows() > 0)
-        model_->changed(0, c, rows() - 1, c);
+    if (model_->rowCount() > 0)
+        model_->changed(0, c, model_->rowCount() - 1, c);
 }
 
 void FlexGrid::moveTo(int r, int c)
 {
-    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+    if (!hasLine(r) || c < 0 || c >= cols())
         throw std::out_of_range("grid cell out of range");
     const bool moved = r != row_ || c != col_;
     row_ = rowSel_ = r;
@@ -287,7 +431,8 @@ void FlexGrid::setCol(int c) { moveTo(row_, c); }
 
 void FlexGrid::setRowSel(int r)
 {
-    rowSel_ = qBound(0, r, rows() - 1);
+    hasLine(r);
+    rowSel_ = qBound(0, r, model_->rowCount() - 1);
     showSelection();
 }
 
@@ -316,7 +461,7 @@ int FlexGrid::topRow() const
 
 void FlexGrid::setTopRow(int r)
 {
-    if (r >= 0 && r < rows())
+    if (hasLine(r))
         scrollTo(model_->index(r, 0), QAbstractItemView::PositionAtTop);
 }
 
@@ -346,23 +491,70 @@ void FlexGrid::reloadFromData()
     if (!data_ || !data_->isOpen())
         return;
     const int fields = data_->fieldCount();
-    const int n = data_->rowCount();
-    std::vector<std::vector<FlexGridModel::Cell>> cells(size_t(n) + 1,
-                                                        std::vector<FlexGridModel::Cell>(size_t(fields) + 1));
+    // A long list in an order of its own shows its first lines before it is counted.
+    const bool counted = data_->rowCountKnown();
+    const int n = counted ? data_->rowCount() : data_->knownRowCount();
+    std::vector<FlexGridModel::Cell> heading(size_t(fields) + 1);
     for (int f = 0; f < fields; ++f)
-        cells[0][size_t(f) + 1].text = data_->fieldName(f);
-    data_->readRows(0, n, [&](int r, std::vector<db::Value>& values) {
-        for (int f = 0; f < fields && f < int(values.size()); ++f)
-            cells[size_t(r) + 1][size_t(f) + 1].text = shownValue(values[size_t(f)], f);
-        return true;
-    });
-    model_->load(std::move(cells), fields + 1);
+        heading[size_t(f) + 1].text = data_->fieldName(f);
+    std::function<int()> length;
+    if (!counted)
+        length = [data = data_] { return data->rowCount() + 1; };
+    cellsWidth_.clear();
+    model_->loadPaged(
+        std::move(heading), n + 1, fields + 1, [this](int first, int count) { readLines(first, count); }, length);
     model_->setFixed(1, 1);
     for (int c = 0; c <= fields; ++c)
         widenToCells(c);
     row_ = rowSel_ = n > 0 ? 1 : 0;
     col_ = colSel_ = fields > 0 ? 1 : 0;
     showSelection();
+}
+
+void FlexGrid::readLines(int first, int count)
+{
+    if (!data_ || !data_->isOpen())
+        return;
+    const int cols = this->cols();
+    // Line by line, each by its key: a page read as one pass of a list in an order of
+    // its own would sort the whole list again for every page.
+    for (int r = first; r < first + count && r < model_->rowCount(); ++r) {
+        std::vector<db::Value> values = data_->rowAt(r - 1);
+        if (values.empty())
+            break;
+        auto& line = model_->line(r);
+        for (int f = 0; f + 1 < cols && f < int(values.size()); ++f)
+            line[size_t(f) + 1].text = shownValue(values[size_t(f)], f);
+        if (colours_)
+            colourLine(r);
+    }
+}
+
+void FlexGrid::colourLine(int r)
+{
+    auto& line = model_->line(r);
+    QColor fore, back;
+    colours_(line, fore, back);
+    if (!fore.isValid() && !back.isValid())
+        return;
+    for (size_t c = 1; c < line.size(); ++c) {
+        if (fore.isValid())
+            line[c].fore = fore;
+        if (back.isValid())
+            line[c].back = back;
+    }
+}
+
+void FlexGrid::setLineColours(LineColours colours)
+{
+    colours_ = std::move(colours);
+    if (!colours_)
+        return;
+    for (const auto& [first, count] : model_->readRanges())
+        for (int r = first; r < first + count; ++r)
+            colourLine(r);
+    if (model_->rowCount() > 1 && cols() > 1)
+        model_->changed(1, 1, model_->rowCount() - 1, cols() - 1);
 }
 
 void FlexGrid::clickCell(int r, int c)
