@@ -93,6 +93,20 @@ void Replace_raw(benchmark::State& state)
         state.ResumeTiming();
         {
             benchpractice::Raw raw;
+            // The drug table's indexes move from the backup to the new table, as the
+            // program moves them.
+            std::string moveIndexes;
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(raw.handle(),
+                                   "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Recepti' "
+                                   "AND sql IS NOT NULL",
+                                   -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    moveIndexes += std::string("DROP INDEX \"") + reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) +
+                                   "\";" + reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + ";";
+                sqlite3_finalize(st);
+            }
             const std::string script =
                 std::string("ATTACH 'Lista.mdb' AS lista; ATTACH 'upg270717.mdb' AS upg; BEGIN;"
                             "DROP TABLE IF EXISTS lista.Lista; DROP TABLE IF EXISTS lista.Indikacije;"
@@ -109,7 +123,8 @@ void Replace_raw(benchmark::State& state)
                 "INSERT INTO Recepti (Naziv, Sifra, Oblik, Jacina, Pakiranje, Lista, Atk, Napomena) "
                 "SELECT Naziv, Sifra, Oblik, Jacina, Pakiranje, Lista, Atk, Napomena FROM Recepti270717 o "
                 "WHERE NOT EXISTS (SELECT 1 FROM Recepti r WHERE r.Sifra = o.Sifra) ORDER BY Sifra, rowid;"
-                "DROP INDEX Recepti_Sifra_zamjena; COMMIT; DETACH upg; DETACH lista;";
+                "DROP INDEX Recepti_Sifra_zamjena;" +
+                moveIndexes + "COMMIT; DETACH upg; DETACH lista;";
             char* error = nullptr;
             if (sqlite3_exec(raw.handle(), script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
                 state.SkipWithError(error ? error : "raw replacement");

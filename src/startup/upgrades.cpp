@@ -452,11 +452,23 @@ void swapDrugLists()
             d.exec("ALTER TABLE " + q(backup) + " RENAME TO " + q(older));
         }
         const bool hadRecepti = hasTableIn(d, QStringLiteral("main"), QStringLiteral("Recepti"));
-        if (hadRecepti)
+        // A renamed table takes its indexes along: the practice's drug table keeps
+        // its look-ups (the finds, the window's lists) only when they are moved from
+        // the backup to the new table, under the same names.
+        std::vector<std::pair<QString, QString>> indexes;
+        if (hadRecepti) {
+            for (const auto& r : d.rows(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' "
+                                                       "AND tbl_name = 'Recepti' COLLATE NOCASE AND sql IS NOT NULL")))
+                indexes.emplace_back(r[0].toString(), r[1].toString());
             d.exec("ALTER TABLE Recepti RENAME TO " + q(backup));
+        }
         copyTable(d, QStringLiteral("upg"), QStringLiteral("Recepti"), QStringLiteral("main"));
         if (hadRecepti)
             mergeBackup(d, backup);
+        for (const auto& [name, sql] : indexes) {
+            d.exec("DROP INDEX main." + q(name));
+            d.exec(sql);
+        }
         tx.commit();
     }
     d.detach(QStringLiteral("upg"));

@@ -667,7 +667,8 @@ TEST_F(UpgradeTest, TheReplacementMergesThePracticesDrugsIntoTheNewList)
 {
     script("Pelko.mdb",
            "INSERT INTO Recepti VALUES (1, 'Oba stari', 'A1', 'o', 'j', 'p', 9.9, 'L', 'atk', 3, 'n', 's-A', 'd-A'),"
-           "(2, 'Samo stari', 'B2', 'ob', 'jb', 'pb', 7.7, 'LB', 'atkB', 4, 'nB', 's-B', 'd-B');");
+           "(2, 'Samo stari', 'B2', 'ob', 'jb', 'pb', 7.7, 'LB', 'atkB', 4, 'nB', 's-B', 'd-B');"
+           "CREATE INDEX Recepti_Sifra ON Recepti (Sifra); CREATE INDEX Recepti_Naziv ON Recepti (Naziv, Sifra);");
     shippedDrugList("INSERT INTO Recepti VALUES (1, 'Oba novi', 'A1', 'O', 'J', 'P', 1.0, 'N', 'ATK', 1, 'N', NULL, NULL),"
                     "(2, 'Samo novi', 'C3', 'oc', 'jc', 'pc', 2.0, 'LC', 'atkC', 2, 'nC', 's-C', 'd-C');");
     dialogs.message(ui::Answer::Ok, askReplace).message(ui::Answer::Ok, replaced);
@@ -680,6 +681,12 @@ TEST_F(UpgradeTest, TheReplacementMergesThePracticesDrugsIntoTheNewList)
                   {2, "Samo novi", "C3", "oc", "jc", "pc", 2.0, "LC", "atkC", 2, "nC", "s-C", "d-C"},
                   {3, "Samo stari", "B2", "ob", "jb", "pb", {}, "LB", "atkB", {}, "nB", {}, {}}}));
     EXPECT_EQ(p.scalar("SELECT COUNT(*) FROM Recepti270717").toInt(), 2);
+    // The drug table's look-ups stand on the new table, none on the backup.
+    const QString indexesOf = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = ? "
+                              "ORDER BY name";
+    EXPECT_EQ(p.rows(indexesOf, {"Recepti"}),
+              (std::vector<std::vector<Value>>{{"Recepti_Naziv"}, {"Recepti_Sifra"}}));
+    EXPECT_TRUE(p.rows(indexesOf, {"Recepti270717"}).empty());
     Database l("Lista.mdb");
     EXPECT_EQ(l.rows("SELECT * FROM Lista"), (std::vector<std::vector<Value>>{{"N1", "Nova lista", 1.5}}));
     EXPECT_EQ(l.scalar("SELECT Tekst FROM Indikacije").toString(), "Nova indikacija");
