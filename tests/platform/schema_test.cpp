@@ -78,6 +78,9 @@ TEST_F(SchemaFixture, OlderTablesGetTheIndexesDeclaredLater)
         db::Database d("Pelko.mdb", db::Database::Mode::Create);
         d.exec("CREATE TABLE Genbr (G0 INTEGER, G1 INTEGER, DatumDanas TEXT)");
         d.exec("INSERT INTO Genbr VALUES (5, 6, NULL), (5, 7, NULL)");
+        // A backup made by renaming the table took an index of the declared name along.
+        d.exec("CREATE TABLE GenbrStari (G1 INTEGER)");
+        d.exec("CREATE INDEX Genbr_G1 ON GenbrStari (G1)");
     }
     schema::Table t = genbr();
     t.indexSql = {"CREATE INDEX Genbr_G1 ON Genbr (G1)", "CREATE UNIQUE INDEX Genbr_G0 ON Genbr (G0)",
@@ -88,7 +91,8 @@ TEST_F(SchemaFixture, OlderTablesGetTheIndexesDeclaredLater)
     schema::ensureAll();  // a second start finds them made
     db::Database d("Pelko.mdb");
     for (const char* made : {"Genbr_G1", "Genbr_Datum", "Genbr_Tekst"})
-        EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {made}).toInt(), 1)
+        EXPECT_EQ(d.scalar("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?", {made}).toString(),
+                  "Genbr")
             << made;
     // The old rows break the unique index: it is left out, the rows stay.
     EXPECT_EQ(d.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Genbr_G0'").toInt(), 0);

@@ -104,11 +104,14 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
         for (const QString& idx : t.indexSql) {
             const QRegularExpressionMatch m = named.match(idx);
             if (!m.hasMatch()) continue;
-            if (d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                         {m.captured(2)})
-                    .toInt() > 0)
-                continue;
+            // An index of this name left on another table (a backup that took the
+            // table's indexes along when it was renamed) is moved to its own table.
+            const db::Value on = d.scalar(
+                QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                {m.captured(2)});
+            if (!on.isNull() && on.toString().compare(t.name, Qt::CaseInsensitive) == 0) continue;
             try {
+                if (!on.isNull()) d.exec(QStringLiteral("DROP INDEX ") + m.captured(2));
                 d.exec(idx);
             } catch (const db::Error& e) {
                 qWarning("Index not made on %s: %s", qPrintable(t.name), qPrintable(e.message()));
