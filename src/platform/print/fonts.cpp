@@ -62,9 +62,18 @@ MeasuredFont& measuredFont(const FontSpec& f)
         MeasuredFont* font;
     };
     static auto* asked = new std::vector<Asked>;
-    for (const Asked& a : *asked)
-        if (f.size == a.spec.size && f.bold == a.spec.bold && f.italic == a.spec.italic && f.name == a.spec.name)
-            return *a.font;
+    static size_t lastHit = 0;
+    const auto same = [&f](const FontSpec& g) {
+        return f.size == g.size && f.bold == g.bold && f.italic == g.italic && f.name == g.name;
+    };
+    // Texts come in runs of one font: the font of the last text first.
+    if (lastHit < asked->size() && same((*asked)[lastHit].spec))
+        return *(*asked)[lastHit].font;
+    for (size_t i = 0; i < asked->size(); ++i)
+        if (same((*asked)[i].spec)) {
+            lastHit = i;
+            return *(*asked)[i].font;
+        }
     const QString key = familyFor(f.name) + QLatin1Char('|') + QString::number(pixelSizeFor(f.size)) +
                         QLatin1Char('|') + QLatin1Char(f.bold ? 'B' : '-') + QLatin1Char(f.italic ? 'I' : '-');
     MeasuredFont*& font = measuredFonts()[key];
@@ -77,6 +86,7 @@ MeasuredFont& measuredFont(const FontSpec& f)
     if (asked->size() >= 32)
         asked->clear();
     asked->push_back({f, font});
+    lastHit = asked->size() - 1;
     return *font;
 }
 
