@@ -247,6 +247,27 @@ print::PrintStatus drawProstheticCopy(const QStringList& values, const QString& 
     return {};
 }
 
+namespace {
+
+// The columns of an item that its printout reads (printoutItem).
+constexpr std::initializer_list<int> itemColumns = {
+    pitem::Sifra,     pitem::Kol,       pitem::VrstaDr,    pitem::SifraDr,       pitem::FaktorDr,
+    pitem::CijenaPolje6, pitem::CijenaPolje4, pitem::VrstaTehn, pitem::SifraTehn, pitem::FaktorTehn,
+    pitem::CijenaPolje10, pitem::CijenaPolje11, pitem::BrElem};
+
+// A row of the statement with only the given columns read, the others left empty:
+// a printout reads a few of a wide table's columns.
+std::vector<db::Value> columnsOf(const db::Statement& st, std::initializer_list<int> columns)
+{
+    std::vector<db::Value> row(size_t(st.columnCount()));
+    for (int c : columns)
+        if (size_t(c) < row.size())
+            row[size_t(c)] = st.column(c);
+    return row;
+}
+
+}  // namespace
+
 ByNumberResult printProstheticInvoiceByNumber(db::Database& pelko, int number, int yy,
                                               const core::PracticeData& practice)
 {
@@ -276,14 +297,14 @@ ByNumberResult ProstheticByNumberReads::print(int number, int yy, const core::Pr
     items_.reset();
     items_.bindAll({r[inv::ID]});
     while (items_.step())
-        items.push_back(printoutItem(items_.row()));
+        items.push_back(printoutItem(columnsOf(items_, itemColumns)));
     items_.reset();
 
     PrintoutSource s;
     patient_.reset();
     patient_.bindAll({r[inv::IDPac]});
     if (patient_.step()) {
-        const std::vector<db::Value> p = patient_.row();
+        const std::vector<db::Value> p = columnsOf(patient_, {5, 6, 7});
         const auto field = [&p](int i) { return size_t(i) < p.size() ? textOf(p[size_t(i)]) : QString(); };
         s.mbo = field(5);
         s.jmbg = field(6);
