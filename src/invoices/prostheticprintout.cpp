@@ -10,6 +10,7 @@
 #include "platform/print/printerhub.h"
 
 #include <QRegularExpression>
+#include <charconv>
 
 namespace invoices {
 
@@ -28,6 +29,33 @@ qint64 leadingNumber(const QString& t)
     static const QRegularExpression digits(QStringLiteral("\\A\\s*([0-9]{1,9})"));
     const QRegularExpressionMatch m = digits.match(t);
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+// Digits with at most one decimal point and a leading minus, as the item texts
+// hold them; nothing else.
+std::optional<double> plainDecimal(QStringView t)
+{
+    if (t.isEmpty() || t.size() > 24)
+        return std::nullopt;
+    char text[24];
+    int digits = 0, points = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        text[i] = char(c);
+    }
+    if (digits == 0 || points > 1 || t.back() == u'.' || t[t.front() == u'-' ? 1 : 0] == u'.')
+        return std::nullopt;
+    double d = 0;
+    const auto [end, error] = std::from_chars(text, text + t.size(), d);
+    if (error != std::errc() || end != text + t.size())
+        return std::nullopt;
+    return d;
 }
 
 QString onPaper(const db::Value& amount) { return amount.isNull() ? QString() : fmt::amount(amount.toDouble()); }
@@ -68,6 +96,10 @@ std::optional<double> itemNumber(const db::Value& v)
     if (v.isNull())
         return std::nullopt;
     const QString t = v.toString().trimmed();
+    // The usual forms ("52.00", "-1.5", "3") read directly; both ways give the
+    // nearest double, so the number is the same.
+    if (const std::optional<double> plain = plainDecimal(t))
+        return plain;
     bool ok = false;
     const double d = t.toDouble(&ok);  // the texts hold a decimal point
     if (ok)
@@ -215,6 +247,27 @@ print::PrintStatus drawProstheticCopy(const QStringList& values, const QString& 
     return {};
 }
 
+namespace {
+
+// The columns of an item that its printout reads (printoutItem).
+constexpr std::initializer_list<int> itemColumns = {
+    pitem::Sifra,     pitem::Kol,       pitem::VrstaDr,    pitem::SifraDr,       pitem::FaktorDr,
+    pitem::CijenaPolje6, pitem::CijenaPolje4, pitem::VrstaTehn, pitem::SifraTehn, pitem::FaktorTehn,
+    pitem::CijenaPolje10, pitem::CijenaPolje11, pitem::BrElem};
+
+// A row of the statement with only the given columns read, the others left empty:
+// a printout reads a few of a wide table's columns.
+std::vector<db::Value> columnsOf(const db::Statement& st, std::initializer_list<int> columns)
+{
+    std::vector<db::Value> row(size_t(st.columnCount()));
+    for (int c : columns)
+        if (size_t(c) < row.size())
+            row[size_t(c)] = st.column(c);
+    return row;
+}
+
+}  // namespace
+
 ByNumberResult printProstheticInvoiceByNumber(db::Database& pelko, int number, int yy,
                                               const core::PracticeData& practice)
 {
@@ -244,14 +297,14 @@ ByNumberResult ProstheticByNumberReads::print(int number, int yy, const core::Pr
     items_.reset();
     items_.bindAll({r[inv::ID]});
     while (items_.step())
-        items.push_back(printoutItem(items_.row()));
+        items.push_back(printoutItem(columnsOf(items_, itemColumns)));
     items_.reset();
 
     PrintoutSource s;
     patient_.reset();
     patient_.bindAll({r[inv::IDPac]});
     if (patient_.step()) {
-        const std::vector<db::Value> p = patient_.row();
+        const std::vector<db::Value> p = columnsOf(patient_, {5, 6, 7});
         const auto field = [&p](int i) { return size_t(i) < p.size() ? textOf(p[size_t(i)]) : QString(); };
         s.mbo = field(5);
         s.jmbg = field(6);

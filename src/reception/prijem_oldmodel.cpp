@@ -190,9 +190,18 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
     }
     row->addStretch();
 
-    w_.al1 = ui::ControlArray<ui::LinkLabel>(panel, QStringLiteral("al1"), 0, 152);
-    w_.Text1 = ui::ControlArray<QLineEdit>(panel, QStringLiteral("Text1"), 0, 39);
-    w_.Text2 = ui::ControlArray<QLineEdit>(panel, QStringLiteral("Text2"), 0, 39);
+    // The links and slots are made in their group's box, which gives them its
+    // smaller font; moving each into its box afterwards would take a second
+    // round of font and style for every one.
+    const auto linkBox = [&groupBoxes](int n) {
+        int g = 0;
+        while (n > groups[g].lastLink) ++g;
+        return groupBoxes[g];
+    };
+    const auto slotBox = [&groupBoxes](int i) { return groupBoxes[i / slotsPerGroup]; };
+    w_.al1 = ui::ControlArray<ui::LinkLabel>::spread(QStringLiteral("al1"), 0, 152, linkBox);
+    w_.Text1 = ui::ControlArray<QLineEdit>::spread(QStringLiteral("Text1"), 0, 39, slotBox);
+    w_.Text2 = ui::ControlArray<QLineEdit>::spread(QStringLiteral("Text2"), 0, 39, slotBox);
     for (int g = 0; g < 4; ++g) {
         QWidget* box = groupBoxes[g];
         auto* v = static_cast<QVBoxLayout*>(box->layout());
@@ -200,10 +209,8 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
         auto* slotGrid = static_cast<QGridLayout*>(v->itemAt(2)->layout());
         links->setSpacing(1);
         links->setHorizontalSpacing(6);
-        // Moved into the box, each takes its smaller font.
         for (int n = groups[g].firstLink; n <= groups[g].lastLink; ++n) {
             ui::LinkLabel* l = w_.al1[n];
-            l->setParent(box);
             const int k = n - groups[g].firstLink;
             links->addWidget(l, k / groups[g].linkColumns, k % groups[g].linkColumns);
         }
@@ -214,10 +221,8 @@ OldModelArea::OldModelArea(prijem& w, QBoxLayout* root) : QObject(&w), w_(w)
             const int i = g * slotsPerGroup + j;
             QLineEdit* code = w_.Text1[i];
             QLineEdit* quantity = w_.Text2[i];
-            for (QLineEdit* e : {code, quantity}) {
-                e->setParent(box);
+            for (QLineEdit* e : {code, quantity})
                 e->installEventFilter(this);
-            }
             code->setFixedWidth(58);
             quantity->setFixedWidth(26);
             slotGrid->addWidget(code, j % 5, (j / 5) * 2);

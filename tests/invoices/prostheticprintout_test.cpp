@@ -6,6 +6,7 @@
 #include "core/state/sharedstate.h"
 #include "invoices/prostheticprintout.h"
 #include "platform/db/database.h"
+#include "platform/format.h"
 #include "platform/print/printerhub.h"
 #include "platform/print/recordingprinter.h"
 #include "support/programfolder.h"
@@ -102,6 +103,27 @@ TEST(ProstheticPrintoutTexts, DatesMarksAndAmounts)
     EXPECT_EQ(invoices::itemLineAmount(1234.5), "1234.50");
     EXPECT_EQ(invoices::itemLineAmount(0.005), "0.01");
     EXPECT_EQ(invoices::printedQuantity(3), " 3 ");
+}
+
+TEST(ProstheticPrintoutTexts, AnItemsNumberIsReadAsAPointedNumberOrAsTheUsersOwn)
+{
+    // The plain forms, the forms only the general reading takes, and texts that are
+    // no number: each gives what the decimal-point reading (or else the user's own
+    // form with a decimal comma) gives.
+    const char* texts[] = {"52.00", "-1.5", "3", "007", "0.1", " 0.76 ", "1.", ".5", "-.5", "+2.5", "1e3",
+                           "1,5", "1.234,5", "-", ".", "1.2.3", "", "--1", "1-", "12345678901234567890.12345",
+                           "123456789012345678901234567890", "DL021"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t).trimmed();
+        bool ok = false;
+        const double pointed = text.toDouble(&ok);
+        const std::optional<double> expected = ok ? std::optional<double>(pointed) : fmt::parseNumber(text);
+        const std::optional<double> got = invoices::itemNumber(db::Value(QString::fromUtf8(t)));
+        ASSERT_EQ(got.has_value(), expected.has_value()) << t;
+        if (got)
+            EXPECT_EQ(*got, *expected) << t;
+    }
+    EXPECT_EQ(invoices::itemNumber(db::Value()), std::nullopt);
 }
 
 invoices::PrintoutSource source()

@@ -5,6 +5,8 @@
 #include "platform/print/recordingprinter.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -57,6 +59,25 @@ TEST(PrintFonts, WidthsAreTheFacesAdvanceWidths)
     // Courier: every character 0.6 em.
     EXPECT_NEAR(textWidthMm(fontSpec("Courier New CE", 10), "Čćžšđ i"), 7 * 0.6 * 10 * 25.4 / 72, 0.005);
     EXPECT_EQ(textWidthMm(fontSpec("Arial CE", 10), ""), 0);
+}
+
+TEST(PrintFonts, MetricsFollowEveryChangeOfFontBetweenTwoMeasurings)
+{
+    // Each measuring in a font other than the one before must use that font: the
+    // same text in turn in every face, size and style, twice round, against the
+    // face's own metrics.
+    const FontSpec fonts[] = {fontSpec("Arial CE", 10),           fontSpec("Arial CE", 10, true),
+                              fontSpec("Arial CE", 10, false, true), fontSpec("Arial CE", 12),
+                              fontSpec("Times New Roman CE", 10),  fontSpec("Courier New CE", 10),
+                              fontSpec("Arial", 10)};
+    for (int round = 0; round < 2; ++round)
+        for (const FontSpec& f : fonts)
+            for (const QString& text : {QStringLiteral("Ordinacija"), QStringLiteral("Čćžšđ 12,50")}) {
+                const QFontMetricsF m(qtFont(f));
+                EXPECT_DOUBLE_EQ(textWidthMm(f, text), m.horizontalAdvance(text) * fontUnitMm(f)) << f.name.toStdString();
+                EXPECT_DOUBLE_EQ(lineHeightMm(f), m.lineSpacing() * fontUnitMm(f)) << f.name.toStdString();
+                EXPECT_DOUBLE_EQ(ascentMm(f), m.ascent() * fontUnitMm(f)) << f.name.toStdString();
+            }
 }
 
 TEST(PrintFonts, ThePieceCrossingAWidthIsFoundAsOneCharacterAtATimeFindsIt)
@@ -148,6 +169,35 @@ TEST(RecordingPrinter, PositionsFollowTheScaleOrigin)
         "line 40.75 103.00 80.75 103.00 1 #000000",
     };
     EXPECT_EQ(p.lines().join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+TEST(RecordingPrinter, EachLineBreakOfAPrintedTextStartsALine)
+{
+    // The breaks are "\r\n", "\n" and "\r"; a text ends on its last line unless
+    // the print ends the line. Checked against the text split at the same breaks.
+    const struct {
+        const char* text;
+        bool lineEnd;
+    } cases[] = {{"Adresa", false}, {"Adresa", true},     {"", false},         {"", true},
+                 {"A\r\nB", false}, {"A\rB\nC", true},  {"A\n\rB", false},    {"A\r\n\r\n", false},
+                 {"\nA", true},     {"A\n", false},      {"A\r", true},       {"\r\n", true}};
+    for (const auto& c : cases) {
+        RecordingPrinter p;
+        p.setCurrentX(20);
+        p.setCurrentY(30);
+        p.print(QString::fromUtf8(c.text), c.lineEnd);
+
+        RecordingPrinter expected;
+        expected.setCurrentX(20);
+        expected.setCurrentY(30);
+        const QStringList pieces = QString::fromUtf8(c.text).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            expected.print(pieces[i], i < pieces.size() - 1 || c.lineEnd);
+        }
+        EXPECT_EQ(p.lines(), expected.lines()) << c.text;
+        EXPECT_DOUBLE_EQ(p.currentX(), expected.currentX()) << c.text;
+        EXPECT_DOUBLE_EQ(p.currentY(), expected.currentY()) << c.text;
+    }
 }
 
 TEST(RecordingPrinter, PositionStaysOnThePageWhenTheOriginMoves)

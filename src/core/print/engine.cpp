@@ -60,12 +60,6 @@ bool shiftsWhenCentred(const QString& doc)
 // The most rules or boxes one row draws; a larger count in a layout is a slip.
 constexpr int maxRepeats = 1000;
 
-struct Row {
-    std::array<db::Value, 9> a;
-    double num(int i) const { return a[size_t(i)].toDouble(); }
-    QString text(int i) const { return a[size_t(i)].toString(); }
-};
-
 // The slot number a value row names in A7: a whole number from 0 to 120.
 std::optional<int> slotOf(const db::Value& v)
 {
@@ -74,6 +68,15 @@ std::optional<int> slotOf(const db::Value& v)
         return std::nullopt;
     return int(*n);
 }
+
+struct Row {
+    explicit Row(std::array<db::Value, 9> values) : a(std::move(values)), slot(slotOf(a[7])) {}
+    std::array<db::Value, 9> a;
+    // A value row's slot, read once with the row: a kept layout prints many copies.
+    std::optional<int> slot;
+    double num(int i) const { return a[size_t(i)].toDouble(); }
+    QString text(int i) const { return a[size_t(i)].toString(); }
+};
 
 QString letterSpaced(const QString& v)
 {
@@ -157,7 +160,7 @@ bool Engine::draw(const Row& r, int rowNumber)
                           || kind == rowkind::barcode;
     QString value;
     if (valueRow) {
-        const std::optional<int> slot = slotOf(r.a[7]);
+        const std::optional<int> slot = r.slot;
         if (!slot) {
             message_ = QStringLiteral("Ispis nije dovršen: u predlošku ispisa \"%1\", u retku %2, broj vrijednosti "
                                       "\"%3\" nije cijeli broj od 0 do 120.")
@@ -410,10 +413,10 @@ PrintStatus printLayoutDocument()
             db::Statement rows =
                 lista.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(doc)));
             while (rows.step()) {
-                Row r;
+                std::array<db::Value, 9> values;
                 for (int i = 0; i < 9; ++i)
-                    r.a[size_t(i)] = rows.column(i);
-                read.push_back(std::move(r));
+                    values[size_t(i)] = rows.column(i);
+                read.emplace_back(std::move(values));
             }
         } catch (const db::Error& e) {
             return failure(QStringLiteral("Ispis nije moguć: greška u bazi Lista.mdb kod predloška \"%1\" (%2).")

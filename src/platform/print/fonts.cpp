@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <vector>
+
 namespace print {
 
 namespace {
@@ -32,16 +34,60 @@ int pixelSizeFor(double points)
     return qMax(1, qRound(points * 100.0));
 }
 
-const QFontMetricsF& metricsFor(const FontSpec& f)
+// What is known of one font: its metrics and the widths of the texts measured in it.
+struct MeasuredFont {
+    QFontMetricsF* metrics = nullptr;
+    double lineSpacing = 0;         // in the font's pixels
+    double ascent = 0;
+    QHash<QString, double> widths;
+};
+
+// Every width kept, over all fonts; past the limit they are measured anew.
+qsizetype keptWidths = 0;
+constexpr qsizetype widthLimit = 100000;
+
+QHash<QString, MeasuredFont*>& measuredFonts()
 {
-    // A document uses a handful of fonts; their metrics are kept for the run.
-    static auto* cache = new QHash<QString, QFontMetricsF*>;
-    const QString key = familyFor(f.name) + QLatin1Char('|') + QString::number(pixelSizeFor(f.size))
-                        + QLatin1Char('|') + QLatin1Char(f.bold ? 'B' : '-') + QLatin1Char(f.italic ? 'I' : '-');
-    auto it = cache->find(key);
-    if (it == cache->end())
-        it = cache->insert(key, new QFontMetricsF(qtFont(f)));
-    return **it;
+    static auto* fonts = new QHash<QString, MeasuredFont*>;
+    return *fonts;
+}
+
+// A document uses a handful of fonts, so the fonts asked for are found by their
+// name, size and style as given, without making a key; a font not among them is
+// looked up by its family, pixel size and style.
+MeasuredFont& measuredFont(const FontSpec& f)
+{
+    struct Asked {
+        FontSpec spec;
+        MeasuredFont* font;
+    };
+    static auto* asked = new std::vector<Asked>;
+    static size_t lastHit = 0;
+    const auto same = [&f](const FontSpec& g) {
+        return f.size == g.size && f.bold == g.bold && f.italic == g.italic && f.name == g.name;
+    };
+    // Texts come in runs of one font: the font of the last text first.
+    if (lastHit < asked->size() && same((*asked)[lastHit].spec))
+        return *(*asked)[lastHit].font;
+    for (size_t i = 0; i < asked->size(); ++i)
+        if (same((*asked)[i].spec)) {
+            lastHit = i;
+            return *(*asked)[i].font;
+        }
+    const QString key = familyFor(f.name) + QLatin1Char('|') + QString::number(pixelSizeFor(f.size)) +
+                        QLatin1Char('|') + QLatin1Char(f.bold ? 'B' : '-') + QLatin1Char(f.italic ? 'I' : '-');
+    MeasuredFont*& font = measuredFonts()[key];
+    if (!font) {
+        font = new MeasuredFont;
+        font->metrics = new QFontMetricsF(qtFont(f));
+        font->lineSpacing = font->metrics->lineSpacing();
+        font->ascent = font->metrics->ascent();
+    }
+    if (asked->size() >= 32)
+        asked->clear();
+    asked->push_back({f, font});
+    lastHit = asked->size() - 1;
+    return *font;
 }
 
 }  // namespace
@@ -94,31 +140,32 @@ double textWidthMm(const FontSpec& f, const QString& text)
         return code128::textModules(text) * code128::moduleMm(f.size);
     // Measuring shapes the text, which is slow next to a look-up; long documents
     // measure the same texts (dates, amounts, names) over and over.
-    static auto* widths = new QHash<QString, double>;
-    const QString key = familyFor(f.name) + QLatin1Char('|') + QString::number(pixelSizeFor(f.size)) +
-                        QLatin1Char(f.bold ? 'B' : '-') + QLatin1Char(f.italic ? 'I' : '-') + QLatin1Char('|') + text;
-    auto it = widths->constFind(key);
-    if (it != widths->constEnd())
-        return *it;
-    if (widths->size() > 100000)
-        widths->clear();
-    const double w = metricsFor(f).horizontalAdvance(text) * fontUnitMm(f);
-    widths->insert(key, w);
-    return w;
+    MeasuredFont& font = measuredFont(f);
+    auto it = font.widths.constFind(text);
+    if (it == font.widths.constEnd()) {
+        if (keptWidths >= widthLimit) {
+            for (MeasuredFont* other : std::as_const(measuredFonts()))
+                other->widths.clear();
+            keptWidths = 0;
+        }
+        it = font.widths.insert(text, font.metrics->horizontalAdvance(text));
+        ++keptWidths;
+    }
+    return *it * fontUnitMm(f);
 }
 
 double lineHeightMm(const FontSpec& f)
 {
     if (isBarcodeFace(f.name))
         return f.size * mmPerPoint;
-    return metricsFor(f).lineSpacing() * fontUnitMm(f);
+    return measuredFont(f).lineSpacing * fontUnitMm(f);
 }
 
 double ascentMm(const FontSpec& f)
 {
     if (isBarcodeFace(f.name))
         return f.size * mmPerPoint;
-    return metricsFor(f).ascent() * fontUnitMm(f);
+    return measuredFont(f).ascent * fontUnitMm(f);
 }
 
 }  // namespace print

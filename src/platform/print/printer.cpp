@@ -1,6 +1,5 @@
 #include "platform/print/printer.h"
 
-#include <QRegularExpression>
 #include <QSizeF>
 
 namespace print {
@@ -58,20 +57,26 @@ void Printer::setFontSize(double points)
 
 void Printer::print(const QString& text, bool lineEnd)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(breaks);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& piece = lines[i];
-        if (!piece.isEmpty()) {
+    // Each line break ("\r\n", "\n" or "\r") starts a new line; most texts have none.
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const bool last = end == text.size();
+        if (end > from) {
+            const QString piece = from == 0 && last ? text : text.mid(from, end - from);
             begin();
             drawText({pageX_, pageY_, piece, font_, foreColour_});
             pageX_ += textWidth(piece);
         }
-        const bool last = i == lines.size() - 1;
         if (!last || lineEnd) {
             setCurrentX(0);
             pageY_ += textHeight();
         }
+        if (last)
+            return;
+        from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
     }
 }
 

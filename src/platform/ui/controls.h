@@ -45,6 +45,19 @@ public:
         for (int i = from; i <= to; ++i)
             items_.push_back(make<T>(parent, indexedName(base, i)));
     }
+    // An array whose controls lie in different parents: parentOf(index) gives each
+    // control's parent. The controls are made in index order, as the constructor
+    // makes them, so that the order of the Tab key is the same.
+    template <class ParentOf>
+    static ControlArray spread(const QString& base, int from, int to, ParentOf parentOf)
+    {
+        ControlArray a;
+        a.base_ = base;
+        a.from_ = from;
+        for (int i = from; i <= to; ++i)
+            a.items_.push_back(make<T>(parentOf(i), indexedName(base, i)));
+        return a;
+    }
     T* operator[](int index) const { return items_.at(index - from_); }
     T* at(int index) const { return items_.at(index - from_); }
     int lbound() const { return from_; }
