@@ -1,5 +1,6 @@
 #include "platform/ui/datagrid.h"
 
+#include "platform/ui/cellpainter.h"
 #include "platform/ui/controls.h"
 #include "platform/format.h"
 
@@ -391,6 +392,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setWordWrap(false);
+    // Its cells are drawn by the grid's own painter (the same pixels as Qt's item
+    // delegate, the texts laid out once instead of at every painting).
+    setItemDelegate(new CellPainter(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
