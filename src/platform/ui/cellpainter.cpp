@@ -107,6 +107,8 @@ const CellPainter::Laid& CellPainter::laid(const QStyleOptionViewItem& option, c
         }
         l.line = std::make_shared<QTextLayout>(shown, opt.font);
         l.line->setTextOption(textOption);
+        // Kept shaped: a layout otherwise lets its glyphs go after each drawing.
+        l.line->setCacheEnabled(true);
         layOut(*l.line, textRect.width());
         l.at = QPointF(textRect.x(), placed.top()) - QPointF(cell.topLeft());
     }
