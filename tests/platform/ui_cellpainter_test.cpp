@@ -1,5 +1,6 @@
-// The grid's own cell painter draws exactly the pixels Qt's item delegate draws: a
-// grid is rendered with both and the images are compared pixel for pixel, over the
+// The grid's own cell painter and grid lines draw exactly the pixels Qt's item
+// delegate and table view draw: a grid is rendered with both, whole and in parts,
+// and the images are compared pixel for pixel, over the
 // cells a practice's lists show (numbers aligned right, long texts cut short,
 // Croatian letters, empty cells) in the states a user sees them (the current and a
 // selected row, the focused grid, an inactive window, a disabled grid, an empty
@@ -93,18 +94,20 @@ protected:
         return shot();
     }
 
-    // The grid drawn by its own painter and by Qt's item delegate, side by side.
-    void expectSamePixels(const char* state)
+    // Parts of the grid repainted on their own, as when one cell changes: a cell
+    // and a stretch across the rows' end.
+    QImage partShot()
     {
-        SCOPED_TRACE(state);
-        auto* own = dynamic_cast<ui::CellPainter*>(g->itemDelegate());
-        ASSERT_NE(own, nullptr);
-        const QImage mine = settledShot();
-        QStyledItemDelegate qt;
-        g->setItemDelegate(&qt);
-        const QImage theirs = settledShot();
-        g->setItemDelegate(own);
-        processEvents();
+        QImage image(g->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        const QRect cell = g->visualRect(g->model()->index(1, 2));
+        const QRegion part = QRegion(cell.adjusted(3, 2, 5, 4)) + QRegion(0, cell.bottom() + 40, 200, 90);
+        g->viewport()->render(&image, QPoint(), part);
+        return image;
+    }
+
+    static void expectSame(const QImage& mine, const QImage& theirs)
+    {
         ASSERT_EQ(mine.size(), theirs.size());
         int differ = 0;
         QRect where;
@@ -116,6 +119,27 @@ protected:
                 }
         EXPECT_EQ(differ, 0) << "within " << where.x() << "," << where.y() << " " << where.width() << "x"
                              << where.height();
+    }
+
+    // The grid drawn by its own painter and lines, and by Qt's item delegate and
+    // table view, side by side.
+    void expectSamePixels(const char* state)
+    {
+        SCOPED_TRACE(state);
+        auto* own = dynamic_cast<ui::CellPainter*>(g->itemDelegate());
+        ASSERT_NE(own, nullptr);
+        const QImage mine = settledShot();
+        const QImage minePart = partShot();
+        QStyledItemDelegate qt;
+        g->setItemDelegate(&qt);
+        g->setGridStyle(Qt::SolidLine);
+        const QImage theirs = settledShot();
+        const QImage theirPart = partShot();
+        g->setItemDelegate(own);
+        g->setGridStyle(Qt::NoPen);
+        processEvents();
+        expectSame(mine, theirs);
+        expectSame(minePart, theirPart);
     }
 
     ProgramFolder folder;
@@ -166,6 +190,9 @@ TEST_F(CellPainterTest, AGridLooksTheSameInEveryStateAUserSeesItIn)
     expectSamePixels("windows style");
     g->setStyle(nullptr);
     processEvents();
+
+    g->setColumnVisible(5, false);
+    expectSamePixels("the columns end before the grid's right edge");
 
     w->data->setRecordSource("SELECT * FROM Nalozi WHERE ID < 0");
     ASSERT_TRUE(w->data->refresh());
