@@ -18,6 +18,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -432,7 +433,7 @@ void protskuprac::startUp()
 {
     guarded(pelkoFile, [this] {
         {
-            Rebinding quiet(rebinding_);
+            QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh())
                 layoutInvoiceListGrid();
         }
@@ -489,7 +490,7 @@ qint64 protskuprac::currentId() const
 
 void protskuprac::currentInvoiceChanged()
 {
-    Rebinding quiet(loadingItems_);
+    QScopedValueRollback<bool> quiet(loadingItems_, true);
     const qint64 id = currentId();
     Data5->setRecordSource(QStringLiteral("select * from ProtSkupRacuni3 where IDRac = ?"), {id});
     if (Data5->refresh()) {
@@ -597,7 +598,7 @@ void protskuprac::prombrac_Click()
                         .arg(newNumber)
                         .arg(newYear));
         {
-            Rebinding quiet(rebinding_);
+            QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {
                 layoutInvoiceListGrid();
                 Data1->findFirst(QStringLiteral("Broj = ? AND God = ?"), {newNumber, newYear});
@@ -630,7 +631,7 @@ void protskuprac::deleteInvoice()
             return;
         invoices::deleteInvoice(Data1->database(), currentId(), kind);
         {
-            Rebinding quiet(rebinding_);
+            QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {
                 layoutInvoiceListGrid();
                 if (Data1->rowCount() > 0)

@@ -177,20 +177,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Sets a flag for a scope: while a command refreshes and positions a list, what
-    // follows every move (the item lists, the amounts) runs once, at the end.
-    class Rebinding {
-    public:
-        explicit Rebinding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-        ~Rebinding() { flag_ = was_; }
-        Rebinding(const Rebinding&) = delete;
-        Rebinding& operator=(const Rebinding&) = delete;
-
-    private:
-        bool& flag_;
-        bool was_;
-    };
-
     void buildMenus();
     void buildForm();
     QWidget* buildProstheticEditor();
@@ -223,6 +209,8 @@ private:
     bool priceListKey(QKeyEvent* e);
 
     bool popisosrac_ = false;
+    // Set for a scope (QScopedValueRollback): while a command refreshes and positions a
+    // list, what follows every move (the item lists, the amounts) runs once, at the end.
     bool rebinding_ = false;
     bool loadingItems_ = false;
     bool priceRowsDeletable_ = false;  // after ActiveLink1, until the window ends  // the item list is read again: its box changes by itself

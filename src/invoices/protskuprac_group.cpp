@@ -19,6 +19,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -188,7 +189,7 @@ void protskuprac::kreskuprac_Click()
             return;
         storeGroupInvoice(pelko, run, existing, practice.text(38), practice.text(39));
         {
-            Rebinding quiet(rebinding_);
+            QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {
                 layoutInvoiceListGrid();
                 Data1->findFirst(QStringLiteral("ID = ?"), {run.headerId});

@@ -17,6 +17,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -89,7 +90,7 @@ void protskuprac::createPersonalInvoice()
         return personalInvoiceColumns(number, year, *date, visit, s.patientData, s.practiceData);
     });
     {
-        Rebinding quiet(rebinding_);
+        QScopedValueRollback<bool> quiet(rebinding_, true);
         if (Data1->refresh()) {
             layoutInvoiceListGrid();
             Data1->findFirst(QStringLiteral("ID = ?"), {made.id});
@@ -151,7 +152,7 @@ bool protskuprac::addPersonalItem(double quantity, const QDate& date, bool total
     if (code.isEmpty())
         return false;
     {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (Data5->rowCount() > 0 && Data5->findFirst(QStringLiteral("Sifra = ? AND Datum = ?"), {code, date})) {
             Data5->setValue(oitem::Kol, Data5->value(oitem::Kol).toDouble() + quantity);
             if (!Data5->updateRecord())
@@ -193,7 +194,7 @@ void protskuprac::deletePersonalItem()
                      QStringLiteral("Potvrda brisanja stavke računa")))
         return;
     {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (!Data5->deleteCurrent() || !Data5->refresh())
             return;
         layoutPersonalItemGrid();

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "startup/livesettings.h"
 
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -87,7 +88,7 @@ bool protskuprac::printPersonalInvoiceByNumber(const QString& entry)
         if (!Data1->isOpen())
             return false;
         {
-            Rebinding quiet(rebinding_);
+            QScopedValueRollback<bool> quiet(rebinding_, true);
             if (!Data1->findLast(QStringLiteral("Broj = ? AND God = ?"), {number, year}))
                 return false;
         }

@@ -12,6 +12,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,7 +132,7 @@ bool protskuprac::printProstheticInvoice(const QString& layout)
     Data1->reloadRow();
     setInvoiceFieldsLocked(2);
     if (Data3->isOpen()) {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (Data3->refresh())
             layoutProstheticItemGrid();
     }

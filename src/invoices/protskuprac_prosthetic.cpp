@@ -17,6 +17,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/registry.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -106,7 +107,7 @@ void protskuprac::createProstheticInvoice()
     const NewInvoice made =
         addNumberedInvoice(Data1->database(), today.year(), [&columns](int) { return columns; });
     {
-        Rebinding quiet(rebinding_);
+        QScopedValueRollback<bool> quiet(rebinding_, true);
         if (Data1->refresh()) {
             layoutInvoiceListGrid();
             Data1->findFirst(QStringLiteral("ID = ?"), {made.id});
@@ -146,7 +147,7 @@ void protskuprac::addProstheticItem()
         return;
     const qint64 id = currentId();
     {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (Data3->rowCount() > 0 && Data3->findFirst(QStringLiteral("Sifra = ?"), {code})) {
             const qint64 quantity = Data3->value(pitem::Kol).toInt();
             if (quantity >= highestQuantity) {
@@ -207,7 +208,7 @@ bool protskuprac::computeAmounts()
     if (invoiceKind(f.patientText, 10, 4) != InvoiceKind::Prosthetic)
         return false;
     {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (Data3->isOpen())
             Data3->updateRecord();  // a count just typed; a refusal was told already
         if (Data2->isOpen())
@@ -257,7 +258,7 @@ void protskuprac::deleteProstheticItem()
                                         textOf(Data1->value(inv::Pacijent)))))
         return;
     {
-        Rebinding quiet(loadingItems_);
+        QScopedValueRollback<bool> quiet(loadingItems_, true);
         if (!Data3->deleteCurrent() || !Data3->refresh())
             return;
         layoutProstheticItemGrid();

@@ -178,16 +178,30 @@ private:
 class Writer {
 public:
     explicit Writer(db::Database& d) : d_(d) {}
+    // A row that already holds every value is left alone: most persons of a list
+    // come back unchanged, and writing a column rewrites the entries of every
+    // index that holds it even when the value is the same. The values are
+    // compared as stored (byte for byte, after the column's own conversion), so
+    // a row is skipped only where writing would have left it as it is.
     void update(qint64 id, const std::vector<std::pair<const char*, db::Value>>& fields)
     {
+        if (fields.empty()) return;
         QString sql = QStringLiteral("UPDATE Popis SET ");
+        QString same;
         db::Params params;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (i) sql += QStringLiteral(", ");
-            sql += QLatin1String(fields[i].first) + QStringLiteral(" = ?");
+            const QString name = QLatin1String(fields[i].first);
+            const QString mark = QStringLiteral("?") + QString::number(i + 1);
+            if (i) {
+                sql += QStringLiteral(", ");
+                same += QStringLiteral(" AND ");
+            }
+            sql += name + QStringLiteral(" = ") + mark;
+            same += name + QStringLiteral(" IS ") + mark + QStringLiteral(" COLLATE BINARY");
             params.push_back(fields[i].second);
         }
-        sql += QStringLiteral(" WHERE ID = ?");
+        sql += QStringLiteral(" WHERE ID = ?") + QString::number(fields.size() + 1) + QStringLiteral(" AND NOT (") +
+               same + QLatin1Char(')');
         params.push_back(id);
         run(sql, params);
     }

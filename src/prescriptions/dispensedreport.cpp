@@ -88,20 +88,26 @@ void ColumnLines::endLine()
     line_.truncate(0);
 }
 
+namespace {
+
+// The lines of a report's bytes, each of which ends in CR LF.
+QStringList linesOf(const QByteArray& bytes)
+{
+    QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    out.removeLast();  // what follows the last CR LF: nothing
+    return out;
+}
+
+}  // namespace
+
 QStringList ColumnLines::lines() const
 {
-    QStringList out = QString::fromUtf8(done_).split(QStringLiteral("\r\n"));
-    out.removeLast();  // what follows the last CR LF: nothing
+    QStringList out = linesOf(done_);
     if (!line_.isEmpty()) out << line_;
     return out;
 }
 
-QStringList DispensedReport::lines() const
-{
-    QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-    out.removeLast();
-    return out;
-}
+QStringList DispensedReport::lines() const { return linesOf(bytes); }
 
 DispensedReport buildDispensedReport(db::Database& kovra, db::Database& lista, const QDate& from, const QDate& to,
                                      const core::PracticeData& practice)

@@ -4,6 +4,8 @@
 #include "popispac_fixture.h"
 
 #include <QKeyEvent>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace popispactest;
 
@@ -66,28 +68,43 @@ TEST_F(Selections, EachFixedSelectionShowsItsRowsAndCaption)
     EXPECT_TRUE(dlg.texts().isEmpty());
 }
 
+// The statements a connection runs while `step` runs, as they were written.
+QStringList statementsRunBy(db::Database& db, const std::function<void()>& step)
+{
+    QStringList run;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* stmt, void*) {
+            static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+            return 0;
+        },
+        &run);
+    step();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return run;
+}
+
 // A list is read in its order from an index that also holds what its condition
 // tests: its keys never need a sort of the register, nor a visit to the table rows,
-// so the list costs its own length and not the register's.
+// so the list costs its own length and not the register's. Checked on the
+// statements the list really runs, ties broken by key as they are.
 TEST_F(Selections, EveryFixedSelectionIsReadInItsOrderFromAnIndexAlone)
 {
+    db::Database& db = w()->Data1()->database();
     for (int row = patients::allPatientsRow; row <= patients::deletedPatientsRow; ++row) {
-        const patients::ListSelection s = patients::fixedSelection(row);
-        SCOPED_TRACE(s.title.toStdString());
-        QString plan;
-        for (const auto& r : pelko().rows("EXPLAIN QUERY PLAN SELECT rowid FROM Popis WHERE " + s.where +
-                                          " ORDER BY " + s.order))
-            plan += r.back().toString() + u'\n';
-        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
-        EXPECT_TRUE(plan.contains("COVERING INDEX")) << plan.toStdString();
-        // As the list reads its first keys: ties by key, sorted only among rows of
-        // equal names, still from the covering index.
-        plan.clear();
-        for (const auto& r : pelko().rows("EXPLAIN QUERY PLAN SELECT rowid FROM Popis WHERE " + s.where +
-                                          " ORDER BY " + s.order + ", +rowid LIMIT 501"))
-            plan += r.back().toString() + u'\n';
-        EXPECT_TRUE(plan.contains("COVERING INDEX")) << plan.toStdString();
-        EXPECT_FALSE(plan.contains("TEMP B-TREE FOR ORDER BY")) << plan.toStdString();
+        SCOPED_TRACE(patients::fixedSelection(row).title.toStdString());
+        int ordered = 0;
+        for (const QString& sql : statementsRunBy(db, [&] { w()->showFixed(row); })) {
+            if (!sql.contains("Popis") || !sql.contains("ORDER BY")) continue;
+            ++ordered;
+            QString plan;
+            for (const auto& r : db.rows("EXPLAIN QUERY PLAN " + sql)) plan += r.back().toString() + u'\n';
+            EXPECT_FALSE(plan.contains("TEMP B-TREE FOR ORDER BY")) << sql.toStdString() << '\n' << plan.toStdString();
+            if (sql.startsWith("SELECT rowid FROM")) {
+                EXPECT_TRUE(plan.contains("COVERING INDEX")) << sql.toStdString() << '\n' << plan.toStdString();
+            }
+        }
+        EXPECT_GT(ordered, 0);
     }
 }
 

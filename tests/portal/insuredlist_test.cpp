@@ -254,6 +254,36 @@ TEST_F(InsuredList, TheListsMarkEndsOnExactlyThePersonsOfTheListWhateverTheRegis
     EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Popis WHERE Neprijeporan <> 0 OR Neprijeporan IS NULL").toInt(), 4);
 }
 
+// A person the list brings back unchanged is not written again; one whose stored
+// value differs in any way that writing would change (the letters' case, the kind
+// of value) is written whole.
+TEST_F(InsuredList, APersonWhoseRowAlreadyHoldsTheListsValuesIsNotWrittenAgain)
+{
+    const QString list = rec({{1, "ANA"}, {2, "HORVAT"}, {4, "111111111"}}) + "\r\n" +
+                         rec({{1, "IVO"}, {2, "KOVAČ"}, {4, "222222222"}}) + "\r\n" +
+                         rec({{1, "EVA"}, {2, "BABIĆ"}, {4, "333333333"}}) + "\r\n";
+    // The second import settles what only a found person gets (an emptied card number).
+    portal::importInsuredRecords(list);
+    portal::importInsuredRecords(list);
+    const qint64 horvat = idOf("HORVAT", "ANA"), kovac = idOf("KOVAČ", "IVO"), babic = idOf("BABIĆ", "EVA");
+    const auto before = pelko.rows("SELECT * FROM Popis ORDER BY ID");
+
+    pelko.exec("CREATE TABLE Pisano (ID)");
+    pelko.exec("CREATE TRIGGER Popis_Pisano AFTER UPDATE ON Popis BEGIN INSERT INTO Pisano VALUES (new.ID); END");
+    pelko.exec("UPDATE Popis SET Grad = 'Zagreb' WHERE ID = ?", {kovac});           // case alone
+    pelko.exec("UPDATE Popis SET SifraIspostave = 1 WHERE ID = ?", {babic});        // a number for "001"
+    pelko.exec("DELETE FROM Pisano");
+
+    const auto r = portal::importInsuredRecords(list);
+    EXPECT_EQ(r.updated, 3);
+    std::vector<qint64> written;
+    for (const auto& row : pelko.rows("SELECT ID FROM Pisano ORDER BY ID")) written.push_back(row[0].toInt());
+    EXPECT_EQ(written, (std::vector<qint64>{kovac, babic}));
+    EXPECT_EQ(field(horvat, "Grad").toString(), "ZAGREB");
+    // Every row ends as the first import left it, value and kind.
+    EXPECT_TRUE(pelko.rows("SELECT * FROM Popis ORDER BY ID") == before);
+}
+
 TEST_F(InsuredList, AFailedImportChangesNothing)
 {
     const qint64 id = patient({{"Prezime", "HORVAT"}, {"Ime", "ANA"}, {"Neprijeporan", -1}, {"MB", "111111111"}});
