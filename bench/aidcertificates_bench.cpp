@@ -83,6 +83,7 @@ void TabToList_layer(benchmark::State& state)
         tabs->setCurrentIndex(prosthetics::potvoprotpom::ListTab);
         QCoreApplication::processEvents();
     }
+    state.counters["rows"] = benchpractice::screenRows(w);
 }
 // Raw SQLite: the screen of the list of all certificates in its order.
 void TabToList_raw(benchmark::State& state)

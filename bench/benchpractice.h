@@ -74,6 +74,7 @@ inline void use(const QString& folder, int patients, int visits)
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -168,6 +169,20 @@ void twentyOpenings(benchmark::State& state, Open open)
 
 // A key where the window's focus is.
 inline void keyInWindow(QWidget* w, Qt::Key k) { key(w->focusWidget() ? w->focusWidget() : w, k); }
+
+// The rows the window's visible grids show on their screens: the output of a step
+// that shows a list's first screen.
+inline int screenRows(QWidget* w)
+{
+    int rows = 0;
+    for (auto* g : w->findChildren<QTableView*>()) {
+        if (!g->isVisible() || !g->model()) continue;
+        const int first = std::max(0, g->rowAt(0));
+        const int last = g->rowAt(g->viewport()->height() - 1);
+        rows += (last < 0 ? g->model()->rowCount() : last + 1) - first;
+    }
+    return rows;
+}
 
 // Collects the times of the benchmarks named "<op>/layer" and "<op>/raw" (the
 // program's work and raw SQLite doing the same) and prints their ratios at the end.

@@ -112,6 +112,7 @@ void keystroke(benchmark::State& state, int page)
         QCoreApplication::processEvents();
     }
     state.counters["table_rows"] = page == referrals::skzuputn::InstitutionsPage ? kInstitutions : kActivities;
+    state.counters["screen_rows"] = benchpractice::screenRows(w);
 }
 // Raw SQLite: the matching rows' keys in the list's order and the first screen of them.
 void rawKeystroke(benchmark::State& state, const char* database, const std::string& from)

@@ -1,10 +1,12 @@
 #include "platform/ui/datagrid.h"
 
+#include "platform/ui/cellpainter.h"
 #include "platform/ui/controls.h"
 #include "platform/format.h"
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -391,6 +393,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setWordWrap(false);
+    // Its cells are drawn by the grid's own painter (the same pixels as Qt's item
+    // delegate, the texts laid out once instead of at every painting), and its grid
+    // lines by the grid itself (see drawGridLines): the view keeps the lines' room
+    // but draws none.
+    setItemDelegate(new CellPainter(this));
+    setGridStyle(Qt::NoPen);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -485,6 +493,88 @@ void DataGrid::paintEvent(QPaintEvent* e)
 {
     const CellPass pass(model_);
     QTableView::paintEvent(e);
+    if (showGrid() && gridStyle() == Qt::NoPen)
+        drawGridLines(e->region());
+}
+
+void DataGrid::drawGridLines(const QRegion& region)
+{
+    // The lines the table view draws, at the same places: under each row and right
+    // of each column, within the part repainted and no further than the last row and
+    // column. The view strokes each line pixel by pixel; a line one pixel wide in an
+    // opaque colour is the same pixels filled as a rectangle, at a fraction of the cost.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool opaque = colour.alpha() == 255;
+    QPainter painter(viewport());
+    if (!opaque)
+        painter.setPen(QPen(colour, 1, Qt::SolidLine));
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        if (opaque)
+            painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), colour);
+        else
+            painter.drawLine(QLineF(x1, y1, x2, y2).translated(0.5, 0.5));
+    };
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* columns = horizontalHeader();
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    const bool drawWhenHidden = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        if (rightToLeft)
+            area.setLeft(std::max(area.left(), viewport()->width() - lastX));
+        else
+            area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid())
+            continue;
+        int left = columns->visualIndexAt(area.left());
+        int right = columns->visualIndexAt(area.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(area.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(area.top());
+        if (top == -1 || top > bottom)
+            continue;
+        while (bottom >= top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+            --bottom;
+        for (int v = top; v <= bottom; ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            line(area.left(), y, area.right(), y);
+        }
+        for (int h = left; h <= right; ++h) {
+            const int column = columns->logicalIndex(h);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            line(x, area.top(), x, area.bottom());
+        }
+        if (drawWhenHidden && columns->isHidden()) {
+            const int row = rows->logicalIndex(top);
+            if (!rows->isSectionHidden(row) && rowViewportPosition(row) == area.top())
+                line(area.left(), area.top(), area.right(), area.top());
+        }
+        if (drawWhenHidden && rows->isHidden()) {
+            const int column = columns->logicalIndex(left);
+            if (!columns->isSectionHidden(column)) {
+                const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(left) - 1 : 0);
+                if (x == (rightToLeft ? area.right() : area.left()))
+                    line(x, area.top(), x, area.bottom());
+            }
+        }
+    }
 }
 
 void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,

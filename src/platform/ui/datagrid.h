@@ -161,6 +161,8 @@ private:
     void applyLayout();
     // Widens the column (every column: -1) to its heading and the values in view.
     void widenToText(int column = -1);
+    // The grid lines of the part of the view repainted.
+    void drawGridLines(const QRegion& region);
 
     DataControl* data_ = nullptr;
     DataGridModel* model_ = nullptr;
