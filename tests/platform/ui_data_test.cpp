@@ -365,7 +365,10 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
     w->showWindow();
     ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"P150000"}));
     processEvents();
-    EXPECT_EQ(w->grid->currentIndex().row(), 150002);
+    // The grid stands on the found row without placing it among all the rows.
+    EXPECT_EQ(w->grid->model()->index(w->grid->currentIndex().row(), 1).data().toString(), "P150000");
+    EXPECT_LT(w->grid->model()->rowCount(), 1000);
+    EXPECT_EQ(w->data->position(), 150002);
     EXPECT_EQ(w->grid->text(200002, 1), "P200000");
     EXPECT_LT(t.elapsed(), 10000);
 }

@@ -643,6 +643,72 @@ int Recordset::recordCount() const
     return *kcount_;
 }
 
+int Recordset::knownRecordCount() const
+{
+    if (!keyed_) return recordCountKnown() ? recordCount() : int(keys_.size());
+    if (!kcount_) {
+        // The first rows are counted, no further: a short table is then counted whole.
+        Statement& st = cached("SELECT count(*) FROM (SELECT 1 FROM " + tableSql_ + " WHERE " + keyFilter() +
+                               " LIMIT " + QString::number(endKeys + 1) + ")");
+        st.bindAll(keyFilterParams());
+        const int first = st.step() ? int(st.columnInt64(0)) : 0;
+        st.reset();
+        if (first <= endKeys) kcount_ = first;
+        else return endKeys;
+    }
+    return *kcount_;
+}
+
+std::optional<int> Recordset::knownPosition() const
+{
+    if (keyed_) {
+        if (at_ != At::Row || onDeleted_) return std::nullopt;
+        return kpos_;
+    }
+    if (onDeleted_ || pos_ < 0) return std::nullopt;
+    if (pos_ < int(keys_.size())) return pos_;
+    if ((keysWhole_ || totalKnown_) && within(pos_)) return pos_;
+    return std::nullopt;
+}
+
+std::vector<qint64> Recordset::keysBeside(qint64 key, int count, bool forward) const
+{
+    std::vector<qint64> keys;
+    if (count <= 0) return keys;
+    if (keyed_) {
+        Statement& st = cached("SELECT rowid FROM " + tableSql_ + " WHERE rowid " + (forward ? ">" : "<") + " ? AND " +
+                               keyFilter() + " ORDER BY rowid" + (forward ? "" : " DESC") + " LIMIT ?");
+        Params p{key};
+        const Params f = keyFilterParams();
+        p.insert(p.end(), f.begin(), f.end());
+        p.emplace_back(count);
+        st.bindAll(p);
+        while (st.step()) keys.push_back(st.columnInt64(0));
+        st.reset();
+        return keys;
+    }
+    const int at = positionOf(key);
+    if (at < 0) return keys;
+    for (int i = 1; i <= count; ++i) {
+        const int pos = forward ? at + i : at - i;
+        if (pos < 0 || !within(pos)) break;
+        const std::optional<qint64> k = keyAt(pos);
+        if (!k) break;
+        keys.push_back(*k);
+    }
+    return keys;
+}
+
+std::vector<Value> Recordset::valuesOfKey(qint64 key) const
+{
+    copyRestFor(key);
+    Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
+    st.bind(1, key);
+    std::vector<Value> row = st.step() ? st.row() : std::vector<Value>(names_.size());
+    st.reset();
+    return row;
+}
+
 bool Recordset::onRow() const { return currentKey().has_value(); }
 
 bool Recordset::hasNext() const
