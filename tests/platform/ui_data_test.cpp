@@ -510,9 +510,19 @@ TEST_F(DataControlTest, AFarRowIsShownInAWindowThatReadsOnAtBothEnds)
         w->data->setRecordSource(src.source);
         ASSERT_TRUE(w->data->refresh());
         processEvents();
-        // Another workstation deletes a row and adds one after the open: the deleted
-        // row is not shown; the new one is, in its place, where the list's keys are
-        // read after the write (a table in key order shows it after a refresh).
+        const QString last = column(src.order).last();
+        // Opened on the last row: the rows before it are not all shown.
+        w->data->moveLast();
+        processEvents();
+        EXPECT_LT(m->rowCount(), 1000);
+        EXPECT_FALSE(w->data->rowCountKnown());  // nothing counted
+        EXPECT_EQ(currentText(), last);
+        EXPECT_EQ(text("Text1(0)"), last);
+        EXPECT_FALSE(w->data->hasNext());
+        EXPECT_TRUE(w->data->hasPrevious());
+        // Another workstation then deletes a row and adds one: the deleted row is not
+        // shown; the new one is, in its place, where the list's keys are read after
+        // the write (a table in key order shows it after a refresh).
         const QString bound = column("SELECT max(ID) FROM Osobe")[0];
         other.exec("DELETE FROM Osobe WHERE Prezime = 'P2000'");
         other.exec("INSERT INTO Osobe (Prezime) VALUES ('P2500A')");
@@ -521,12 +531,6 @@ TEST_F(DataControlTest, AFarRowIsShownInAWindowThatReadsOnAtBothEnds)
         const QStringList all = column(order);
         ASSERT_EQ(all.size(), src.source == "Osobe" ? 4999 : 5000);
 
-        // Opened on the last row: the rows before it are not all shown.
-        w->data->moveLast();
-        processEvents();
-        EXPECT_LT(m->rowCount(), 1000);
-        EXPECT_EQ(currentText(), all.last());
-        EXPECT_EQ(text("Text1(0)"), all.last());
         EXPECT_EQ(shown(), all.mid(all.size() - m->rowCount()));
 
         // The scroll bar dragged to its top reads the rows before the window, and the

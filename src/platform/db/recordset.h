@@ -240,6 +240,11 @@ private:
     std::optional<qint64> keyAt(int pos) const;
     void readTail() const;
     void readAllKeys() const;
+    // The last row stood on before the rows are counted: the cursor stands on
+    // tail_[endOffset_] (0 the last row) and its position is not known. Anything
+    // that needs the position counts the rows first (settle).
+    mutable int endOffset_ = -1;
+    void settle() const;
     mutable bool keysWhole_ = true;
     mutable bool totalKnown_ = true;
     mutable bool tailRead_ = false;
