@@ -1157,7 +1157,6 @@ bool hasNumberedParams(const QString& sql)
 void Recordset::readRows(int first, int count, const RowReader& each) const
 {
     if (first < 0 || count <= 0) return;
-    settle();
     if (keyed_) {
         const std::optional<qint64> start = keyAtPosition(first);
         if (!start) return;

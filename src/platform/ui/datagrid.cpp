@@ -711,20 +711,49 @@ void DataGrid::paintEvent(QPaintEvent* e)
     QTableView::paintEvent(e);
 }
 
+namespace {
+// The texts of the list's first rows (at most count) in those columns, read by their
+// positions without counting the list.
+std::vector<std::vector<QString>> headTexts(DataControl* data, const std::vector<int>& columns, int count)
+{
+    std::vector<std::vector<QString>> rows;
+    if (!data || count <= 0)
+        return rows;
+    data->readRows(0, count, [&](int, std::vector<db::Value>& values) {
+        std::vector<QString> texts;
+        for (int c : columns)
+            texts.push_back(c >= 0 && c < int(values.size()) ? displayText(values[size_t(c)], data->fieldType(c))
+                                                             : QString());
+        rows.push_back(std::move(texts));
+        return true;
+    });
+    return rows;
+}
+}  // namespace
+
 void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
                      QHash<QString, int>& advances, QHash<QString, int>& headings)
 {
     const int rows = model_->rowCount();
+    // The list's first rows, the lines in view and the current one; a window of rows
+    // that does not hold the first rows reads them on their own.
+    const bool window = !model_->reachesTop();
     std::set<int> measured;
-    for (int r = 0; r < std::min(rows, 40); ++r)
+    for (int r = 0; r < std::min(rows, 40) && !window; ++r)
         measured.insert(r);
     if (rows > 0) {
-        const int first = std::max(0, grid->rowAt(0));
+        int first = std::max(0, grid->rowAt(0));
         // A grid not laid out yet can answer with every row as shown; no screen
         // shows more than a hundred lines of a grid.
         int last = grid->rowAt(grid->viewport()->height() - 1);
-        if (last < 0)
+        if (window && grid->viewport()->height() <= 0)
+            last = -1;
+        if (last < 0) {
+            // Not laid out: a window is shown around its current line.
+            if (window && grid->currentIndex().isValid())
+                first = std::max(0, grid->currentIndex().row() - 30);
             last = std::min(rows - 1, first + 60);
+        }
         last = std::min(last, first + 100);
         for (int r = first; r <= last; ++r)
             measured.insert(r);
@@ -767,6 +796,9 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
     }
     if (columns.empty())
         return;
+    for (const std::vector<QString>& texts : headTexts(window ? grid->dataControl() : nullptr, columns, 40))
+        for (size_t i = 0; i < columns.size(); ++i)
+            needed[i] = std::max(needed[i], advance(texts[i]) + margin);
     // Row by row: each row is read once for all its measured cells.
     for (int r : measured) {
         if (r >= rows)
@@ -884,8 +916,14 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
             return;
         }
     }
-    if (current.row() != previous.row() || current.column() != previous.column())
-        emit rowColChanged(previous.row(), previous.column());
+    if (current.row() != previous.row() || current.column() != previous.column()) {
+        // The row before as a position: in a window of rows not placed among the
+        // list's, the same row as now is the current position, another one unknown.
+        int last = previous.row();
+        if (model_->windowed() && model_->lineOfPosition(last) != last)
+            last = previous.row() == current.row() ? row() : -1;
+        emit rowColChanged(last, previous.column());
+    }
 }
 
 void DataGrid::setColumnVisible(int column, bool visible)
