@@ -58,7 +58,9 @@ void BM_FirstShow(benchmark::State& state)
         auto* w = ui::window<insurance::sudjelpac>();
         ui::openFrom(main, w);
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w->data()->position());
+        // What the window shows: its current row (its position is not asked: the
+        // window shows none).
+        benchmark::DoNotOptimize(w->data()->value(0));
     }
 }
 BENCHMARK(BM_FirstShow)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -394,6 +394,39 @@ db::Params sudjelpac::monthParams(const Month& m)
     return {fmt::isoDate(first), fmt::isoDate(first.addMonths(1))};
 }
 
+db::Value sudjelpac::monthFirstNumber(const Month& m)
+{
+    const db::Params range = monthParams(m);
+    const QDate from = QDate::fromString(range[0].toString(), Qt::ISODate);
+    const QDate to = QDate::fromString(range[1].toString(), Qt::ISODate);
+    if (!from.isValid() || !to.isValid())
+        return Data1->database().scalar(
+            QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE ") + monthCriterion(), range);
+    // Day by day: the rows of a plain date are one step of the date index each, and
+    // only dates written with more after them (a time) are read one by one; the
+    // month's rows are not read in turn.
+    db::StatementCache& cache = Data1->statements();
+    std::optional<qint64> lowest;
+    const auto take = [&](db::Statement& st) {
+        if (st.step() && !st.column(0).isNull()) {
+            const qint64 id = st.column(0).toInt();
+            if (!lowest || id < *lowest) lowest = id;
+        }
+        st.reset();
+    };
+    for (QDate day = from; day < to; day = day.addDays(1)) {
+        const QString date = fmt::isoDate(day);
+        db::Statement& plain = cache.get(QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE Datum = ?"));
+        plain.bindAll({date});
+        take(plain);
+        db::Statement& longer =
+            cache.get(QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE Datum > ? AND Datum < ?"));
+        longer.bindAll({date, fmt::isoDate(day.addDays(1))});
+        take(longer);
+    }
+    return lowest ? db::Value(*lowest) : db::Value();
+}
+
 void sudjelpac::pronadjiSlog()
 {
     const std::optional<Month> month = typedMonth();
@@ -415,8 +448,7 @@ void sudjelpac::pronadjiSlog()
         // The month's first row in the register's order is its lowest number, read
         // through the index on the date (a find in the register's order would read
         // every row before the month).
-        const db::Value first = Data1->database().scalar(
-            QStringLiteral("SELECT min(ID) FROM SudjelovanjePacijenata WHERE ") + monthCriterion(), monthParams(*month));
+        const db::Value first = monthFirstNumber(*month);
         if (!Data1->findFirst(QStringLiteral("ID = ?"), {first})) {
             if (Data1->noMatch()) Data1->moveLast();
             return;

@@ -88,6 +88,8 @@ private:
     // The criterion that selects the rows of the month, with its values.
     static QString monthCriterion();
     static db::Params monthParams(const Month& m);
+    // The lowest number of the month's rows (Null with none).
+    db::Value monthFirstNumber(const Month& m);
 
     // A request to a supplementary insurer, with the patient and the visit it was
     // sent for: its answer is written to them only, whoever is shown by then.

@@ -158,8 +158,8 @@ void ladica::activate()
         if (DBGrid1->dataControl() != Data1)
             DBGrid1->setDataControl(Data1);
         layoutGrid();
-        if (Data1->rowCount() == 0)
-            return;  // the labels keep what they showed
+        if (!Data1->hasRow())
+            return;  // no drawer: the labels keep what they showed
         Data1->moveLast();
         db::Database& pelko = Data1->database();
         Label2[1]->setText(fmt::text(cutToCents(unbilledDrawerSum(pelko))));

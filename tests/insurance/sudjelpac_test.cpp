@@ -301,6 +301,30 @@ TEST_F(CoPaymentFinds, RecordNumberWithinTheMonth)
     EXPECT_EQ(currentId(), last);
 }
 
+// The month's first row is its lowest number, whatever the form of its date: a
+// date written with a time, on the month's first or last day, belongs to the month;
+// one on the next month's first day does not.
+TEST_F(CoPaymentFinds, TheMonthBeginsAtItsLowestNumberWhateverTheDatesForm)
+{
+    const qint64 april = pelko.scalar("SELECT min(ID) FROM SudjelovanjePacijenata").toInt();
+    const std::vector<std::pair<QString, qint64>> cases{
+        {"2017-05-31 23:59:00", april}, {"2017-05-01 00:00:00", april}, {"2017-05-15", april},
+        {"2017-05-01", april},          {"2017-06-01", may[0]},           {"2017-04-30 23:59:59", may[0]},
+        {"2017-06-01 00:00:00", may[0]},
+    };
+    for (const auto& [date, id] : cases) {
+        SCOPED_TRACE(qPrintable(date));
+        pelko.exec("UPDATE SudjelovanjePacijenata SET Datum = ? WHERE ID = ?", {date, april});
+        w->data()->refresh();
+        type("Text2(1)", "1");
+        press(w, "Command2");
+        EXPECT_EQ(currentId(), id);
+        EXPECT_EQ(currentId(), pelko.scalar("SELECT min(ID) FROM SudjelovanjePacijenata WHERE Datum >= '2017-05-01' "
+                                            "AND Datum < '2017-06-01'")
+                                   .toInt());
+    }
+}
+
 TEST_F(CoPaymentFinds, RecordFindRefusesABadMonthOrNumber)
 {
     const std::vector<std::tuple<QString, QString, QString>> cases{

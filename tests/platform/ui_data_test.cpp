@@ -365,7 +365,10 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
     w->showWindow();
     ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"P150000"}));
     processEvents();
-    EXPECT_EQ(w->grid->currentIndex().row(), 150002);
+    // The grid stands on the found row without placing it among all the rows.
+    EXPECT_EQ(w->grid->model()->index(w->grid->currentIndex().row(), 1).data().toString(), "P150000");
+    EXPECT_LT(w->grid->model()->rowCount(), 1000);
+    EXPECT_EQ(w->data->position(), 150002);
     EXPECT_EQ(w->grid->text(200002, 1), "P200000");
     EXPECT_LT(t.elapsed(), 10000);
 }
@@ -470,6 +473,145 @@ TEST_F(DataControlTest, AnOrderedListIsCountedWhenItsEndIsReached)
         open();
         EXPECT_EQ(w->data->rowCount(), int(column("SELECT count(*) FROM Osobe")[0].toInt()));
     }
+}
+
+// A long list stood on far from its first rows shows a window of rows around the
+// current one; walking or scrolling past the window's ends reads on in the list's
+// order, so that every row is seen once, in its place, as the table holds it.
+TEST_F(DataControlTest, AFarRowIsShownInAWindowThatReadsOnAtBothEnds)
+{
+    w = ui::window<unosprobni>();
+    w->resize(800, 400);
+    w->showWindow();
+    ui::DataGrid* g = w->grid;
+    QAbstractItemModel* m = g->model();
+    const auto shown = [&] {
+        QStringList l;
+        for (int i = 0; i < m->rowCount(); ++i) l << m->index(i, 1).data().toString();
+        return l;
+    };
+    const auto currentText = [&] { return m->index(g->currentIndex().row(), 1).data().toString(); };
+    const auto firstInView = [&] { return m->index(g->rowAt(0), 1).data().toString(); };
+    struct Source {
+        const char* name;
+        QString source, order;  // the list, and the same rows read directly
+    };
+    const std::vector<Source> sources{
+        {"table in key order", "Osobe", "SELECT Prezime FROM Osobe ORDER BY ID"},
+        {"an order of its own", "SELECT * FROM Osobe ORDER BY Prezime DESC",
+         "SELECT Prezime FROM Osobe ORDER BY Prezime DESC"},
+    };
+    db::Database other("Probna.mdb");
+    for (const Source& src : sources) {
+        SCOPED_TRACE(src.name);
+        other.exec("DELETE FROM Osobe");
+        other.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                   "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n");
+        w->data->setRecordSource(src.source);
+        ASSERT_TRUE(w->data->refresh());
+        processEvents();
+        const QString last = column(src.order).last();
+        // Opened on the last row: the rows before it are not all shown.
+        w->data->moveLast();
+        processEvents();
+        EXPECT_LT(m->rowCount(), 1000);
+        EXPECT_FALSE(w->data->rowCountKnown());  // nothing counted
+        EXPECT_EQ(currentText(), last);
+        EXPECT_EQ(text("Text1(0)"), last);
+        EXPECT_FALSE(w->data->hasNext());
+        EXPECT_TRUE(w->data->hasPrevious());
+        // Another workstation then deletes a row and adds one: the deleted row is not
+        // shown; the new one is, in its place, where the list's keys are read after
+        // the write (a table in key order shows it after a refresh).
+        const QString bound = column("SELECT max(ID) FROM Osobe")[0];
+        other.exec("DELETE FROM Osobe WHERE Prezime = 'P2000'");
+        other.exec("INSERT INTO Osobe (Prezime) VALUES ('P2500A')");
+        QString order = src.order;
+        if (src.source == "Osobe") order.replace("ORDER BY", "WHERE ID <= " + bound + " ORDER BY");
+        const QStringList all = column(order);
+        ASSERT_EQ(all.size(), src.source == "Osobe" ? 4999 : 5000);
+
+        EXPECT_EQ(shown(), all.mid(all.size() - m->rowCount()));
+
+        // The scroll bar dragged to its top reads the rows before the window, and the
+        // lines in view stay where they were.
+        focus(w, "DBGrid1");
+        for (int i = 0; i < 3; ++i) {
+            g->verticalScrollBar()->setValue(g->verticalScrollBar()->minimum());
+            const QString top = firstInView();
+            const int before = m->rowCount();
+            processEvents();
+            ASSERT_GT(m->rowCount(), before);
+            EXPECT_EQ(firstInView(), top);
+        }
+        EXPECT_EQ(shown(), all.mid(all.size() - m->rowCount()));
+
+        // Page Up up to the first row, every step on the row the data control stands on.
+        for (int i = 0; i < 2000 && w->data->hasPrevious(); ++i) {
+            pressKey(w, Qt::Key_PageUp);
+            ASSERT_EQ(currentText(), text("Text1(0)"));
+        }
+        EXPECT_EQ(text("Text1(0)"), all.first());
+        EXPECT_EQ(w->data->position(), 0);
+        EXPECT_EQ(shown(), all);  // every row once, in its place
+
+        // Ctrl+End and Ctrl+Home stand on the ends, the window read there anew.
+        pressKey(w, Qt::Key_End, Qt::ControlModifier);
+        processEvents();
+        EXPECT_EQ(text("Text1(0)"), all.last());
+        EXPECT_EQ(currentText(), all.last());
+        pressKey(w, Qt::Key_Home, Qt::ControlModifier);
+        processEvents();
+        EXPECT_EQ(text("Text1(0)"), all.first());
+        EXPECT_EQ(g->currentIndex().row(), 0);
+
+        // Opened again, a find in the middle; Down and Up walk the list's order from it.
+        ASSERT_TRUE(w->data->refresh());
+        processEvents();
+        const QStringList now = column(src.order);
+        ASSERT_TRUE(w->data->findFirst("Prezime = ?", {now[3000]}));
+        processEvents();
+        EXPECT_LT(m->rowCount(), 1000);
+        EXPECT_EQ(currentText(), now[3000]);
+        pressKey(w, Qt::Key_Down);
+        EXPECT_EQ(text("Text1(0)"), now[3001]);
+        pressKey(w, Qt::Key_Up);
+        pressKey(w, Qt::Key_Up);
+        EXPECT_EQ(text("Text1(0)"), now[2999]);
+        EXPECT_EQ(w->data->position(), 2999);
+        // Down to the last row with the keys: the window reads on below.
+        for (int i = 0; i < 1000 && w->data->hasNext(); ++i) pressKey(w, Qt::Key_PageDown);
+        EXPECT_EQ(text("Text1(0)"), now.last());
+        EXPECT_EQ(currentText(), now.last());
+        const QStringList held = shown();
+        EXPECT_EQ(held, now.mid(now.indexOf(held.first()), held.size()));
+        EXPECT_LT(held.size(), now.size());
+
+        // An edit of a row of the window is written into that row.
+        g->setAllowUpdate(true);
+        const int line = g->currentIndex().row() - 1;
+        g->clickCell(w->data->position() - 1, 1);
+        EXPECT_EQ(g->currentIndex().row(), line);
+        ASSERT_TRUE(m->setData(m->index(line, 1), "Promijenjen", Qt::EditRole));
+        pressKey(w, Qt::Key_Down);
+        EXPECT_EQ(m->index(line, 1).data().toString(), "Promijenjen");
+        EXPECT_EQ(column("SELECT count(*) FROM Osobe WHERE Prezime = 'Promijenjen'"), QStringList{"1"});
+        g->setAllowUpdate(false);
+    }
+
+    // A list shorter than a screen and an empty one stand on their rows as before.
+    w->data->setRecordSource("SELECT * FROM Osobe WHERE Prezime < 'P0005' ORDER BY Prezime");
+    ASSERT_TRUE(w->data->refresh());
+    w->data->moveLast();
+    processEvents();
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    w->data->setRecordSource("SELECT * FROM Osobe WHERE ID < 0 ORDER BY Prezime");
+    ASSERT_TRUE(w->data->refresh());
+    w->data->moveLast();
+    processEvents();
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_FALSE(g->currentIndex().isValid());
 }
 
 TEST_F(DataControlTest, RowsReadInOnePassShowTheCurrentRowAsTyped)

@@ -255,6 +255,7 @@ void Recordset::open()
     }
     keys_.clear();
     posOfKey_.clear();
+    endOffset_ = -1;
     if (copy_ == Copy::InPages) {
         // The private table is empty here, so its rows are numbered from 1 on.
         keys_.resize(size_t(copyFirstRows()));
@@ -310,8 +311,27 @@ int Recordset::keyCount() const
     return keysWhole_ ? int(keys_.size()) : total_;
 }
 
+void Recordset::settle() const
+{
+    if (endOffset_ < 0) return;
+    const qint64 key = tail_[size_t(endOffset_)];
+    const int fromEnd = endOffset_;
+    endOffset_ = -1;
+    pos_ = -1;
+    const bool changed = databaseChanged();
+    countKeys();
+    if (changed) {
+        // The keys were read afresh: the row keeps its place by its key.
+        const auto it = std::find(keys_.begin(), keys_.end(), key);
+        pos_ = it != keys_.end() ? int(it - keys_.begin()) : std::clamp(keyCount() - 1 - fromEnd, 0, keyCount());
+    } else {
+        pos_ = keyCount() - 1 - fromEnd;
+    }
+}
+
 void Recordset::countKeys() const
 {
+    settle();
     if (keysWhole_ || totalKnown_) return;
     if (databaseChanged()) {
         // Rows may have come or gone since the first keys were read: all the keys
@@ -346,6 +366,7 @@ std::optional<qint64> Recordset::keyAt(int pos) const
 
 void Recordset::readTail() const
 {
+    settle();
     countKeys();
     if (keysWhole_ || tailRead_) return;
     if (databaseChanged()) {
@@ -369,6 +390,7 @@ void Recordset::readTail() const
 
 void Recordset::readAllKeys() const
 {
+    settle();
     if (keysWhole_) return;
     // The current row's key, when known, keeps its place if rows came or went.
     std::optional<qint64> current;
@@ -608,6 +630,7 @@ std::optional<qint64> Recordset::currentKey() const
         if (at_ != At::Row || onDeleted_) return std::nullopt;
         return cur_;
     }
+    if (endOffset_ >= 0) return tail_[size_t(endOffset_)];
     if (onDeleted_ || !within(pos_)) return std::nullopt;
     return keyAt(pos_);
 }
@@ -643,10 +666,93 @@ int Recordset::recordCount() const
     return *kcount_;
 }
 
+int Recordset::knownRecordCount() const
+{
+    if (!keyed_) return recordCountKnown() ? recordCount() : int(keys_.size());
+    if (!kcount_) {
+        // The first rows are counted, no further: a short table is then counted whole.
+        Statement& st = cached("SELECT count(*) FROM (SELECT 1 FROM " + tableSql_ + " WHERE " + keyFilter() +
+                               " LIMIT " + QString::number(endKeys + 1) + ")");
+        st.bindAll(keyFilterParams());
+        const int first = st.step() ? int(st.columnInt64(0)) : 0;
+        st.reset();
+        if (first <= endKeys) kcount_ = first;
+        else return endKeys;
+    }
+    return *kcount_;
+}
+
+std::optional<int> Recordset::knownPosition() const
+{
+    if (keyed_) {
+        if (at_ != At::Row || onDeleted_) return std::nullopt;
+        return kpos_;
+    }
+    if (endOffset_ >= 0 || onDeleted_ || pos_ < 0) return std::nullopt;
+    if (pos_ < int(keys_.size())) return pos_;
+    if ((keysWhole_ || totalKnown_) && within(pos_)) return pos_;
+    return std::nullopt;
+}
+
+std::vector<qint64> Recordset::keysBeside(qint64 key, int count, bool forward) const
+{
+    std::vector<qint64> keys;
+    if (count <= 0) return keys;
+    if (keyed_) {
+        Statement& st = cached("SELECT rowid FROM " + tableSql_ + " WHERE rowid " + (forward ? ">" : "<") + " ? AND " +
+                               keyFilter() + " ORDER BY rowid" + (forward ? "" : " DESC") + " LIMIT ?");
+        Params p{key};
+        const Params f = keyFilterParams();
+        p.insert(p.end(), f.begin(), f.end());
+        p.emplace_back(count);
+        st.bindAll(p);
+        while (st.step()) keys.push_back(st.columnInt64(0));
+        st.reset();
+        return keys;
+    }
+    if (!keysWhole_ && !totalKnown_ && tailRead_) {
+        // Beside a row of the last keys, before the rows are counted: the rows after
+        // it and those before it that the last keys hold.
+        const auto it = std::find(tail_.begin(), tail_.end(), key);
+        if (it != tail_.end()) {
+            const int at = int(it - tail_.begin());
+            if (forward) {
+                for (int i = at - 1; i >= 0 && int(keys.size()) < count; --i) keys.push_back(tail_[size_t(i)]);
+                return keys;
+            }
+            if (at + count < int(tail_.size())) {
+                keys.assign(tail_.begin() + at + 1, tail_.begin() + at + 1 + count);
+                return keys;
+            }
+        }
+    }
+    const int at = positionOf(key);
+    if (at < 0) return keys;
+    for (int i = 1; i <= count; ++i) {
+        const int pos = forward ? at + i : at - i;
+        if (pos < 0 || !within(pos)) break;
+        const std::optional<qint64> k = keyAt(pos);
+        if (!k) break;
+        keys.push_back(*k);
+    }
+    return keys;
+}
+
+std::vector<Value> Recordset::valuesOfKey(qint64 key) const
+{
+    copyRestFor(key);
+    Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
+    st.bind(1, key);
+    std::vector<Value> row = st.step() ? st.row() : std::vector<Value>(names_.size());
+    st.reset();
+    return row;
+}
+
 bool Recordset::onRow() const { return currentKey().has_value(); }
 
 bool Recordset::hasNext() const
 {
+    if (endOffset_ >= 0) return endOffset_ > 0;
     if (!keyed_) {
         const int next = onDeleted_ ? pos_ : pos_ + 1;
         return next < 0 || within(next);
@@ -664,6 +770,8 @@ bool Recordset::hasNext() const
 
 bool Recordset::hasPrevious() const
 {
+    if (endOffset_ >= 0 && endOffset_ + 1 < int(tail_.size())) return true;
+    settle();
     if (!keyed_) return within(pos_ - 1);
     switch (at_) {
     case At::Bof: return false;
@@ -678,12 +786,14 @@ bool Recordset::hasPrevious() const
 
 bool Recordset::eof() const
 {
+    if (endOffset_ >= 0) return false;
     if (keyed_) return at_ == At::Eof || isEmpty();
     return isEmpty() || (pos_ >= 0 && !within(pos_));
 }
 
 bool Recordset::bof() const
 {
+    if (endOffset_ >= 0) return false;
     if (keyed_) return at_ == At::Bof || isEmpty();
     return isEmpty() || pos_ < 0;
 }
@@ -708,6 +818,7 @@ int Recordset::absolutePosition() const
         }
         return *kpos_;
     }
+    settle();
     if (onDeleted_ || !within(pos_)) return -1;
     return pos_;
 }
@@ -724,6 +835,7 @@ void Recordset::setAbsolutePosition(int pos)
         standOn(key, pos, At::Eof);
         return;
     }
+    settle();
     if (!within(pos)) throw Error(3001, "Neispravan položaj zapisa.");
     pos_ = pos;
     onDeleted_ = false;
@@ -739,6 +851,7 @@ bool Recordset::hasPosition(int pos) const
 bool Recordset::hasRowAt(int offset) const
 {
     if (offset == 0) return onRow();
+    settle();
     if (!keyed_) {
         const qint64 p = qint64(pos_) + offset - (onDeleted_ && offset > 0 ? 1 : 0);
         return p >= 0 && p <= std::numeric_limits<int>::max() && within(int(p));
@@ -756,6 +869,7 @@ bool Recordset::hasRowAt(int offset) const
 
 bool Recordset::isAt(int pos) const
 {
+    settle();
     if (!keyed_) return !onDeleted_ && pos == pos_ && within(pos);
     if (at_ != At::Row || onDeleted_) return false;
     if (kpos_) return *kpos_ == pos;
@@ -770,6 +884,7 @@ void Recordset::moveFirst()
         stepOn(kBeforeAll, 0, true, 0, At::Eof);
         return;
     }
+    endOffset_ = -1;
     pos_ = 0;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -783,6 +898,23 @@ void Recordset::moveLast()
         stepOn(kAfterAll, 0, false, last, At::Eof);
         return;
     }
+    if (!keysWhole_ && !totalKnown_ && !reverseOrder_.isEmpty() && (tailRead_ || !databaseChanged())) {
+        // The last row is read from the end of the order, the rows not counted.
+        if (!tailRead_) {
+            Statement st(*db_, keysSql(reverseOrder_) + " LIMIT " + QString::number(endKeys));
+            st.bindAll(params_);
+            while (st.step()) tail_.push_back(st.columnInt64(0));
+            st.reset();
+            tailRead_ = true;
+        }
+        if (!tail_.empty()) {
+            endOffset_ = 0;
+            onDeleted_ = false;
+            rowLoaded_ = false;
+            return;
+        }
+    }
+    settle();
     pos_ = keyCount() == 0 ? 0 : keyCount() - 1;
     onDeleted_ = false;
     rowLoaded_ = false;
@@ -796,6 +928,12 @@ void Recordset::moveNext()
         rowLoaded_ = false;
         return;
     }
+    if (endOffset_ > 0) {
+        --endOffset_;
+        rowLoaded_ = false;
+        return;
+    }
+    settle();
     if (onDeleted_) onDeleted_ = false;  // the row that followed the deleted one now stands at pos_
     else if (pos_ < 0 || within(pos_)) ++pos_;
     rowLoaded_ = false;
@@ -809,6 +947,12 @@ void Recordset::movePrevious()
         rowLoaded_ = false;
         return;
     }
+    if (endOffset_ >= 0 && endOffset_ + 1 < int(tail_.size())) {
+        ++endOffset_;
+        rowLoaded_ = false;
+        return;
+    }
+    settle();
     onDeleted_ = false;
     if (pos_ >= 0) --pos_;
     rowLoaded_ = false;
@@ -843,6 +987,7 @@ void Recordset::move(int rows)
         }
         return;
     }
+    settle();
     if (onDeleted_ && rows > 0) --rows;
     onDeleted_ = false;
     long p = long(pos_) + rows;
@@ -896,6 +1041,17 @@ void Recordset::setBookmark(Bookmark b)
         standOn(b, pos, At::Eof);
         return;
     }
+    if (endOffset_ >= 0 || (!keysWhole_ && !totalKnown_ && tailRead_ && !keys_.empty() &&
+                            std::find(keys_.begin(), keys_.end(), b) == keys_.end())) {
+        // A row of the last keys before the rows are counted is stood on from the end.
+        if (const auto it = std::find(tail_.begin(), tail_.end(), b); it != tail_.end()) {
+            endOffset_ = int(it - tail_.begin());
+            onDeleted_ = false;
+            rowLoaded_ = false;
+            return;
+        }
+    }
+    settle();
     int p = positionOf(b);
     if (p < 0) throw Error(3159, "Neispravna oznaka zapisa.");
     pos_ = p;
@@ -1222,12 +1378,14 @@ bool Recordset::land(std::optional<int> found)
 bool Recordset::findFirst(const QString& criterion, const Params& params)
 {
     if (keyed_) return landOnKey(keyFind(criterion, params, kBeforeAll, true));
+    settle();
     return land(scan(criterion, params, 0, 1));
 }
 
 bool Recordset::findLast(const QString& criterion, const Params& params)
 {
     if (keyed_) return landOnKey(keyFind(criterion, params, kAfterAll, false));
+    settle();
     return land(scan(criterion, params, keyCount() - 1, -1));
 }
 
@@ -1237,6 +1395,7 @@ bool Recordset::findNext(const QString& criterion, const Params& params)
         if (at_ == At::Eof) return landOnKey(std::nullopt);
         return landOnKey(keyFind(criterion, params, at_ == At::Bof ? kBeforeAll : cur_, true));
     }
+    settle();
     int from = onDeleted_ ? pos_ : pos_ + 1;
     if (pos_ < 0) from = 0;
     return land(scan(criterion, params, from, 1));
@@ -1248,6 +1407,7 @@ bool Recordset::findPrevious(const QString& criterion, const Params& params)
         if (at_ == At::Bof) return landOnKey(std::nullopt);
         return landOnKey(keyFind(criterion, params, at_ == At::Eof ? kAfterAll : cur_, false));
     }
+    settle();
     int from = pos_ - 1;
     if (pos_ >= 0 && !within(pos_)) from = keyCount() - 1;
     return land(scan(criterion, params, from, -1));
@@ -1258,6 +1418,7 @@ bool Recordset::findPrevious(const QString& criterion, const Params& params)
 void Recordset::addNew()
 {
     requireUpdatable();
+    settle();
     mode_ = EditMode::Add;
     pending_.assign(names_.size(), Value());
     changed_.assign(names_.size(), false);
@@ -1266,6 +1427,7 @@ void Recordset::addNew()
 void Recordset::edit()
 {
     requireUpdatable();
+    settle();
     loadRow();
     mode_ = EditMode::Edit;
     pending_ = row_;
@@ -1364,6 +1526,7 @@ void Recordset::cancelUpdate()
 void Recordset::deleteRow()
 {
     requireUpdatable();
+    settle();
     requireRow();
     // The keys held in memory follow the rows deleted and added here: all of them.
     if (!keyed_) readAllKeys();
@@ -1388,6 +1551,7 @@ void Recordset::deleteRow()
 
 void Recordset::requery()
 {
+    settle();
     const std::optional<qint64> current = currentKey();
     if (!tempTable_.isEmpty()) {
         rowStmt_.reset();

@@ -80,8 +80,20 @@ public:
     // rows are known, and the rest are counted when something needs the count (the
     // last row, a position past the first rows, recordCount()). These tell what is
     // known without counting.
-    bool recordCountKnown() const { return keyed_ || keysWhole_ || totalKnown_; }
-    int knownRecordCount() const { return recordCountKnown() ? recordCount() : int(keys_.size()); }
+    // A table in key order is counted likewise: up to its first rows at once, the
+    // rest when the count is needed.
+    bool recordCountKnown() const { return keyed_ ? kcount_.has_value() : keysWhole_ || totalKnown_; }
+    int knownRecordCount() const;
+    // The current row's position when it is known without counting the rows before
+    // it (a row among the first rows, or one reached by steps from a known place).
+    std::optional<int> knownPosition() const;
+    // The keys of at most count rows that follow (precede, when not forward) the row
+    // of a key in the recordset's order, the nearest first; the rows before the key
+    // are not counted in a table in key order.
+    std::vector<qint64> keysBeside(qint64 key, int count, bool forward) const;
+    // The values of the row of a key (Nulls for a row deleted since), without moving
+    // the cursor.
+    std::vector<Value> valuesOfKey(qint64 key) const;
     // The cursor stands on a row (not at BOF/EOF, not on a deleted row).
     bool onRow() const;
     // Whether a row follows (precedes) the current one, without reading it.
@@ -228,6 +240,11 @@ private:
     std::optional<qint64> keyAt(int pos) const;
     void readTail() const;
     void readAllKeys() const;
+    // The last row stood on before the rows are counted: the cursor stands on
+    // tail_[endOffset_] (0 the last row) and its position is not known. Anything
+    // that needs the position counts the rows first (settle).
+    mutable int endOffset_ = -1;
+    void settle() const;
     mutable bool keysWhole_ = true;
     mutable bool totalKnown_ = true;
     mutable bool tailRead_ = false;

@@ -206,9 +206,9 @@ bool DataControl::save()
             for (const auto& [i, v] : writes)
                 rs_->setField(i, v);
             rs_->update();
-            // The position is counted only for a grid that shows the rows.
-            const int pos =
-                isSignalConnected(QMetaMethod::fromSignal(&DataControl::rowWritten)) ? position() : -1;
+            // The position is given only where it is known without counting: a grid
+            // finds the written row, the current one, by its key.
+            const int pos = rs_->knownPosition().value_or(-1);
             loadRow();
             emit rowWritten(pos);
         }
@@ -360,6 +360,15 @@ bool DataControl::deleteCurrent()
     emit rowsChanged();
     emit repositioned();
     return true;
+}
+
+std::vector<db::Value> DataControl::rowOfKey(db::Bookmark key) const
+{
+    if (!rs_)
+        return {};
+    if (currentKey() == key)
+        return values_;
+    return rs_->valuesOfKey(key);
 }
 
 std::vector<db::Value> DataControl::rowAt(int p)

@@ -64,6 +64,20 @@ public:
     // something needs it, e.g. rowCount() or a move past them).
     bool rowCountKnown() const { return !rs_ || rs_->recordCountKnown(); }
     int knownRowCount() const { return rs_ ? rs_->knownRecordCount() : 0; }
+    // The current row's position when known without counting the rows before it.
+    std::optional<int> knownPosition() const { return rs_ ? rs_->knownPosition() : std::nullopt; }
+    // The current row's key; none with no current row or while a new row is typed.
+    std::optional<db::Bookmark> currentKey() const
+    {
+        return rs_ && !adding_ && rs_->onRow() ? std::optional<db::Bookmark>(rs_->bookmark()) : std::nullopt;
+    }
+    // The keys of at most count rows after (before) the row of a key, the nearest first.
+    std::vector<db::Bookmark> keysBeside(db::Bookmark key, int count, bool forward) const
+    {
+        return rs_ ? rs_->keysBeside(key, count, forward) : std::vector<db::Bookmark>{};
+    }
+    // The values of the row of a key without moving; the current row as typed.
+    std::vector<db::Value> rowOfKey(db::Bookmark key) const;
     int fieldCount() const;
     int fieldIndex(const QString& field) const;  // -1 when missing
     QString fieldName(int i) const;

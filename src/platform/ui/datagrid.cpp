@@ -79,25 +79,169 @@ void DataGridModel::setActive(bool on)
     }
     beginResetModel();
     active_ = on;
+    windowed_ = false;
     cols_ = data_->fieldCount();
     rows_ = shownRows();
     cache_.clear();
+    keyCache_.clear();
     endResetModel();
+    catchUpLater();
 }
 
 void DataGridModel::reset()
 {
     beginResetModel();
+    windowed_ = false;
     cols_ = data_->fieldCount();
     rows_ = shownRows();
     cache_.clear();
+    keyCache_.clear();
     endResetModel();
+    catchUpLater();
+}
+
+void DataGridModel::catchUpLater()
+{
+    if (!active_ || !data_->isOpen() || data_->rowCountKnown())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (active_ && !windowed_ && data_->isOpen() && data_->rowCountKnown() && rows_ < data_->rowCount())
+                fetchMore({});
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+// The rows a window reads on either side of its row, and on a side when it is
+// scrolled there: more than a screen of the tallest grid.
+constexpr int windowSide = 200;
+// A row that far past the rows shown is shown in a window rather than by showing
+// every row before it.
+constexpr int farRows = 2000;
+}  // namespace
+
+void DataGridModel::centreOn(db::Bookmark key)
+{
+    const std::vector<db::Bookmark> before = data_->keysBeside(key, windowSide, false);
+    const std::vector<db::Bookmark> after = data_->keysBeside(key, windowSide, true);
+    beginResetModel();
+    windowed_ = true;
+    wkeys_.assign(before.rbegin(), before.rend());
+    wkeys_.push_back(key);
+    wkeys_.insert(wkeys_.end(), after.begin(), after.end());
+    atTop_ = int(before.size()) < windowSide;
+    atBottom_ = int(after.size()) < windowSide;
+    linesValid_ = false;
+    cols_ = data_->fieldCount();
+    rows_ = int(wkeys_.size());
+    cache_.clear();
+    keyCache_.clear();
+    endResetModel();
+}
+
+int DataGridModel::lineOfKey(db::Bookmark key) const
+{
+    if (!linesValid_) {
+        lineOf_.clear();
+        lineOf_.reserve(qsizetype(wkeys_.size()));
+        for (size_t i = 0; i < wkeys_.size(); ++i) lineOf_.insert(wkeys_[i], int(i));
+        linesValid_ = true;
+    }
+    return lineOf_.value(key, -1);
+}
+
+int DataGridModel::lineOfPosition(int position) const
+{
+    if (!windowed_ || atTop_)
+        return position >= 0 && position < rows_ ? position : -1;
+    return -1;
+}
+
+int DataGridModel::lineOfCurrent()
+{
+    if (!active_ || !data_->isOpen())
+        return -1;
+    if (data_->addingNew() && newRowLine() >= 0)
+        return newRowLine();
+    const std::optional<db::Bookmark> key = data_->currentKey();
+    if (!key)
+        return -1;
+    std::optional<int> p = data_->knownPosition();
+    if (windowed_) {
+        const int line = lineOfKey(*key);
+        if (line >= 0)
+            return line;
+        // Back among the first rows (the first row, a find near the top): the
+        // lines are the positions again.
+        if (p && *p < windowSide)
+            reset();
+    }
+    if (!windowed_) {
+        // A list shown whole places its row by the position (counted on the shorter
+        // side of it when a find did not give it).
+        if (!p && data_->rowCountKnown() && rows_ >= data_->knownRowCount())
+            p = data_->position();
+        if (p && *p < rows_)
+            return *p;
+        // A grid with a new-row line shows every row; so does one whose row lies
+        // a little past the rows shown.
+        if (newRowLine() >= 0 || (p && *p < rows_ + farRows)) {
+            if (!p)
+                p = data_->position();
+            if (*p >= rows_)
+                fetchMore({});
+            return *p < rowCount() ? *p : -1;
+        }
+    }
+    centreOn(*key);
+    return lineOfKey(*key);
+}
+
+int DataGridModel::extendTop()
+{
+    if (!windowed_ || atTop_ || wkeys_.empty())
+        return 0;
+    const std::vector<db::Bookmark> more = data_->keysBeside(wkeys_.front(), windowSide, false);
+    if (int(more.size()) < windowSide)
+        atTop_ = true;
+    if (more.empty())
+        return 0;
+    const int k = int(more.size());
+    const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added
+    beginInsertRows({}, 0, k - 1);
+    wkeys_.insert(wkeys_.begin(), more.rbegin(), more.rend());
+    rows_ += k;
+    linesValid_ = false;
+    endInsertRows();
+    return k;
+}
+
+int DataGridModel::extendBottom()
+{
+    if (!windowed_ || atBottom_ || wkeys_.empty())
+        return 0;
+    const std::vector<db::Bookmark> more = data_->keysBeside(wkeys_.back(), windowSide, true);
+    if (int(more.size()) < windowSide)
+        atBottom_ = true;
+    if (more.empty())
+        return 0;
+    const int k = int(more.size());
+    const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added
+    beginInsertRows({}, rows_, rows_ + k - 1);
+    wkeys_.insert(wkeys_.end(), more.begin(), more.end());
+    rows_ += k;
+    linesValid_ = false;
+    endInsertRows();
+    return k;
 }
 
 void DataGridModel::rowsReread()
 {
     cache_.clear();
-    if (cols_ != data_->fieldCount()) {
+    keyCache_.clear();
+    if (cols_ != data_->fieldCount() || windowed_) {
         reset();
         return;
     }
@@ -121,6 +265,19 @@ void DataGridModel::rowsReread()
 
 void DataGridModel::rowWritten(int position)
 {
+    if (windowed_) {
+        // The row written is the current one.
+        const std::optional<db::Bookmark> key = data_->currentKey();
+        if (!key)
+            return;
+        keyCache_.remove(*key);
+        position = lineOfKey(*key);
+    } else if (position < 0) {
+        cache_.clear();
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     cache_.remove(position);
     if (position >= 0 && position < rowCount())
         emit dataChanged(index(position, 0), index(position, columnCount() - 1));
@@ -128,7 +285,15 @@ void DataGridModel::rowWritten(int position)
 
 void DataGridModel::fieldChanged(int field)
 {
-    const int r = data_->addingNew() && newRowLine() >= 0 ? newRowLine() : data_->position();
+    int r = -1;
+    if (data_->addingNew() && newRowLine() >= 0) {
+        r = newRowLine();
+    } else if (windowed_) {
+        if (const std::optional<db::Bookmark> key = data_->currentKey())
+            r = lineOfKey(*key);
+    } else {
+        r = data_->knownPosition().value_or(-1);
+    }
     if (r < 0 || r >= rowCount())
         return;
     if (field < 0)
@@ -143,32 +308,26 @@ int DataGridModel::shownRows() const
         return 0;
     if (allowAddNew_ && data_->recordset().updatable())
         return data_->rowCount();
-    const int known = data_->knownRowCount();
-    if (!data_->rowCountKnown()) {
-        // When the window counts the rows itself right after the refresh (a caption
-        // with the count), the grid shows them all once that step is done.
-        auto* self = const_cast<DataGridModel*>(this);
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                if (self->active_ && self->data_->isOpen() && self->data_->rowCountKnown() &&
-                    self->rows_ < self->data_->rowCount())
-                    self->fetchMore({});
-            },
-            Qt::QueuedConnection);
-    }
-    return known;
+    return data_->knownRowCount();
 }
 
 bool DataGridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && active_ && data_->isOpen() && (!data_->rowCountKnown() || rows_ < data_->rowCount());
+    if (parent.isValid() || !active_ || !data_->isOpen())
+        return false;
+    if (windowed_)
+        return !atBottom_;
+    return !data_->rowCountKnown() || rows_ < data_->rowCount();
 }
 
 void DataGridModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
+    if (windowed_) {
+        extendBottom();
+        return;
+    }
     const int now = data_->rowCount();
     if (now <= rows_)
         return;
@@ -192,7 +351,7 @@ int DataGridModel::rowCount(const QModelIndex& parent) const
 
 int DataGridModel::newRowLine() const
 {
-    if (!allowAddNew_ || !active_ || !data_->isOpen() || !data_->recordset().updatable())
+    if (!allowAddNew_ || windowed_ || !active_ || !data_->isOpen() || !data_->recordset().updatable())
         return -1;
     return rows_;
 }
@@ -203,6 +362,9 @@ void DataGridModel::setAllowAddNew(bool on)
         return;
     beginResetModel();
     allowAddNew_ = on;
+    windowed_ = false;
+    rows_ = shownRows();
+    cache_.clear();
     endResetModel();
 }
 
@@ -217,9 +379,33 @@ namespace {
 constexpr int screenRows = 64;
 }  // namespace
 
+const std::vector<db::Value>& DataGridModel::lineValues(int line) const
+{
+    if (!windowed_)
+        return row(line);
+    static const std::vector<db::Value> none;
+    if (line < 0 || line >= int(wkeys_.size()))
+        return none;
+    const db::Bookmark key = wkeys_[size_t(line)];
+    if (data_->currentKey() == key) {
+        if (!currentRead_) {
+            current_ = data_->rowOfKey(key);  // with the edits not yet written
+            currentRead_ = passes_ > 0;
+        }
+        return current_;
+    }
+    auto it = keyCache_.find(key);
+    if (it == keyCache_.end()) {
+        if (keyCache_.size() > 2000)
+            keyCache_.clear();
+        it = keyCache_.insert(key, data_->rowOfKey(key));
+    }
+    return *it;
+}
+
 const std::vector<db::Value>& DataGridModel::row(int r) const
 {
-    if (r == data_->position()) {
+    if (r == data_->knownPosition().value_or(-1)) {
         if (!currentRead_) {
             current_ = data_->rowAt(r);  // with the edits not yet written
             currentRead_ = passes_ > 0;
@@ -232,7 +418,7 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
             cache_.clear();
         // A screen of rows from this one on is read in one pass; the current row is
         // read on its own, as it is typed.
-        const int current = data_->position();
+        const int current = data_->knownPosition().value_or(-1);
         data_->readRows(r, std::min(screenRows, rows_ - r), [&](int p, std::vector<db::Value>& values) {
             if (p != current && !cache_.contains(p))
                 cache_.insert(p, std::move(values));
@@ -247,6 +433,18 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
 
 QString DataGridModel::cellText(int r, int c) const
 {
+    if (windowed_ && !atTop_) {
+        // A position the window does not place without counting is read on its own.
+        if (r < 0 || c < 0 || c >= data_->fieldCount())
+            return {};
+        const std::vector<db::Value> values = data_->rowAt(r);
+        return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
+    }
+    return lineText(r, c);
+}
+
+QString DataGridModel::lineText(int r, int c) const
+{
     if (r >= 0 && r == newRowLine()) {
         // The line shows the new row while it is typed, and is empty otherwise.
         if (!data_->addingNew() || c < 0 || c >= data_->fieldCount())
@@ -255,7 +453,7 @@ QString DataGridModel::cellText(int r, int c) const
     }
     if (r < 0 || r >= rows_ || c < 0 || c >= data_->fieldCount())
         return {};
-    const auto& values = row(r);
+    const auto& values = lineValues(r);
     return c < int(values.size()) ? displayText(values[size_t(c)], data_->fieldType(c)) : QString();
 }
 
@@ -277,14 +475,14 @@ std::vector<QString> DataGridModel::shownTexts(int r, const std::vector<int>& co
     std::vector<QString> texts;
     texts.reserve(columns.size());
     if (r == newRowLine()) {
-        for (int c : columns) texts.push_back(cellText(r, c));
+        for (int c : columns) texts.push_back(lineText(r, c));
         return texts;
     }
     if (r < 0 || r >= rows_) {
         texts.resize(columns.size());
         return texts;
     }
-    const std::vector<db::Value>& values = row(r);
+    const std::vector<db::Value>& values = lineValues(r);
     for (int c : columns) texts.push_back(shownText(values, r, c));
     return texts;
 }
@@ -296,14 +494,14 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole && index.row() != newRowLine()) {
         auto f = formats_.find(index.column());
         if (f != formats_.end()) {
-            const auto& values = row(index.row());
+            const auto& values = lineValues(index.row());
             const size_t c = size_t(index.column());
             if (c < values.size() && values[c].isNumber())
                 return fmt::number(values[c].toDouble(), *f);
         }
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cellText(index.row(), index.column());
+        return lineText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
         auto it = alignments_.find(index.column());
         if (it != alignments_.end())
@@ -345,9 +543,14 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     // Only the current row is edited: the grid moves the data control to a row
     // before its cell can be edited.
-    if (index.row() != data_->position() && !data_->setPosition(index.row()))
+    if (windowed_) {
+        const db::Bookmark key = keyOfLine(index.row());
+        if (data_->currentKey() != key && !data_->setBookmark(key))
+            return false;
+    } else if (index.row() != data_->position() && !data_->setPosition(index.row())) {
         return false;
-    if (value.toString() == cellText(index.row(), index.column()))
+    }
+    if (value.toString() == lineText(index.row(), index.column()))
         return true;
     data_->setValue(index.column(), db::Value(value.toString()));
     return true;
@@ -407,6 +610,27 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     connect(this, &QAbstractItemView::clicked, this, [this] { emit gridClicked(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit gridDoubleClicked(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit headClicked(c); });
+    // A window of rows scrolled to its first line reads the rows before it.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (model_ && !model_->reachesTop() && value <= verticalScrollBar()->minimum())
+            QMetaObject::invokeMethod(this, [this] { extendTopInPlace(); }, Qt::QueuedConnection);
+    });
+}
+
+void DataGrid::extendTopInPlace()
+{
+    if (!model_ || model_->reachesTop())
+        return;
+    const int before = verticalScrollBar()->value();
+    const int added = model_->extendTop();
+    if (added <= 0)
+        return;
+    // The lines in view move down by the lines added: the view follows them.
+    updateGeometries();
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                         ? added
+                         : added * verticalHeader()->defaultSectionSize();
+    verticalScrollBar()->setValue(before + step);
 }
 
 void DataGrid::setDataControl(DataControl* data)
@@ -577,20 +801,49 @@ void DataGrid::drawGridLines(const QRegion& region)
     }
 }
 
+namespace {
+// The texts of the list's first rows (at most count) in those columns, read by their
+// positions without counting the list.
+std::vector<std::vector<QString>> headTexts(DataControl* data, const std::vector<int>& columns, int count)
+{
+    std::vector<std::vector<QString>> rows;
+    if (!data || count <= 0)
+        return rows;
+    data->readRows(0, count, [&](int, std::vector<db::Value>& values) {
+        std::vector<QString> texts;
+        for (int c : columns)
+            texts.push_back(c >= 0 && c < int(values.size()) ? displayText(values[size_t(c)], data->fieldType(c))
+                                                             : QString());
+        rows.push_back(std::move(texts));
+        return true;
+    });
+    return rows;
+}
+}  // namespace
+
 void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int>& widthTwips_, int column,
                      QHash<QString, int>& advances, QHash<QString, int>& headings)
 {
     const int rows = model_->rowCount();
+    // The list's first rows, the lines in view and the current one; a window of rows
+    // that does not hold the first rows reads them on their own.
+    const bool window = !model_->reachesTop();
     std::set<int> measured;
-    for (int r = 0; r < std::min(rows, 40); ++r)
+    for (int r = 0; r < std::min(rows, 40) && !window; ++r)
         measured.insert(r);
     if (rows > 0) {
-        const int first = std::max(0, grid->rowAt(0));
+        int first = std::max(0, grid->rowAt(0));
         // A grid not laid out yet can answer with every row as shown; no screen
         // shows more than a hundred lines of a grid.
         int last = grid->rowAt(grid->viewport()->height() - 1);
-        if (last < 0)
+        if (window && grid->viewport()->height() <= 0)
+            last = -1;
+        if (last < 0) {
+            // Not laid out: a window is shown around its current line.
+            if (window && grid->currentIndex().isValid())
+                first = std::max(0, grid->currentIndex().row() - 30);
             last = std::min(rows - 1, first + 60);
+        }
         last = std::min(last, first + 100);
         for (int r = first; r <= last; ++r)
             measured.insert(r);
@@ -633,6 +886,9 @@ void measureAndWiden(DataGrid* grid, DataGridModel* model_, const QHash<int, int
     }
     if (columns.empty())
         return;
+    for (const std::vector<QString>& texts : headTexts(window ? grid->dataControl() : nullptr, columns, 40))
+        for (size_t i = 0; i < columns.size(); ++i)
+            needed[i] = std::max(needed[i], advance(texts[i]) + margin);
     // Row by row: each row is read once for all its measured cells.
     for (int r : measured) {
         if (r >= rows)
@@ -655,6 +911,24 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    if (model_ && model_->windowed()) {
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        const int line = currentIndex().row();
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        // Ctrl+Home and Ctrl+End stand on the list's first and last rows, the window
+        // read anew at that end.
+        if (data_ && ctrl && ((action == MoveHome && !model_->reachesTop()) || (action == MoveEnd && !model_->reachesBottom()))) {
+            action == MoveHome ? data_->moveFirst() : data_->moveLast();
+            return currentIndex();
+        }
+        if (line - page <= 0 && !model_->reachesTop() &&
+            (action == MoveUp || action == MovePrevious || action == MovePageUp))
+            extendTopInPlace();
+        if (line + page >= model_->rowCount() - 1 && !model_->reachesBottom() &&
+            (action == MoveDown || action == MoveNext || action == MovePageDown))
+            model_->fetchMore({});
+        return QTableView::moveCursor(action, modifiers);
+    }
     // A move that would stop at the last row known goes on to the rows past it.
     if (model_ && model_->canFetchMore({})) {
         const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
@@ -670,10 +944,9 @@ void DataGrid::followDataControl()
 {
     if (!data_ || !model_ || !model_->active())
         return;
-    const int r = data_->addingNew() && model_->newRowLine() >= 0 ? model_->newRowLine() : data_->position();
-    // The data control stands past the rows the grid knows of: it shows them all.
-    if (r >= model_->rowCount())
-        model_->fetchMore({});
+    // The data control stands past the rows the grid shows: it shows them (all the
+    // rows up to it, or a window around it).
+    const int r = model_->lineOfCurrent();
     following_ = true;
     if (r < 0) {
         selectionModel()->clearCurrentIndex();
@@ -708,6 +981,19 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
             following_ = false;
             return;
         }
+    } else if (current.isValid() && model_->windowed()) {
+        const db::Bookmark key = model_->keyOfLine(current.row());
+        if (data_->currentKey() != key && !data_->setBookmark(key)) {
+            // The edits of the row could not be written: the grid stays on it.
+            following_ = true;
+            const std::optional<db::Bookmark> stay = data_->currentKey();
+            const int line = stay ? model_->lineOfCurrent() : -1;
+            const QModelIndex back = model_->index(line, previous.isValid() ? previous.column() : 0);
+            if (back.isValid())
+                selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            following_ = false;
+            return;
+        }
     } else if (current.isValid() && (current.row() != data_->position() || data_->addingNew())) {
         if (!data_->setPosition(current.row())) {
             // The edits of the row could not be written: the grid stays on it.
@@ -720,8 +1006,14 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
             return;
         }
     }
-    if (current.row() != previous.row() || current.column() != previous.column())
-        emit rowColChanged(previous.row(), previous.column());
+    if (current.row() != previous.row() || current.column() != previous.column()) {
+        // The row before as a position: in a window of rows not placed among the
+        // list's, the same row as now is the current position, another one unknown.
+        int last = previous.row();
+        if (model_->windowed() && model_->lineOfPosition(last) != last)
+            last = previous.row() == current.row() ? row() : -1;
+        emit rowColChanged(last, previous.column());
+    }
 }
 
 void DataGrid::setColumnVisible(int column, bool visible)
@@ -799,6 +1091,10 @@ int DataGrid::row() const
 void DataGrid::clickCell(int r, int c)
 {
     activate();
+    if (model_->windowed() && model_->lineOfPosition(r) < 0 && data_ && data_->setPosition(r))
+        r = model_->lineOfCurrent();  // a row placed by its position
+    else if (model_->windowed())
+        r = model_->lineOfPosition(r);
     const QModelIndex i = model_->index(r, c);
     if (!i.isValid())
         return;
@@ -811,7 +1107,7 @@ void DataGrid::clickHeading(int column) { emit horizontalHeader()->sectionClicke
 void DataGrid::doubleClickCell(int r, int c)
 {
     clickCell(r, c);
-    const QModelIndex i = model_->index(r, c);
+    const QModelIndex i = model_->windowed() ? currentIndex() : model_->index(r, c);
     if (i.isValid())
         emit QAbstractItemView::doubleClicked(i);
 }

@@ -63,6 +63,24 @@ public:
     {
         if (--passes_ == 0) currentRead_ = false;
     }
+    // A long list stood on far from its first rows (its last row, a row found in
+    // the middle) is not counted to show it: the grid then holds a window of the rows
+    // around the current one, known by their keys, and reads more on either side as
+    // it is scrolled or walked there. Once the window reaches the first row its lines
+    // are the rows' positions again.
+    bool windowed() const { return windowed_; }
+    bool reachesTop() const { return !windowed_ || atTop_; }
+    bool reachesBottom() const { return !windowed_ || atBottom_; }
+    // The line of the data control's current row (the new-row line while a new row
+    // is typed); -1 with none. A row the grid does not show is shown: the rows up to
+    // it when they are few, otherwise a window around it.
+    int lineOfCurrent();
+    // The key of a line of a windowed grid.
+    db::Bookmark keyOfLine(int line) const { return wkeys_.at(size_t(line)); }
+    // The line a position shows on; -1 when it is not known without counting.
+    int lineOfPosition(int position) const;
+    // A windowed grid reads more rows before its first line: the lines added.
+    int extendTop();
     // A hidden grid's model shows no rows and does not follow the data control.
     void setActive(bool on);
     bool active() const { return active_; }
@@ -77,7 +95,17 @@ private:
     // The rows the view shows: those known without counting, unless a new row can
     // be typed under the last one.
     int shownRows() const;
+    // A list shown before it is counted: when the window counts the rows itself right
+    // after the refresh (a caption with the count), the grid shows them all once that
+    // step is done.
+    void catchUpLater();
     void reset();
+    void centreOn(db::Bookmark key);
+    int extendBottom();
+    int lineOfKey(db::Bookmark key) const;
+    // The values of a line (a window's line by its key).
+    const std::vector<db::Value>& lineValues(int line) const;
+    QString lineText(int line, int c) const;
     // The rows were read again: the view keeps its place; only a change in the
     // number of rows is announced as rows added or removed.
     void rowsReread();
@@ -102,6 +130,13 @@ private:
     QSet<int> locked_;
     QHash<int, QString> formats_;
     mutable QHash<int, std::vector<db::Value>> cache_;
+    // ---- the window of rows known by their keys ----
+    bool windowed_ = false;
+    bool atTop_ = true, atBottom_ = true;
+    std::vector<db::Bookmark> wkeys_;
+    mutable QHash<db::Bookmark, int> lineOf_;
+    mutable bool linesValid_ = false;
+    mutable QHash<db::Bookmark, std::vector<db::Value>> keyCache_;
 };
 
 class DataGrid : public QTableView {
@@ -158,6 +193,8 @@ protected:
 private:
     void activate();
     void followDataControl();
+    // Reads the rows before a windowed grid's first line, the lines in view staying put.
+    void extendTopInPlace();
     void applyLayout();
     // Widens the column (every column: -1) to its heading and the values in view.
     void widenToText(int column = -1);
