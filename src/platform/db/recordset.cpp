@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
@@ -155,37 +156,28 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
         whereSql_ = m2.captured(2);
         orderSql_ = m2.captured(3);
     } else {
-        // Any other query is read once into a private table of this connection.
+        // Any other query is read once, held in memory or copied into a private
+        // table of this connection.
         tempTable_ = QString("__rs%1").arg(nextTempId());
         QString q = source_;
         if (q.endsWith(';')) q.chop(1);
-        // The copy keeps the old engine's text comparison, so that finds on it
-        // compare as they do on the tables.
-        QStringList cols;
-        {
-            Statement probe(*db_, q);
-            QSet<QString> seen;
-            for (int i = 0; i < probe.columnCount(); ++i) {
-                QString name = probe.columnName(i);
-                for (int n = 1; seen.contains(name.toLower()); ++n) name = probe.columnName(i) + ':' + QString::number(n);
-                seen.insert(name.toLower());
-                QString type = probe.columnDeclType(i).section(' ', 0, 0);
-                cols << quoteName(name) + ' ' + type + " COLLATE HR";
-            }
-        }
-        db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
+        Statement query(*db_, q);
+        describeQuery(query);
+        querySql_ = q;
         fillSql_ = "INSERT INTO temp." + tempTable_ + ' ' + q;
         sourceParams_ = params_;
         params_.clear();
-        // A query with a LIMIT of its own is copied at once.
+        // A query with a LIMIT of its own is read at once.
         static const QRegularExpression limitWord(R"(\blimit\b)", QRegularExpression::CaseInsensitiveOption);
         if (copy == Copy::InPages && !q.contains(limitWord)) {
             copy_ = Copy::InPages;
-            querySql_ = q;
+            db_->exec(createSql_);
+            made_ = true;
             countSql_ = "SELECT count(*) FROM (" + withoutFinalOrder(q) + ")";
-            insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
+            insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(int(names_.size()), "?").join(',') + ")";
         } else {
-            db_->exec(fillSql_, sourceParams_);
+            query.bindAll(sourceParams_);
+            readQuery(query);
         }
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
@@ -211,7 +203,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     // numbered or named parameters keeps its keys in memory instead.
     static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
     keyed_ = orderIsRowid_ && tempTable_.isEmpty() && !whereSql_.contains(numberedParams);
-    {
+    if (names_.empty()) {
         Statement st(*db_, "SELECT * FROM " + tableSql_ + " LIMIT 0");
         for (int i = 0; i < st.columnCount(); ++i) {
             names_.push_back(st.columnName(i));
@@ -223,7 +215,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
 
 Recordset::~Recordset()
 {
-    if (!tempTable_.isEmpty()) {
+    if (made_) {
         try {
             rowStmt_.reset();
             stmts_.clear();
@@ -272,6 +264,13 @@ void Recordset::open()
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
+    if (held_) {
+        // A held row's key is its place in the query's order, from 1 on, as the
+        // private table would number it.
+        keys_.resize(heldRows_.size());
+        std::iota(keys_.begin(), keys_.end(), qint64(1));
+        return;
+    }
     if (!reverseOrder_.isEmpty()) {
         // The first keys, and the state of the database they were read in: the
         // rows are counted when the count is first needed, and the count is taken
@@ -392,6 +391,183 @@ void Recordset::readAllKeys() const
         if (it != keys_.end()) pos_ = int(it - keys_.begin());
     }
     pos_ = std::min(pos_, int(keys_.size()));
+}
+
+// ---- a query held in memory ----
+
+namespace {
+// The column affinities of SQLite, from a declared type.
+enum Affinity : char { kNone, kText, kNumeric, kInteger, kReal };
+
+char affinityOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return kInteger;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return kText;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return kNone;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return kReal;
+    return kNumeric;
+}
+
+// Whether a text may read as a number, which a numeric column would store as one:
+// spaces, a sign, digits with at most one point, an exponent, spaces.
+bool mayReadAsNumber(const QString& text)
+{
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    const auto space = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    while (p < end && space(*p)) ++p;
+    if (p < end && (*p == u'+' || *p == u'-')) ++p;
+    int digits = 0;
+    while (p < end && digit(*p)) ++p, ++digits;
+    if (p < end && *p == u'.') {
+        ++p;
+        while (p < end && digit(*p)) ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        ++p;
+        if (p < end && (*p == u'+' || *p == u'-')) ++p;
+        if (p == end || !digit(*p)) return false;
+        while (p < end && digit(*p)) ++p;
+    }
+    while (p < end && space(*p)) ++p;
+    return p == end;
+}
+}  // namespace
+
+void Recordset::describeQuery(const Statement& query)
+{
+    QStringList cols;
+    QSet<QString> seen;
+    for (int i = 0; i < query.columnCount(); ++i) {
+        QString name = query.columnName(i);
+        for (int n = 1; seen.contains(name.toLower()); ++n) name = query.columnName(i) + ':' + QString::number(n);
+        seen.insert(name.toLower());
+        // The copy keeps the old engine's text comparison, so that finds on it
+        // compare as they do on the tables.
+        const QString type = query.columnDeclType(i).section(' ', 0, 0);
+        cols << quoteName(name) + ' ' + type + " COLLATE HR";
+        fieldIndex_.insert(name.toLower(), int(names_.size()));
+        names_.push_back(name);
+        declTypes_.push_back(type);
+        affinities_.push_back(affinityOf(type));
+    }
+    createSql_ = "CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")";
+}
+
+bool Recordset::asStored(std::vector<Value>& row) const
+{
+    for (size_t i = 0; i < row.size(); ++i) {
+        Value& v = row[i];
+        if (v.isNull()) continue;
+        switch (affinities_[i]) {
+        case kNone: break;
+        case kText:
+            if (v.isInt()) v = Value(QString::number(std::get<qint64>(v.raw())));
+            else if (v.isReal()) return false;  // the engine's own form of the number
+            break;
+        case kReal:
+            if (v.isInt()) v = Value(double(std::get<qint64>(v.raw())));
+            else if (v.isText() && mayReadAsNumber(std::get<QString>(v.raw()))) return false;
+            break;
+        default:  // numeric and integer
+            if (v.isReal()) {
+                const double d = std::get<double>(v.raw());
+                if (d == std::floor(d)) return false;  // may be stored as a whole number
+            } else if (v.isText() && mayReadAsNumber(std::get<QString>(v.raw()))) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void Recordset::readQuery(Statement& query)
+{
+    heldRows_.clear();
+    held_ = true;
+    bool onRow = false;
+    try {
+        while ((onRow = query.step())) {
+            if (int(heldRows_.size()) >= heldRows) break;
+            std::vector<Value> row = query.row();
+            if (!asStored(row)) break;
+            heldRows_.push_back(std::move(row));
+        }
+    } catch (...) {
+        heldRows_.clear();
+        throw;
+    }
+    if (onRow) {
+        spill(query, true);
+        return;
+    }
+    query.reset();
+}
+
+void Recordset::spill(Statement& query, bool onRow)
+{
+    materialize();
+    // The rest of the query follows the held rows, in its order.
+    CopyScope scope(*db_);
+    Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " VALUES (" +
+                               QStringList(int(names_.size()), "?").join(',') + ")");
+    for (; onRow; onRow = query.step()) {
+        insert.reset();
+        insert.bindRowOf(query);
+        insert.step();
+    }
+    query.reset();
+    insert.reset();
+    scope.commit();
+}
+
+void Recordset::materialize() const
+{
+    if (!held_) return;
+    if (!made_) {
+        db_->exec(createSql_);
+        made_ = true;
+    }
+    CopyScope scope(*db_);
+    Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " (rowid, " +
+                               [this] {
+                                   QStringList c;
+                                   for (const QString& n : names_) c << quoteName(n);
+                                   return c.join(',');
+                               }() +
+                               ") VALUES (" + QStringList(int(names_.size()) + 1, "?").join(',') + ")");
+    for (size_t k = 0; k < heldRows_.size(); ++k) {
+        insert.reset();
+        insert.bind(1, qint64(k + 1));
+        for (size_t i = 0; i < heldRows_[k].size(); ++i) insert.bind(int(i) + 2, heldRows_[k][i]);
+        insert.step();
+    }
+    insert.reset();
+    scope.commit();
+    held_ = false;
+    heldRows_.clear();
+    heldRows_.shrink_to_fit();
+}
+
+const QString& Recordset::tempTable() const
+{
+    materialize();
+    return tempTable_;
+}
+
+std::vector<ColumnInfo> Recordset::queryColumns() const
+{
+    std::vector<ColumnInfo> out;
+    if (tempTable_.isEmpty()) return out;
+    out.reserve(names_.size());
+    for (size_t i = 0; i < names_.size(); ++i) out.push_back(columnInfoFromDeclared(names_[i], declTypes_[i], {}));
+    return out;
 }
 
 // ---- a query read in pages ----
@@ -912,6 +1088,11 @@ void Recordset::loadRow() const
 {
     if (rowLoaded_) return;
     requireRow();
+    if (held_) {
+        row_ = heldRow(*currentKey());
+        rowLoaded_ = true;
+        return;
+    }
     copyRestFor(*currentKey());
     if (!rowStmt_) rowStmt_ = std::make_unique<Statement>(*db_, "SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     rowStmt_->reset();
@@ -963,6 +1144,7 @@ std::vector<Value> Recordset::valuesAt(int pos) const
     if (keyed_) key = keyAtPosition(pos);
     else key = keyAt(pos);
     if (!key) return {};
+    if (held_) return heldRow(*key);
     copyRestFor(*key);
     Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, *key);
@@ -1031,6 +1213,14 @@ void Recordset::readRows(int first, int count, const RowReader& each) const
         const int n = keyCount();
         if (first >= n) return;
         end = int(std::min<qint64>(qint64(first) + count, n));
+    }
+    if (held_) {
+        for (int pos = first; pos < end; ++pos) {
+            const qint64 key = keys_[size_t(pos)];
+            std::vector<Value> row = heldRow(key);
+            if (!each(pos, key, row)) break;
+        }
+        return;
     }
     // Many rows from the first on: all the keys at once rather than from both ends.
     if (end - first > endKeys && first < endKeys) readAllKeys();
@@ -1120,6 +1310,7 @@ Value Recordset::lastRowField(int i) const
     }
     const std::optional<qint64> last = keyAt(keyCount() - 1);
     if (!last) return {};
+    if (held_) return heldRow(*last)[size_t(i)];
     copyRestFor(*last);
     Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, *last);
@@ -1133,6 +1324,8 @@ Value Recordset::lastRowField(int i) const
 std::optional<int> Recordset::scan(const QString& criterion, const Params& params, int from, int step)
 {
     if (!within(from)) return std::nullopt;
+    // A criterion is SQL over the rows: they are found in the private table.
+    materialize();
     copyRest();
     if (orderIsRowid_) {
         // Keys rise with the position: let the database find the next key in the direction.
@@ -1382,7 +1575,12 @@ void Recordset::deleteRow()
 void Recordset::requery()
 {
     const std::optional<qint64> current = currentKey();
-    if (!tempTable_.isEmpty()) {
+    if (held_) {
+        // A held query is read again into memory (or its table, if it grew long).
+        Statement query(*db_, querySql_);
+        query.bindAll(sourceParams_);
+        readQuery(query);
+    } else if (!tempTable_.isEmpty()) {
         rowStmt_.reset();
         stmts_.clear();
         db_->exec("DELETE FROM temp." + tempTable_);
