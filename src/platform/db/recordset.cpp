@@ -12,6 +12,13 @@
 
 namespace db {
 
+// The names, declared types and affinities of a query's columns.
+struct QueryColumns {
+    std::vector<QString> names, types;
+    std::vector<char> affinities;
+    QHash<QString, int> index;
+};
+
 namespace {
 int nextTempId()
 {
@@ -117,6 +124,8 @@ private:
     bool done_ = false;
 };
 
+QueryColumns describe(const Statement& query);
+
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
 constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
 constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
@@ -161,8 +170,6 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
         tempTable_ = QString("__rs%1").arg(nextTempId());
         QString q = source_;
         if (q.endsWith(';')) q.chop(1);
-        Statement query(*db_, q);
-        describeQuery(query);
         querySql_ = q;
         fillSql_ = "INSERT INTO temp." + tempTable_ + ' ' + q;
         sourceParams_ = params_;
@@ -171,13 +178,13 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
         static const QRegularExpression limitWord(R"(\blimit\b)", QRegularExpression::CaseInsensitiveOption);
         if (copy == Copy::InPages && !q.contains(limitWord)) {
             copy_ = Copy::InPages;
-            db_->exec(createSql_);
+            takeColumns(describe(Statement(*db_, q)));
+            db_->exec(createSql());
             made_ = true;
             countSql_ = "SELECT count(*) FROM (" + withoutFinalOrder(q) + ")";
             insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(int(names_.size()), "?").join(',') + ")";
         } else {
-            query.bindAll(sourceParams_);
-            readQuery(query);
+            readHeld();
         }
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
@@ -439,24 +446,88 @@ bool mayReadAsNumber(const QString& text)
 }
 }  // namespace
 
-void Recordset::describeQuery(const Statement& query)
+namespace {
+QueryColumns describe(const Statement& query)
 {
-    QStringList cols;
+    QueryColumns c;
     QSet<QString> seen;
     for (int i = 0; i < query.columnCount(); ++i) {
         QString name = query.columnName(i);
         for (int n = 1; seen.contains(name.toLower()); ++n) name = query.columnName(i) + ':' + QString::number(n);
         seen.insert(name.toLower());
-        // The copy keeps the old engine's text comparison, so that finds on it
-        // compare as they do on the tables.
         const QString type = query.columnDeclType(i).section(' ', 0, 0);
-        cols << quoteName(name) + ' ' + type + " COLLATE HR";
-        fieldIndex_.insert(name.toLower(), int(names_.size()));
-        names_.push_back(name);
-        declTypes_.push_back(type);
-        affinities_.push_back(affinityOf(type));
+        c.index.insert(name.toLower(), i);
+        c.names.push_back(name);
+        c.types.push_back(type);
+        c.affinities.push_back(affinityOf(type));
     }
-    createSql_ = "CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")";
+    return c;
+}
+
+// The statements of read-only queries kept prepared on a connection, each with
+// the columns it was found to have: a list opened again is not parsed again.
+struct KeptQuery {
+    explicit KeptQuery(Statement s) : st(std::move(s)) {}
+    Statement st;
+    int reprepares = -1;  // the statement's count when its columns were read
+    QueryColumns columns;
+};
+using KeptQueries = QHash<QString, std::shared_ptr<KeptQuery>>;
+
+std::shared_ptr<KeptQuery> keptQuery(Database& db, const QString& sql)
+{
+    std::shared_ptr<void>& slot = db.kept("recordset.queries");
+    if (!slot) slot = std::make_shared<KeptQueries>();
+    KeptQueries& all = *static_cast<KeptQueries*>(slot.get());
+    auto it = all.find(sql);
+    if (it == all.end()) {
+        if (all.size() >= 32) all.clear();
+        it = all.insert(sql, std::make_shared<KeptQuery>(Statement(db, sql)));
+    }
+    return *it;
+}
+}  // namespace
+
+void Recordset::takeColumns(const QueryColumns& c)
+{
+    names_ = c.names;
+    declTypes_ = c.types;
+    affinities_ = c.affinities;
+    fieldIndex_ = c.index;
+}
+
+QString Recordset::createSql() const
+{
+    // The copy keeps the old engine's text comparison, so that finds on it compare
+    // as they do on the tables.
+    QStringList cols;
+    for (size_t i = 0; i < names_.size(); ++i) cols << quoteName(names_[i]) + ' ' + declTypes_[i] + " COLLATE HR";
+    return "CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")";
+}
+
+void Recordset::readHeld()
+{
+    const std::shared_ptr<KeptQuery> kept = keptQuery(*db_, querySql_);
+    Statement& query = kept->st;
+    query.reset();
+    query.bindAll(sourceParams_);
+    bool onRow = false;
+    try {
+        onRow = query.step();
+    } catch (...) {
+        query.reset();
+        throw;
+    }
+    // Its columns as the statement has them now (prepared again after a change of
+    // the tables, it may have others).
+    if (kept->reprepares != query.reprepares()) {
+        kept->columns = describe(query);
+        kept->reprepares = query.reprepares();
+        takeColumns(kept->columns);
+    } else if (names_.size() != kept->columns.names.size() || names_.empty()) {
+        takeColumns(kept->columns);
+    }
+    readQuery(query, onRow);
 }
 
 bool Recordset::asStored(std::vector<Value>& row) const
@@ -487,13 +558,12 @@ bool Recordset::asStored(std::vector<Value>& row) const
     return true;
 }
 
-void Recordset::readQuery(Statement& query)
+void Recordset::readQuery(Statement& query, bool onRow)
 {
     heldRows_.clear();
     held_ = true;
-    bool onRow = false;
     try {
-        while ((onRow = query.step())) {
+        for (; onRow; onRow = query.step()) {
             if (int(heldRows_.size()) >= heldRows) break;
             std::vector<Value> row = query.row();
             if (!asStored(row)) break;
@@ -501,6 +571,7 @@ void Recordset::readQuery(Statement& query)
         }
     } catch (...) {
         heldRows_.clear();
+        query.reset();
         throw;
     }
     if (onRow) {
@@ -512,26 +583,31 @@ void Recordset::readQuery(Statement& query)
 
 void Recordset::spill(Statement& query, bool onRow)
 {
-    materialize();
-    // The rest of the query follows the held rows, in its order.
-    CopyScope scope(*db_);
-    Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " VALUES (" +
-                               QStringList(int(names_.size()), "?").join(',') + ")");
-    for (; onRow; onRow = query.step()) {
+    try {
+        materialize();
+        // The rest of the query follows the held rows, in its order.
+        CopyScope scope(*db_);
+        Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " VALUES (" +
+                                   QStringList(int(names_.size()), "?").join(',') + ")");
+        for (; onRow; onRow = query.step()) {
+            insert.reset();
+            insert.bindRowOf(query);
+            insert.step();
+        }
         insert.reset();
-        insert.bindRowOf(query);
-        insert.step();
+        scope.commit();
+    } catch (...) {
+        query.reset();
+        throw;
     }
     query.reset();
-    insert.reset();
-    scope.commit();
 }
 
 void Recordset::materialize() const
 {
     if (!held_) return;
     if (!made_) {
-        db_->exec(createSql_);
+        db_->exec(createSql());
         made_ = true;
     }
     CopyScope scope(*db_);
@@ -1577,9 +1653,7 @@ void Recordset::requery()
     const std::optional<qint64> current = currentKey();
     if (held_) {
         // A held query is read again into memory (or its table, if it grew long).
-        Statement query(*db_, querySql_);
-        query.bindAll(sourceParams_);
-        readQuery(query);
+        readHeld();
     } else if (!tempTable_.isEmpty()) {
         rowStmt_.reset();
         stmts_.clear();

@@ -34,6 +34,7 @@
 namespace db {
 
 using Bookmark = qint64;
+struct QueryColumns;  // the columns of a read-only query, as its statement gives them
 
 // Statements of one connection prepared once and run many times (a look-up run at
 // every keystroke). The cache must go before its connection.
@@ -247,24 +248,25 @@ private:
     QString tempTable_;   // set when the query was read into a temporary table
     QString fillSql_;     // reads the query's rows into the temporary table
     // ---- a query held in memory ----
-    // Names and declared types of the query's columns, and the private table's
-    // definition, from the query's own statement.
-    void describeQuery(const Statement& query);
-    // Runs the query (bound and not yet stepped) and holds its rows, or copies them
-    // into the private table when there are too many or a value must take the type
-    // of its column there.
-    void readQuery(Statement& query);
+    void takeColumns(const QueryColumns& columns);
+    // Runs the query through its statement kept prepared on the connection and
+    // holds its rows (or copies them, see readQuery).
+    void readHeld();
+    // Holds the query's rows from the one it stands on (onRow) on, or copies them
+    // into the private table when there are too many or a value must take the
+    // type of its column there.
+    void readQuery(Statement& query, bool onRow);
     // Copies the rows held and the query's remaining rows into the private table.
     void spill(Statement& query, bool onRow);
     // Makes the private table of a held query, holding its rows under their keys.
     void materialize() const;
+    QString createSql() const;
     // A row's values as the private table would give them back; false when only
     // the table can tell (a text that reads as a number in a numeric column).
     bool asStored(std::vector<Value>& row) const;
     const std::vector<Value>& heldRow(qint64 key) const { return heldRows_[size_t(key - 1)]; }
     std::vector<QString> declTypes_;
     std::vector<char> affinities_;
-    QString createSql_;
     mutable bool held_ = false;
     mutable bool made_ = false;  // the private table exists
     mutable std::vector<std::vector<Value>> heldRows_;
