@@ -17,6 +17,7 @@ struct QueryColumns {
     std::vector<QString> names, types;
     std::vector<char> affinities;
     QHash<QString, int> index;
+    std::vector<ColumnInfo> infos;  // as the private table's definition reads back
 };
 
 namespace {
@@ -460,6 +461,7 @@ QueryColumns describe(const Statement& query)
         c.names.push_back(name);
         c.types.push_back(type);
         c.affinities.push_back(affinityOf(type));
+        c.infos.push_back(columnInfoFromDeclared(name, type, {}));
     }
     return c;
 }
@@ -494,6 +496,7 @@ void Recordset::takeColumns(const QueryColumns& c)
     declTypes_ = c.types;
     affinities_ = c.affinities;
     fieldIndex_ = c.index;
+    columnInfos_ = c.infos;
 }
 
 QString Recordset::createSql() const
@@ -637,14 +640,7 @@ const QString& Recordset::tempTable() const
     return tempTable_;
 }
 
-std::vector<ColumnInfo> Recordset::queryColumns() const
-{
-    std::vector<ColumnInfo> out;
-    if (tempTable_.isEmpty()) return out;
-    out.reserve(names_.size());
-    for (size_t i = 0; i < names_.size(); ++i) out.push_back(columnInfoFromDeclared(names_[i], declTypes_[i], {}));
-    return out;
-}
+std::vector<ColumnInfo> Recordset::queryColumns() const { return columnInfos_; }
 
 // ---- a query read in pages ----
 

@@ -267,6 +267,7 @@ private:
     const std::vector<Value>& heldRow(qint64 key) const { return heldRows_[size_t(key - 1)]; }
     std::vector<QString> declTypes_;
     std::vector<char> affinities_;
+    std::vector<ColumnInfo> columnInfos_;
     mutable bool held_ = false;
     mutable bool made_ = false;  // the private table exists
     mutable std::vector<std::vector<Value>> heldRows_;
