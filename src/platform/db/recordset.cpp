@@ -578,32 +578,23 @@ void Recordset::readQuery(Statement& query, bool onRow)
         throw;
     }
     if (onRow) {
-        spill(query, true);
+        spill(query);
         return;
     }
     query.reset();
 }
 
-void Recordset::spill(Statement& query, bool onRow)
+void Recordset::spill(Statement& query)
 {
-    try {
-        materialize();
-        // The rest of the query follows the held rows, in its order.
-        CopyScope scope(*db_);
-        Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " VALUES (" +
-                                   QStringList(int(names_.size()), "?").join(',') + ")");
-        for (; onRow; onRow = query.step()) {
-            insert.reset();
-            insert.bindRowOf(query);
-            insert.step();
-        }
-        insert.reset();
-        scope.commit();
-    } catch (...) {
-        query.reset();
-        throw;
-    }
     query.reset();
+    heldRows_.clear();
+    heldRows_.shrink_to_fit();
+    held_ = false;
+    if (!made_) {
+        db_->exec(createSql());
+        made_ = true;
+    }
+    db_->exec(fillSql_, sourceParams_);
 }
 
 void Recordset::materialize() const

@@ -75,7 +75,7 @@ public:
     // query's declared types); empty for a table.
     std::vector<ColumnInfo> queryColumns() const;
     // The rows of a query at most this long are held in memory.
-    static constexpr int heldRows = 2000;
+    static constexpr int heldRows = 1000;
     // The query's rows are held in memory (its private table is not made).
     bool heldInMemory() const { return held_; }
     // All rows of a query read in pages are copied (always true otherwise).
@@ -256,8 +256,9 @@ private:
     // into the private table when there are too many or a value must take the
     // type of its column there.
     void readQuery(Statement& query, bool onRow);
-    // Copies the rows held and the query's remaining rows into the private table.
-    void spill(Statement& query, bool onRow);
+    // Drops the rows held and copies the query into the private table from its
+    // start, in one statement (faster than rows handed over one by one).
+    void spill(Statement& query);
     // Makes the private table of a held query, holding its rows under their keys.
     void materialize() const;
     QString createSql() const;
