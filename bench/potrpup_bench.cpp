@@ -92,6 +92,19 @@ void OverviewView_raw(benchmark::State& state)
 BENCHMARK(OverviewView_layer)->Name("OverviewView/layer")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(OverviewView_raw)->Name("OverviewView/raw")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// Twenty openings of the overview from a patient's chart, each window unloaded and
+// freed before the next.
+void BM_OverviewTwentyOpenings(benchmark::State& state)
+{
+    prepare();
+    benchpractice::twentyOpenings<prescriptions::potrpup>(state, [] {
+        auto* w = ui::window<prescriptions::potrpup>();
+        w->ctl("Label1")->setProperty("text", patient[0]);
+        w->showWindow();
+    });
+}
+BENCHMARK(BM_OverviewTwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

@@ -211,7 +211,8 @@ void potrpup::layoutView()
     const int n = DBGrid1->columnCount();
     for (int c = 0; c < n && c < int(l.columns.size()); ++c) {
         const bool hidden = c == int(l.columns.size()) - 1;
-        DBGrid1->setColumnVisible(c, !hidden);
+        // A column already shown is left so: setting its width below measures its texts.
+        if (DBGrid1->columnVisible(c) == hidden) DBGrid1->setColumnVisible(c, !hidden);
         if (hidden) continue;
         DBGrid1->setColumnWidthTwips(c, l.columns[size_t(c)].twips);
         DBGrid1->setColumnAlignment(c, l.columns[size_t(c)].centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);

@@ -246,6 +246,15 @@ TEST_F(Overview, EachViewListsTheJoinedLinesOfThePatientNewestCurrent)
     EXPECT_EQ(column(1), QStringList{"B1"});
     EXPECT_EQ(column(2), QStringList{"1030100"});
     EXPECT_FALSE(enabled("uptn"));
+    // The column the magistral view hid is shown again; each view hides its own key.
+    EXPECT_TRUE(grid()->columnVisible(6));
+    EXPECT_FALSE(grid()->columnVisible(7));
+    chooseMenu(overview(), "rcp");
+    EXPECT_TRUE(grid()->columnVisible(7));
+    EXPECT_FALSE(grid()->columnVisible(9));
+    EXPECT_GE(grid()->columnWidth(1), ui::twipsToPixels(2700));  // not the referrals' narrow column
+    EXPECT_EQ(column(1), (QStringList{"AMOKSICILIN", "IBUPROFEN"}));
+    chooseMenu(overview(), "uptn");
     // A double-click on a referral opens nothing.
     grid()->doubleClickCell(0, 1);
     EXPECT_TRUE(overview()->isVisible());

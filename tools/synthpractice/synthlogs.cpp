@@ -39,7 +39,8 @@ void fillConsumptionLog(db::Database& pelko, int patients, int consumption, int 
     for (int i = 0; i < consumption; ++i) {
         const bool magistral = i % 25 == 0;
         use.reset();
-        use.bindAll({1 + (i * 7919) % patients, fmt::isoDate(first.addDays(i % 700)),
+        // Wide arithmetic: the large practice's row numbers times the step pass the range of int.
+        use.bindAll({1 + int(qint64(i) * 7919 % patients), fmt::isoDate(first.addDays(i % 700)),
                      magistral ? 1 + i % 20 : 1 + (i * 31) % drugs, magistral ? 99999 : 1 + i % 3,
                      magistral ? 0 : 1 + i % 4, i % 3 == 0 ? QStringLiteral("P") : QString(),
                      QString::fromLatin1(diagnoses[i % 5])});

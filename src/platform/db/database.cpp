@@ -65,17 +65,22 @@ void Database::openFile(const QString& path, int flags)
 
 Database::~Database()
 {
+    kept_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
-Database::Database(Database&& o) noexcept : db_(o.db_), fileName_(std::move(o.fileName_)), counts_(std::move(o.counts_))
+Database::Database(Database&& o) noexcept : fileName_(std::move(o.fileName_)), counts_(std::move(o.counts_))
 {
+    o.kept_.reset();
+    db_ = o.db_;
     o.db_ = nullptr;
 }
 
 Database& Database::operator=(Database&& o) noexcept
 {
     if (this != &o) {
+        kept_.reset();
+        o.kept_.reset();
         if (db_) sqlite3_close_v2(db_);
         db_ = o.db_;
         fileName_ = std::move(o.fileName_);
@@ -134,6 +139,12 @@ void Database::keepCount(const QString& sql, const Params& params, qint64 count)
     if (counts_->size() > 32) counts_->clear();
     counts_->insert(countKey(sql, params),
                     KeptCount{count, sqlite3_total_changes64(db_), scalar("PRAGMA data_version").toInt()});
+}
+
+std::shared_ptr<void>& Database::kept(const char* kind)
+{
+    if (!kept_) kept_ = std::make_unique<QHash<QByteArray, std::shared_ptr<void>>>();
+    return (*kept_)[QByteArray(kind)];
 }
 
 Value Database::scalar(const QString& sql, const Params& params)
@@ -397,6 +408,8 @@ void Statement::bindRowOf(const Statement& source)
         if (rc != SQLITE_OK) fail(db_->handle(), rc, sql_);
     }
 }
+
+int Statement::reprepares() const { return sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0); }
 
 // ---- Transaction ----
 

@@ -82,6 +82,11 @@ public:
     std::optional<qint64> keptCount(const QString& sql, const Params& params);
     void keepCount(const QString& sql, const Params& params, qint64 count);
 
+    // An object that a layer above keeps with this connection (statements it
+    // prepares once), named by its kind; empty until set. Kept objects go before
+    // the connection closes, and when it is moved (a statement knows its connection).
+    std::shared_ptr<void>& kept(const char* kind);
+
     // Rewrites a database file compactly. The file keeps its name; on any failure
     // the old file stays as it was.
     static void compact(const QString& fileName);
@@ -95,6 +100,7 @@ private:
         qint64 count, changes, version;
     };
     std::unique_ptr<QHash<QString, KeptCount>> counts_;
+    std::unique_ptr<QHash<QByteArray, std::shared_ptr<void>>> kept_;
 };
 
 // A table or column name as an SQL identifier in double quotes.
@@ -128,6 +134,8 @@ public:
     // Binds the current row of another statement to this one's markers 1..n, each
     // value exactly as stored (copying rows from a query into a table).
     void bindRowOf(const Statement& source);
+    // How often the engine prepared the statement again (after a change of a schema).
+    int reprepares() const;
     const QString& sql() const { return sql_; }
 
 private:

@@ -5,11 +5,20 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
 
 namespace db {
+
+// The names, declared types and affinities of a query's columns.
+struct QueryColumns {
+    std::vector<QString> names, types;
+    std::vector<char> affinities;
+    QHash<QString, int> index;
+    std::vector<ColumnInfo> infos;  // as the private table's definition reads back
+};
 
 namespace {
 int nextTempId()
@@ -116,6 +125,8 @@ private:
     bool done_ = false;
 };
 
+QueryColumns describe(const Statement& query);
+
 [[noreturn]] void noCurrentRecord() { throw Error(3021, "Nema tekućeg zapisa."); }
 constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
 constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
@@ -155,37 +166,26 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
         whereSql_ = m2.captured(2);
         orderSql_ = m2.captured(3);
     } else {
-        // Any other query is read once into a private table of this connection.
+        // Any other query is read once, held in memory or copied into a private
+        // table of this connection.
         tempTable_ = QString("__rs%1").arg(nextTempId());
         QString q = source_;
         if (q.endsWith(';')) q.chop(1);
-        // The copy keeps the old engine's text comparison, so that finds on it
-        // compare as they do on the tables.
-        QStringList cols;
-        {
-            Statement probe(*db_, q);
-            QSet<QString> seen;
-            for (int i = 0; i < probe.columnCount(); ++i) {
-                QString name = probe.columnName(i);
-                for (int n = 1; seen.contains(name.toLower()); ++n) name = probe.columnName(i) + ':' + QString::number(n);
-                seen.insert(name.toLower());
-                QString type = probe.columnDeclType(i).section(' ', 0, 0);
-                cols << quoteName(name) + ' ' + type + " COLLATE HR";
-            }
-        }
-        db_->exec("CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")");
+        querySql_ = q;
         fillSql_ = "INSERT INTO temp." + tempTable_ + ' ' + q;
         sourceParams_ = params_;
         params_.clear();
-        // A query with a LIMIT of its own is copied at once.
+        // A query with a LIMIT of its own is read at once.
         static const QRegularExpression limitWord(R"(\blimit\b)", QRegularExpression::CaseInsensitiveOption);
         if (copy == Copy::InPages && !q.contains(limitWord)) {
             copy_ = Copy::InPages;
-            querySql_ = q;
+            takeColumns(describe(Statement(*db_, q)));
+            db_->exec(createSql());
+            made_ = true;
             countSql_ = "SELECT count(*) FROM (" + withoutFinalOrder(q) + ")";
-            insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(cols.size(), "?").join(',') + ")";
+            insertSql_ = "INSERT INTO temp." + tempTable_ + " VALUES (" + QStringList(int(names_.size()), "?").join(',') + ")";
         } else {
-            db_->exec(fillSql_, sourceParams_);
+            readHeld();
         }
     }
     tableSql_ = tempTable_.isEmpty() ? quoteName(baseTable_) : "temp." + tempTable_;
@@ -211,7 +211,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     // numbered or named parameters keeps its keys in memory instead.
     static const QRegularExpression numberedParams(R"(\?\d|[:@$][A-Za-z_])");
     keyed_ = orderIsRowid_ && tempTable_.isEmpty() && !whereSql_.contains(numberedParams);
-    {
+    if (names_.empty()) {
         Statement st(*db_, "SELECT * FROM " + tableSql_ + " LIMIT 0");
         for (int i = 0; i < st.columnCount(); ++i) {
             names_.push_back(st.columnName(i));
@@ -223,7 +223,7 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
 
 Recordset::~Recordset()
 {
-    if (!tempTable_.isEmpty()) {
+    if (made_) {
         try {
             rowStmt_.reset();
             stmts_.clear();
@@ -273,6 +273,13 @@ void Recordset::open()
     keysRise_ = orderIsRowid_;
     mapValid_ = false;
     pos_ = 0;
+    if (held_) {
+        // A held row's key is its place in the query's order, from 1 on, as the
+        // private table would number it.
+        keys_.resize(heldRows_.size());
+        std::iota(keys_.begin(), keys_.end(), qint64(1));
+        return;
+    }
     if (!reverseOrder_.isEmpty()) {
         // The first keys, and the state of the database they were read in: the
         // rows are counted when the count is first needed, and the count is taken
@@ -415,6 +422,238 @@ void Recordset::readAllKeys() const
     }
     pos_ = std::min(pos_, int(keys_.size()));
 }
+
+// ---- a query held in memory ----
+
+namespace {
+// The column affinities of SQLite, from a declared type.
+enum Affinity : char { kNone, kText, kNumeric, kInteger, kReal };
+
+char affinityOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return kInteger;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return kText;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return kNone;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return kReal;
+    return kNumeric;
+}
+
+// Whether a text may read as a number, which a numeric column would store as one:
+// spaces, a sign, digits with at most one point, an exponent, spaces.
+bool mayReadAsNumber(const QString& text)
+{
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    const auto space = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    while (p < end && space(*p)) ++p;
+    if (p < end && (*p == u'+' || *p == u'-')) ++p;
+    int digits = 0;
+    while (p < end && digit(*p)) ++p, ++digits;
+    if (p < end && *p == u'.') {
+        ++p;
+        while (p < end && digit(*p)) ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        ++p;
+        if (p < end && (*p == u'+' || *p == u'-')) ++p;
+        if (p == end || !digit(*p)) return false;
+        while (p < end && digit(*p)) ++p;
+    }
+    while (p < end && space(*p)) ++p;
+    return p == end;
+}
+}  // namespace
+
+namespace {
+QueryColumns describe(const Statement& query)
+{
+    QueryColumns c;
+    QSet<QString> seen;
+    for (int i = 0; i < query.columnCount(); ++i) {
+        QString name = query.columnName(i);
+        for (int n = 1; seen.contains(name.toLower()); ++n) name = query.columnName(i) + ':' + QString::number(n);
+        seen.insert(name.toLower());
+        const QString type = query.columnDeclType(i).section(' ', 0, 0);
+        c.index.insert(name.toLower(), i);
+        c.names.push_back(name);
+        c.types.push_back(type);
+        c.affinities.push_back(affinityOf(type));
+        c.infos.push_back(columnInfoFromDeclared(name, type, {}));
+    }
+    return c;
+}
+
+// The statements of read-only queries kept prepared on a connection, each with
+// the columns it was found to have: a list opened again is not parsed again.
+struct KeptQuery {
+    explicit KeptQuery(Statement s) : st(std::move(s)) {}
+    Statement st;
+    int reprepares = -1;  // the statement's count when its columns were read
+    QueryColumns columns;
+};
+using KeptQueries = QHash<QString, std::shared_ptr<KeptQuery>>;
+
+std::shared_ptr<KeptQuery> keptQuery(Database& db, const QString& sql)
+{
+    std::shared_ptr<void>& slot = db.kept("recordset.queries");
+    if (!slot) slot = std::make_shared<KeptQueries>();
+    KeptQueries& all = *static_cast<KeptQueries*>(slot.get());
+    auto it = all.find(sql);
+    if (it == all.end()) {
+        if (all.size() >= 32) all.clear();
+        it = all.insert(sql, std::make_shared<KeptQuery>(Statement(db, sql)));
+    }
+    return *it;
+}
+}  // namespace
+
+void Recordset::takeColumns(const QueryColumns& c)
+{
+    names_ = c.names;
+    declTypes_ = c.types;
+    affinities_ = c.affinities;
+    fieldIndex_ = c.index;
+    columnInfos_ = c.infos;
+}
+
+QString Recordset::createSql() const
+{
+    // The copy keeps the old engine's text comparison, so that finds on it compare
+    // as they do on the tables.
+    QStringList cols;
+    for (size_t i = 0; i < names_.size(); ++i) cols << quoteName(names_[i]) + ' ' + declTypes_[i] + " COLLATE HR";
+    return "CREATE TEMP TABLE " + tempTable_ + " (" + cols.join(',') + ")";
+}
+
+void Recordset::readHeld()
+{
+    const std::shared_ptr<KeptQuery> kept = keptQuery(*db_, querySql_);
+    Statement& query = kept->st;
+    query.reset();
+    query.bindAll(sourceParams_);
+    bool onRow = false;
+    try {
+        onRow = query.step();
+    } catch (...) {
+        query.reset();
+        throw;
+    }
+    // Its columns as the statement has them now (prepared again after a change of
+    // the tables, it may have others).
+    if (kept->reprepares != query.reprepares()) {
+        kept->columns = describe(query);
+        kept->reprepares = query.reprepares();
+        takeColumns(kept->columns);
+    } else if (names_.size() != kept->columns.names.size() || names_.empty()) {
+        takeColumns(kept->columns);
+    }
+    readQuery(query, onRow);
+}
+
+bool Recordset::asStored(std::vector<Value>& row) const
+{
+    for (size_t i = 0; i < row.size(); ++i) {
+        Value& v = row[i];
+        if (v.isNull()) continue;
+        switch (affinities_[i]) {
+        case kNone: break;
+        case kText:
+            if (v.isInt()) v = Value(QString::number(std::get<qint64>(v.raw())));
+            else if (v.isReal()) return false;  // the engine's own form of the number
+            break;
+        case kReal:
+            if (v.isInt()) v = Value(double(std::get<qint64>(v.raw())));
+            else if (v.isText() && mayReadAsNumber(std::get<QString>(v.raw()))) return false;
+            break;
+        default:  // numeric and integer
+            if (v.isReal()) {
+                const double d = std::get<double>(v.raw());
+                if (d == std::floor(d)) return false;  // may be stored as a whole number
+            } else if (v.isText() && mayReadAsNumber(std::get<QString>(v.raw()))) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void Recordset::readQuery(Statement& query, bool onRow)
+{
+    heldRows_.clear();
+    held_ = true;
+    try {
+        for (; onRow; onRow = query.step()) {
+            if (int(heldRows_.size()) >= heldRows) break;
+            std::vector<Value> row = query.row();
+            if (!asStored(row)) break;
+            heldRows_.push_back(std::move(row));
+        }
+    } catch (...) {
+        heldRows_.clear();
+        query.reset();
+        throw;
+    }
+    if (onRow) {
+        spill(query);
+        return;
+    }
+    query.reset();
+}
+
+void Recordset::spill(Statement& query)
+{
+    query.reset();
+    heldRows_.clear();
+    heldRows_.shrink_to_fit();
+    held_ = false;
+    if (!made_) {
+        db_->exec(createSql());
+        made_ = true;
+    }
+    db_->exec(fillSql_, sourceParams_);
+}
+
+void Recordset::materialize() const
+{
+    if (!held_) return;
+    if (!made_) {
+        db_->exec(createSql());
+        made_ = true;
+    }
+    CopyScope scope(*db_);
+    Statement insert(*db_, "INSERT INTO temp." + tempTable_ + " (rowid, " +
+                               [this] {
+                                   QStringList c;
+                                   for (const QString& n : names_) c << quoteName(n);
+                                   return c.join(',');
+                               }() +
+                               ") VALUES (" + QStringList(int(names_.size()) + 1, "?").join(',') + ")");
+    for (size_t k = 0; k < heldRows_.size(); ++k) {
+        insert.reset();
+        insert.bind(1, qint64(k + 1));
+        for (size_t i = 0; i < heldRows_[k].size(); ++i) insert.bind(int(i) + 2, heldRows_[k][i]);
+        insert.step();
+    }
+    insert.reset();
+    scope.commit();
+    held_ = false;
+    heldRows_.clear();
+    heldRows_.shrink_to_fit();
+}
+
+const QString& Recordset::tempTable() const
+{
+    materialize();
+    return tempTable_;
+}
+
+std::vector<ColumnInfo> Recordset::queryColumns() const { return columnInfos_; }
 
 // ---- a query read in pages ----
 
@@ -1068,6 +1307,11 @@ void Recordset::loadRow() const
 {
     if (rowLoaded_) return;
     requireRow();
+    if (held_) {
+        row_ = heldRow(*currentKey());
+        rowLoaded_ = true;
+        return;
+    }
     copyRestFor(*currentKey());
     if (!rowStmt_) rowStmt_ = std::make_unique<Statement>(*db_, "SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     rowStmt_->reset();
@@ -1119,6 +1363,7 @@ std::vector<Value> Recordset::valuesAt(int pos) const
     if (keyed_) key = keyAtPosition(pos);
     else key = keyAt(pos);
     if (!key) return {};
+    if (held_) return heldRow(*key);
     copyRestFor(*key);
     Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, *key);
@@ -1187,6 +1432,14 @@ void Recordset::readRows(int first, int count, const RowReader& each) const
         const int n = keyCount();
         if (first >= n) return;
         end = int(std::min<qint64>(qint64(first) + count, n));
+    }
+    if (held_) {
+        for (int pos = first; pos < end; ++pos) {
+            const qint64 key = keys_[size_t(pos)];
+            std::vector<Value> row = heldRow(key);
+            if (!each(pos, key, row)) break;
+        }
+        return;
     }
     // Many rows from the first on: all the keys at once rather than from both ends.
     if (end - first > endKeys && first < endKeys) readAllKeys();
@@ -1283,6 +1536,7 @@ Value Recordset::lastRowField(int i) const
     }
     const std::optional<qint64> last = keyAt(keyCount() - 1);
     if (!last) return {};
+    if (held_) return heldRow(*last)[size_t(i)];
     copyRestFor(*last);
     Statement& st = cached("SELECT " + quoteName(names_[size_t(i)]) + " FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, *last);
@@ -1296,6 +1550,8 @@ Value Recordset::lastRowField(int i) const
 std::optional<int> Recordset::scan(const QString& criterion, const Params& params, int from, int step)
 {
     if (!within(from)) return std::nullopt;
+    // A criterion is SQL over the rows: they are found in the private table.
+    materialize();
     copyRest();
     if (orderIsRowid_) {
         // Keys rise with the position: let the database find the next key in the direction.
@@ -1553,7 +1809,10 @@ void Recordset::requery()
 {
     settle();
     const std::optional<qint64> current = currentKey();
-    if (!tempTable_.isEmpty()) {
+    if (held_) {
+        // A held query is read again into memory (or its table, if it grew long).
+        readHeld();
+    } else if (!tempTable_.isEmpty()) {
         rowStmt_.reset();
         stmts_.clear();
         db_->exec("DELETE FROM temp." + tempTable_);

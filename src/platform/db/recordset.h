@@ -12,8 +12,11 @@
 // requery(); rows it deletes are skipped by the moves.
 //
 // A query "SELECT * FROM Table [WHERE ...] ORDER BY ..." keeps the keys of its rows
-// in memory in the order asked for. Both can be edited. Any other query is read once
-// into a private temporary table and is read-only.
+// in memory in the order asked for. Both can be edited. Any other query is read-only
+// and read once: a short one (a patient's lines of a joined list) is held in memory
+// as it was read, a long one is copied into a private temporary table. A held query
+// is copied into its private table only when something needs SQL over its rows (a
+// find by a criterion), so that it finds and compares as a copied one does.
 //
 // A long read-only list shown in a grid need not be read whole before it shows:
 // opened with Copy::InPages, the query's first rows are copied at the open and its
@@ -31,6 +34,7 @@
 namespace db {
 
 using Bookmark = qint64;
+struct QueryColumns;  // the columns of a read-only query, as its statement gives them
 
 // Statements of one connection prepared once and run many times (a look-up run at
 // every keystroke). The cache must go before its connection.
@@ -63,9 +67,17 @@ public:
     bool updatable() const { return !baseTable_.isEmpty(); }
     const QString& baseTable() const { return baseTable_; }
     // The private table a read-only query was read into (its columns keep the
-    // query's declared types); empty for a table. Read in pages, it may hold only
-    // the first rows: read the rows through the recordset.
-    const QString& tempTable() const { return tempTable_; }
+    // query's declared types); empty for a table. A query held in memory is copied
+    // into it when it is asked for. Read in pages, it may hold only the first rows:
+    // read the rows through the recordset.
+    const QString& tempTable() const;
+    // The columns of a read-only query as its private table declares them (the
+    // query's declared types); empty for a table.
+    std::vector<ColumnInfo> queryColumns() const;
+    // The rows of a query at most this long are held in memory.
+    static constexpr int heldRows = 1000;
+    // The query's rows are held in memory (its private table is not made).
+    bool heldInMemory() const { return held_; }
     // All rows of a query read in pages are copied (always true otherwise).
     bool copiedWhole() const { return complete_; }
     // Throws the error of an edit on a read-only recordset unless it is updatable.
@@ -252,6 +264,31 @@ private:
     mutable std::vector<qint64> tail_;
     QString tempTable_;   // set when the query was read into a temporary table
     QString fillSql_;     // reads the query's rows into the temporary table
+    // ---- a query held in memory ----
+    void takeColumns(const QueryColumns& columns);
+    // Runs the query through its statement kept prepared on the connection and
+    // holds its rows (or copies them, see readQuery).
+    void readHeld();
+    // Holds the query's rows from the one it stands on (onRow) on, or copies them
+    // into the private table when there are too many or a value must take the
+    // type of its column there.
+    void readQuery(Statement& query, bool onRow);
+    // Drops the rows held and copies the query into the private table from its
+    // start, in one statement (faster than rows handed over one by one).
+    void spill(Statement& query);
+    // Makes the private table of a held query, holding its rows under their keys.
+    void materialize() const;
+    QString createSql() const;
+    // A row's values as the private table would give them back; false when only
+    // the table can tell (a text that reads as a number in a numeric column).
+    bool asStored(std::vector<Value>& row) const;
+    const std::vector<Value>& heldRow(qint64 key) const { return heldRows_[size_t(key - 1)]; }
+    std::vector<QString> declTypes_;
+    std::vector<char> affinities_;
+    std::vector<ColumnInfo> columnInfos_;
+    mutable bool held_ = false;
+    mutable bool made_ = false;  // the private table exists
+    mutable std::vector<std::vector<Value>> heldRows_;
     // ---- a query read in pages ----
     int copyFirstRows();  // copies the first rows and gives the count of all
     void copyRest() const;

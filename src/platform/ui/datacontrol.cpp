@@ -87,10 +87,10 @@ bool DataControl::openSource()
         for (const db::ColumnInfo& c : db.columns(rs_->baseTable()))
             if (const int i = rs_->fieldIndex(c.name); i >= 0)
                 types_[size_t(i)] = c.type;
-    } else if (!rs_->tempTable().isEmpty()) {
+    } else {
         // A query's rows show by the types its columns were declared with (a date
         // of a joined table shows as a date).
-        const auto columns = db.columns(rs_->tempTable());
+        const auto columns = rs_->queryColumns();
         for (int i = 0; i < rs_->fieldCount() && i < int(columns.size()); ++i) types_[size_t(i)] = columns[size_t(i)].type;
     }
     // Each bound control finds its field once per open.
