@@ -979,6 +979,8 @@ std::vector<qint64> Recordset::keysBeside(qint64 key, int count, bool forward) c
 
 std::vector<Value> Recordset::valuesOfKey(qint64 key) const
 {
+    if (held_)
+        return key >= 1 && key <= qint64(heldRows_.size()) ? heldRow(key) : std::vector<Value>(names_.size());
     copyRestFor(key);
     Statement& st = cached("SELECT * FROM " + tableSql_ + " WHERE rowid = ?");
     st.bind(1, key);
