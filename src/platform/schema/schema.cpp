@@ -99,7 +99,7 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
             if (!have.contains(c.name.toLower())) d.addColumn(t.name, info(c));
         // ... and the declared indexes it lacks, so that look-ups added later are fast
         // there too. A unique index that the old rows break is left out.
-        static const QRegularExpression named(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+)\\s+ON"),
+        static const QRegularExpression named(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+)\\s+ON\\s+([^\\s(]+)"),
                                               QRegularExpression::CaseInsensitiveOption);
         for (const QString& idx : t.indexSql) {
             const QRegularExpressionMatch m = named.match(idx);
@@ -109,7 +109,9 @@ void ensureDatabase(const QString& database, const QString& fileName, bool withL
             const db::Value on = d.scalar(
                 QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
                 {m.captured(2)});
-            if (!on.isNull() && on.toString().compare(t.name, Qt::CaseInsensitive) == 0) continue;
+            QString target = m.captured(3);
+            target.remove(QLatin1Char('"'));
+            if (!on.isNull() && on.toString().compare(target, Qt::CaseInsensitive) == 0) continue;
             try {
                 if (!on.isNull()) d.exec(QStringLiteral("DROP INDEX ") + m.captured(2));
                 d.exec(idx);
