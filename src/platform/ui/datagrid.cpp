@@ -199,38 +199,29 @@ int DataGridModel::lineOfCurrent()
     return lineOfKey(*key);
 }
 
-int DataGridModel::extendTop()
-{
-    if (!windowed_ || atTop_ || wkeys_.empty())
-        return 0;
-    const std::vector<db::Bookmark> more = data_->keysBeside(wkeys_.front(), windowSide, false);
-    if (int(more.size()) < windowSide)
-        atTop_ = true;
-    if (more.empty())
-        return 0;
-    const int k = int(more.size());
-    const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added
-    beginInsertRows({}, 0, k - 1);
-    wkeys_.insert(wkeys_.begin(), more.rbegin(), more.rend());
-    rows_ += k;
-    linesValid_ = false;
-    endInsertRows();
-    return k;
-}
+int DataGridModel::extendTop() { return extend(false); }
 
-int DataGridModel::extendBottom()
+int DataGridModel::extendBottom() { return extend(true); }
+
+int DataGridModel::extend(bool down)
 {
-    if (!windowed_ || atBottom_ || wkeys_.empty())
+    bool& atEnd = down ? atBottom_ : atTop_;
+    if (!windowed_ || atEnd || wkeys_.empty())
         return 0;
-    const std::vector<db::Bookmark> more = data_->keysBeside(wkeys_.back(), windowSide, true);
+    const std::vector<db::Bookmark> more = data_->keysBeside(down ? wkeys_.back() : wkeys_.front(), windowSide, down);
     if (int(more.size()) < windowSide)
-        atBottom_ = true;
+        atEnd = true;
     if (more.empty())
         return 0;
     const int k = int(more.size());
     const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added
-    beginInsertRows({}, rows_, rows_ + k - 1);
-    wkeys_.insert(wkeys_.end(), more.begin(), more.end());
+    if (down) {
+        beginInsertRows({}, rows_, rows_ + k - 1);
+        wkeys_.insert(wkeys_.end(), more.begin(), more.end());
+    } else {
+        beginInsertRows({}, 0, k - 1);
+        wkeys_.insert(wkeys_.begin(), more.rbegin(), more.rend());
+    }
     rows_ += k;
     linesValid_ = false;
     endInsertRows();

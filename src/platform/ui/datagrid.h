@@ -102,6 +102,8 @@ private:
     void reset();
     void centreOn(db::Bookmark key);
     int extendBottom();
+    // More rows read after the last line (down) or before the first: the lines added.
+    int extend(bool down);
     int lineOfKey(db::Bookmark key) const;
     // The values of a line (a window's line by its key).
     const std::vector<db::Value>& lineValues(int line) const;
