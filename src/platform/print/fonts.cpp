@@ -58,7 +58,7 @@ QHash<QString, MeasuredFont*>& measuredFonts()
 MeasuredFont& measuredFont(const FontSpec& f)
 {
     struct Asked {
-        FontSpec spec;
+        FontSpec wanted;
         MeasuredFont* font;
     };
     static auto* asked = new std::vector<Asked>;
@@ -67,10 +67,10 @@ MeasuredFont& measuredFont(const FontSpec& f)
         return f.size == g.size && f.bold == g.bold && f.italic == g.italic && f.name == g.name;
     };
     // Texts come in runs of one font: the font of the last text first.
-    if (lastHit < asked->size() && same((*asked)[lastHit].spec))
+    if (lastHit < asked->size() && same((*asked)[lastHit].wanted))
         return *(*asked)[lastHit].font;
     for (size_t i = 0; i < asked->size(); ++i)
-        if (same((*asked)[i].spec)) {
+        if (same((*asked)[i].wanted)) {
             lastHit = i;
             return *(*asked)[i].font;
         }
