@@ -1,7 +1,8 @@
 // The e-referral window over 3,000 activities and 20,000 institutions (sixteen
 // times both with PELKO_BENCH_SIZE=large): its activation (the activity list loaded
 // again, the visit's diagnosis looked up) and one keystroke of the search box on the
-// institutions and on the activities page, beside raw SQLite doing the same search.
+// institutions and on the activities page (one that leaves a fifth of the rows and
+// one that leaves none), beside raw SQLite doing the same search.
 //
 // The lists are made once in /tmp/pelko_bench_skzuputn (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -97,7 +98,9 @@ void BM_Activation(benchmark::State& state)
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
 
-void keystroke(benchmark::State& state, int page)
+// One keystroke of the search box: "zubn" typed before, then the key (outside
+// the timed part the box goes back to "zubn").
+void keystroke(benchmark::State& state, int page, QChar key)
 {
     auto* w = openWindow();
     w->ctl<QTabWidget>("SSTab1")->setCurrentIndex(page);
@@ -108,41 +111,68 @@ void keystroke(benchmark::State& state, int page)
         box->setText("zubn");
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        benchpractice::typeKey(box, u'a');
+        benchpractice::typeKey(box, key);
         QCoreApplication::processEvents();
     }
     state.counters["table_rows"] = page == referrals::skzuputn::InstitutionsPage ? kInstitutions : kActivities;
     state.counters["screen_rows"] = benchpractice::screenRows(w);
 }
-// Raw SQLite: the matching rows' keys in the list's order and the first screen of them.
-void rawKeystroke(benchmark::State& state, const char* database, const std::string& from)
+// Raw SQLite doing what the window then does: the keys of the first 501 matches in
+// the list's order (ties by key) read from the list's index, and the rows of the
+// first screen read by their keys.
+void rawKeystroke(benchmark::State& state, const char* database, const std::string& table, const std::string& from,
+                  const char* pattern)
 {
     ensureLists();
     benchpractice::Raw r(database);
-    const std::string keys = "SELECT rowid " + from, screen = "SELECT * " + from + " LIMIT 40";
+    const std::string keys = "SELECT rowid " + from + ", rowid LIMIT 501";
+    const std::string row = "SELECT * FROM " + table + " WHERE rowid = ?";
+    constexpr int screen = 31;  // the lines the grid shows (screen_rows of the layer's run)
     qint64 rows = 0;
+    std::vector<qint64> found;
     for (auto _ : state) {
         sqlite3_stmt* s = r.st(keys);
-        benchpractice::Raw::bind(s, 1, QStringLiteral("%zubna%"));
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(s, &rows));
-        s = r.st(screen);
-        benchpractice::Raw::bind(s, 1, QStringLiteral("%zubna%"));
-        benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+        benchpractice::Raw::bind(s, 1, QString::fromLatin1(pattern));
+        found.clear();
+        while (sqlite3_step(s) == SQLITE_ROW) found.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        rows = qint64(found.size());
+        for (size_t i = 0; i < found.size() && i < size_t(screen); ++i) {
+            s = r.st(row);
+            sqlite3_bind_int64(s, 1, found[i]);
+            benchmark::DoNotOptimize(benchpractice::Raw::drain(s));
+        }
     }
-    state.counters["rows"] = double(rows);
+    state.counters["first_read"] = double(rows);
 }
-void SearchInstitutions_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage); }
+const std::string institutionsFrom = "FROM Ustanove WHERE NazivUstanove LIKE ? ORDER BY Broj DESC, NazivUstanove";
+const std::string activitiesFrom = "FROM Djelatnosti WHERE Djelatnost LIKE ? ORDER BY Broj DESC, Djelatnost";
+void SearchInstitutions_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage, u'a'); }
 void SearchInstitutions_raw(benchmark::State& state)
 {
-    rawKeystroke(state, "Lista.mdb", "FROM Ustanove WHERE NazivUstanove LIKE ? ORDER BY Broj DESC, NazivUstanove");
+    rawKeystroke(state, "Lista.mdb", "Ustanove", institutionsFrom, "%zubna%");
 }
-void SearchActivities_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage); }
+void SearchActivities_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage, u'a'); }
 void SearchActivities_raw(benchmark::State& state)
 {
-    rawKeystroke(state, "Pelko.mdb", "FROM Djelatnosti WHERE Djelatnost LIKE ? ORDER BY Broj DESC, Djelatnost");
+    rawKeystroke(state, "Pelko.mdb", "Djelatnosti", activitiesFrom, "%zubna%");
+}
+// A keystroke that leaves no match: every name is read (no index serves a text
+// looked for anywhere in the name), by the window and by raw SQLite alike.
+void NoMatchInstitutions_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::InstitutionsPage, u'x'); }
+void NoMatchInstitutions_raw(benchmark::State& state)
+{
+    rawKeystroke(state, "Lista.mdb", "Ustanove", institutionsFrom, "%zubnx%");
+}
+void NoMatchActivities_layer(benchmark::State& state) { keystroke(state, referrals::skzuputn::ActivitiesPage, u'x'); }
+void NoMatchActivities_raw(benchmark::State& state)
+{
+    rawKeystroke(state, "Pelko.mdb", "Djelatnosti", activitiesFrom, "%zubnx%");
 }
 PELKO_TWIN(SearchInstitutions);
 PELKO_TWIN(SearchActivities);
+PELKO_TWIN(NoMatchInstitutions);
+PELKO_TWIN(NoMatchActivities);
 
 }  // namespace
 

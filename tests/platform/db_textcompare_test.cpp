@@ -79,11 +79,12 @@ TEST(TextComparison, LikeOverRowsMatchesAsTheOldPatternRulesDo)
     Database d = Database::memory();
     d.exec("CREATE TABLE T (Naziv TEXT COLLATE HR)");
     const QStringList texts{"Zubna ambulanta", "zubna", "ZUBNA", "Dom zdravlja", "ČAJ", "čaj", "Ćup", "", "a", "aa",
-                            "aaa", "aba", "123", "Žuta zubna", QString::fromUtf8("\xF0\x9D\x84\x9Ex"), "zu*bna", "z?b"};
+                            "aaa", "aba", "123", "Žuta zubna", QString::fromUtf8("\xF0\x9D\x84\x9Ex"), "zu*bna", "z?b",
+                            "Opća ZUBNA €", "đ€ž"};
     for (const QString& t : texts) d.exec("INSERT INTO T VALUES (?)", {t});
     d.exec("INSERT INTO T VALUES (42)");
     const QStringList patterns{"*zubna*", "zub*", "*na", "z*b*a", "", "*", "**", "č*", "*Ć*", "a*a", "*aa*a", "a*",
-                               "*a*a*a*", "aba", "?ub*", "[zž]*", "#*", "*a", "z*", "*x", "4*"};
+                               "*a*a*a*", "aba", "?ub*", "[zž]*", "#*", "*a", "z*", "*x", "4*", "*€*", "*Ć*zub*", "Đ*Ž"};
     for (const QString& p : patterns) {
         SCOPED_TRACE(p.toStdString());
         QStringList expected;

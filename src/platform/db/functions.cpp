@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 #include "platform/db/sqliteapi.h"
@@ -85,6 +86,44 @@ bool matchStars(const LikePattern& lp, const std::vector<int>& w)
     return n >= pos + last.size() && at(n - last.size(), last);
 }
 
+// The weights of a text's UTF-16 units read straight from its UTF-8 bytes: a
+// search runs this for every name it passes. Only ASCII and well-formed two- and
+// three-byte sequences of the basic plane are read here; false for anything else
+// (the text is then converted as a whole, so that odd bytes weigh as they always did).
+bool utf8Weights(const unsigned char* text, int bytes, std::vector<int>& weights)
+{
+    static const std::array<int, 128> ascii = [] {
+        std::array<int, 128> w{};
+        for (int c = 0; c < 128; ++c) w[size_t(c)] = collation::weight(char16_t(c));
+        return w;
+    }();
+    weights.resize(size_t(bytes));
+    int* out = weights.data();
+    for (int i = 0; i < bytes;) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            *out++ = ascii[c];
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        if ((c & 0xE0) == 0xC0 && i + 1 < bytes && (text[i + 1] & 0xC0) == 0x80) {
+            cp = (char32_t(c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            if (cp < 0x80) return false;
+            i += 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < bytes && (text[i + 1] & 0xC0) == 0x80 && (text[i + 2] & 0xC0) == 0x80) {
+            cp = (char32_t(c & 0x0F) << 12) | (char32_t(text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+            i += 3;
+        } else {
+            return false;
+        }
+        *out++ = collation::weight(char16_t(cp));
+    }
+    weights.resize(size_t(out - weights.data()));
+    return true;
+}
+
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
@@ -98,14 +137,10 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     if (!lp->starsOnly) return sqlite3_result_int(ctx, oldtext::like(textArg(argv[1]), lp->pattern) ? 1 : 0);
     thread_local std::vector<int> weights;
-    weights.clear();
     const auto* text = sqlite3_value_text(argv[1]);
     const int bytes = sqlite3_value_bytes(argv[1]);
-    bool ascii = true;
-    for (int i = 0; i < bytes && ascii; ++i) ascii = text[i] < 0x80;
-    if (ascii) {
-        for (int i = 0; i < bytes; ++i) weights.push_back(collation::weight(char16_t(text[i])));
-    } else {
+    if (!utf8Weights(text, bytes, weights)) {
+        weights.clear();
         for (QChar c : QString::fromUtf8(reinterpret_cast<const char*>(text), bytes))
             weights.push_back(collation::weight(c.unicode()));
     }

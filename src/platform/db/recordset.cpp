@@ -205,7 +205,18 @@ Recordset::Recordset(Database& db, const QString& source, const Params& params, 
     // they are needed, and whole only when a row in the middle is.
     if (!orderIsRowid_ && tempTable_.isEmpty() && orderByKeys_ != orderSql_) {
         reverseOrder_ = reversedOrder(orderSql_);
-        if (!reverseOrder_.isEmpty()) reverseOrder_ += ", +rowid DESC";
+        if (!reverseOrder_.isEmpty()) {
+            // Where an index holds the whole order, its entries already end with the
+            // key: the key written plainly then lets the database read the rows in
+            // order and stop after the first ones, instead of passing every row
+            // through a sort of the ties.
+            if (indexHoldsTheTies()) {
+                orderByKeys_ = orderSql_ + ", rowid";
+                reverseOrder_ += ", rowid DESC";
+            } else {
+                reverseOrder_ += ", +rowid DESC";
+            }
+        }
     }
     // The moves put their own "?" before the condition's, so a condition with
     // numbered or named parameters keeps its keys in memory instead.
@@ -301,6 +312,36 @@ void Recordset::open()
     Statement st(*db_, keysSql(orderByKeys_));
     st.bindAll(params_);
     while (st.step()) keys_.push_back(st.columnInt64(0));
+}
+
+bool Recordset::indexHoldsTheTies() const
+{
+    // The choice is kept per file and statement: both forms give the rows in the
+    // same order, so a choice made before the file's indexes changed costs at most
+    // speed, never a row.
+    static QHash<QString, bool> known;
+    const QString sql = keysSql(orderSql_ + ", rowid");
+    const QString key = QString::fromUtf8(sqlite3_db_filename(db_->handle(), "main")) + u'\n' + sql;
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    const auto plan = [this](const QString& statement) {
+        QStringList steps;
+        for (const auto& r : db_->rows("EXPLAIN QUERY PLAN " + statement, params_))
+            if (!r.empty()) steps << r.back().toString();
+        return steps;
+    };
+    bool holds = false;
+    try {
+        const QStringList plain = plan(sql);
+        QStringList asWritten = plan(keysSql(orderSql_ + ", +rowid"));
+        asWritten.removeAll(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"));
+        // The same path through the same index, and no sort at all.
+        holds = plain == asWritten && !plain.join(u'\n').contains(QLatin1String("TEMP B-TREE"));
+    } catch (const Error&) {
+        holds = false;
+    }
+    if (known.size() > 1000) known.clear();
+    known.insert(key, holds);
+    return holds;
 }
 
 QString Recordset::keysSql(const QString& order) const

@@ -243,6 +243,9 @@ private:
     static constexpr int endKeys = 500;
     QString reverseOrder_;  // empty: the keys are always read whole
     QString keysSql(const QString& order) const;
+    // An index gives the rows in the order asked for and, within equal values, in
+    // the order of their keys, so that no sort is needed.
+    bool indexHoldsTheTies() const;
     int keyCount() const;
     // Counts the rows when the open did not (the keys are read whole instead when
     // another connection wrote since the first keys were read).
