@@ -80,7 +80,7 @@ TEST(TextComparison, LikeOverRowsMatchesAsTheOldPatternRulesDo)
     d.exec("CREATE TABLE T (Naziv TEXT COLLATE HR)");
     const QStringList texts{"Zubna ambulanta", "zubna", "ZUBNA", "Dom zdravlja", "ČAJ", "čaj", "Ćup", "", "a", "aa",
                             "aaa", "aba", "123", "Žuta zubna", QString::fromUtf8("\xF0\x9D\x84\x9Ex"), "zu*bna", "z?b",
-                            "Opća ZUBNA €", "đ€ž"};
+                            "Opća ZUBNA €", "đ€ž", QString(QChar(0xFEFF)) + "zubna"};
     for (const QString& t : texts) d.exec("INSERT INTO T VALUES (?)", {t});
     d.exec("INSERT INTO T VALUES (42)");
     const QStringList patterns{"*zubna*", "zub*", "*na", "z*b*a", "", "*", "**", "č*", "*Ć*", "a*a", "*aa*a", "a*",
@@ -88,8 +88,9 @@ TEST(TextComparison, LikeOverRowsMatchesAsTheOldPatternRulesDo)
     for (const QString& p : patterns) {
         SCOPED_TRACE(p.toStdString());
         QStringList expected;
+        // A text as the database gives it back (a leading byte-order mark is not kept).
         for (const QString& t : texts + QStringList{"42"})
-            if (oldtext::like(t, p)) expected << t;
+            if (const QString stored = QString::fromUtf8(t.toUtf8()); oldtext::like(stored, p)) expected << stored;
         EXPECT_EQ(column(d, "SELECT Naziv FROM T WHERE Naziv LIKE ? ORDER BY rowid", {p}), expected);
     }
 }

@@ -89,9 +89,11 @@ bool matchStars(const LikePattern& lp, const std::vector<int>& w)
 // The weights of a text's UTF-16 units read straight from its UTF-8 bytes: a
 // search runs this for every name it passes. Only ASCII and well-formed two- and
 // three-byte sequences of the basic plane are read here; false for anything else
-// (the text is then converted as a whole, so that odd bytes weigh as they always did).
+// (the text is then converted as a whole, so that odd bytes and a leading
+// byte-order mark, which the conversion drops, weigh as they always did).
 bool utf8Weights(const unsigned char* text, int bytes, std::vector<int>& weights)
 {
+    if (bytes >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) return false;
     static const std::array<int, 128> ascii = [] {
         std::array<int, 128> w{};
         for (int c = 0; c < 128; ++c) w[size_t(c)] = collation::weight(char16_t(c));
