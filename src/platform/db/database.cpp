@@ -8,11 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace db {
 
@@ -23,10 +29,164 @@ namespace {
     throw Error(rc, msg, sql);
 }
 
+bool identify(const QString& fileName, quint64& device, quint64& inode)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(fileName).constData(), &s) != 0) return false;
+    device = quint64(s.st_dev);
+    inode = quint64(s.st_ino);
+    return true;
+}
+
+// Connections whose owners are done with them, each on the file it had open. An
+// idle connection holds its file open, so no other file can get its inode while
+// it waits: a name that leads to the same device and inode leads to the same file,
+// and a file replaced under its name (a restored copy, a compacted file renamed
+// over the old one) is never read through the old file's connection. An idle
+// connection holds no lock and no statement.
+class IdleConnections {
+public:
+    // Null once the program's statics are going: a connection let go after that closes.
+    static IdleConnections* instance()
+    {
+        static IdleConnections idle;
+        return gone ? nullptr : &idle;
+    }
+    ~IdleConnections()
+    {
+        gone = true;
+        for (const Idle& c : idle_)
+            if (c.process == ::getpid()) sqlite3_close_v2(c.db);
+    }
+    sqlite3* take(const QString& fileName, quint64 device, quint64 inode, bool readOnly)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        QByteArray path;
+        for (auto it = idle_.end(); it != idle_.begin();) {
+            --it;
+            // A child process never uses a connection of its parent's.
+            if (it->device != device || it->inode != inode || it->readOnly != readOnly || it->process != ::getpid())
+                continue;
+            // The engine writes only through the name the file was opened by (its
+            // journal lies beside it): the same file under another name, a hard link,
+            // opens a connection of its own.
+            if (path.isNull()) path = realPath(QFile::encodeName(fileName));
+            if (path != it->path) continue;
+            sqlite3* db = it->db;
+            idle_.erase(it);
+            return db;
+        }
+        return nullptr;
+    }
+    void put(sqlite3* db, quint64 device, quint64 inode, bool readOnly)
+    {
+        const QByteArray path = realPath(sqlite3_db_filename(db, "main"));
+        if (path.isEmpty()) {
+            sqlite3_close_v2(db);
+            return;
+        }
+        sqlite3* closing = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            idle_.push_back({db, device, inode, readOnly, path, ::getpid()});
+            if (idle_.size() > kMost) {
+                closing = idle_.front().db;
+                idle_.pop_front();
+            }
+        }
+        if (closing) sqlite3_close_v2(closing);
+    }
+
+private:
+    // Enough for every data control of the largest window and the look-ups around it.
+    static constexpr size_t kMost = 16;
+    static QByteArray realPath(const char* name)
+    {
+        char* real = name ? ::realpath(name, nullptr) : nullptr;
+        const QByteArray out(real ? real : "");
+        std::free(real);
+        return out;
+    }
+    struct Idle {
+        sqlite3* db;
+        quint64 device, inode;
+        bool readOnly;
+        QByteArray path;
+        pid_t process;
+    };
+    static inline std::atomic<bool> gone{false};
+    std::mutex mutex_;
+    std::deque<Idle> idle_;
+};
+
+// The page cache size a connection starts with.
+int defaultCacheSize()
+{
+    static const int size = [] {
+        sqlite3* db = nullptr;
+        int pages = -2000;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                pages = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return pages;
+    }();
+    return size;
+}
+
+// Whether a connection is as a fresh one would be, apart from what it has read:
+// no transaction, no statement, no attached file, no temporary table, the page
+// cache's usual size, and nothing hooked to it by its last owner.
+bool readyToIdle(sqlite3* db)
+{
+    // Nothing here waits for another workstation's lock.
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db) || sqlite3_next_stmt(db, nullptr) || sqlite3_db_name(db, 2)) return false;
+    sqlite3_stmt* st = nullptr;
+    bool ready = false;
+    int cacheSize = 0;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM temp.sqlite_schema), (SELECT cache_size FROM pragma_cache_size())",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        ready = sqlite3_column_int(st, 0) == 0;
+        cacheSize = sqlite3_column_int(st, 1);
+    }
+    sqlite3_finalize(st);
+    if (!ready) return false;
+    if (cacheSize != defaultCacheSize() &&
+        sqlite3_exec(db, QByteArray("PRAGMA cache_size = " + QByteArray::number(defaultCacheSize())).constData(), nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    sqlite3_rollback_hook(db, nullptr, nullptr);
+    sqlite3_update_hook(db, nullptr, nullptr);
+    // The pages read stay with the file, not with the idle connection.
+    sqlite3_db_release_memory(db);
+    return true;
+}
+
 }  // namespace
 
-Database::Database(const QString& fileName, Mode mode) : fileName_(fileName)
+Database::Database(const QString& fileName, Mode mode) : fileName_(fileName), readOnly_(mode == Mode::ReadOnly)
 {
+    quint64 device = 0, inode = 0;
+    if (identify(fileName, device, inode)) {
+        IdleConnections* idle = IdleConnections::instance();
+        db_ = idle ? idle->take(fileName, device, inode, readOnly_) : nullptr;
+        if (db_) {
+            device_ = device;
+            inode_ = inode;
+            setBusyTimeout(defaultBusyTimeoutMs);
+            return;
+        }
+    }
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
     case Mode::Existing: flags |= SQLITE_OPEN_READWRITE; break;
@@ -34,6 +194,7 @@ Database::Database(const QString& fileName, Mode mode) : fileName_(fileName)
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     }
     openFile(fileName, flags);
+    if (!identify(fileName, device_, inode_)) device_ = inode_ = 0;
 }
 
 Database Database::memory()
@@ -63,29 +224,45 @@ void Database::openFile(const QString& path, int flags)
     installOldEngineFunctions(db_);
 }
 
-Database::~Database()
+Database::~Database() { release(); }
+
+void Database::release()
 {
     kept_.reset();
-    if (db_) sqlite3_close_v2(db_);
+    counts_.reset();
+    if (!db_) return;
+    IdleConnections* idle = inode_ != 0 ? IdleConnections::instance() : nullptr;
+    if (idle && readyToIdle(db_))
+        idle->put(db_, device_, inode_, readOnly_);
+    else
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    device_ = inode_ = 0;
 }
 
-Database::Database(Database&& o) noexcept : fileName_(std::move(o.fileName_)), counts_(std::move(o.counts_))
+Database::Database(Database&& o) noexcept
+    : fileName_(std::move(o.fileName_)), device_(o.device_), inode_(o.inode_), readOnly_(o.readOnly_),
+      counts_(std::move(o.counts_))
 {
     o.kept_.reset();
     db_ = o.db_;
     o.db_ = nullptr;
+    o.device_ = o.inode_ = 0;
 }
 
 Database& Database::operator=(Database&& o) noexcept
 {
     if (this != &o) {
-        kept_.reset();
+        release();
         o.kept_.reset();
-        if (db_) sqlite3_close_v2(db_);
         db_ = o.db_;
         fileName_ = std::move(o.fileName_);
+        device_ = o.device_;
+        inode_ = o.inode_;
+        readOnly_ = o.readOnly_;
         counts_ = std::move(o.counts_);
         o.db_ = nullptr;
+        o.device_ = o.inode_ = 0;
     }
     return *this;
 }

@@ -34,6 +34,10 @@ public:
     enum class Mode { Existing, Create, ReadOnly };
     // Opens a database file by name, relative to the program folder (the current
     // folder). Mode::Existing never creates an empty file: a missing file is an error.
+    // A connection that its last owner left idle on the same file is taken again: a
+    // fresh connection reads the file's whole schema at its first statement, which
+    // costs more than most look-ups; an idle one has it and is told by the engine
+    // when another connection or workstation changed it.
     explicit Database(const QString& fileName, Mode mode = Mode::Existing);
     // An in-memory database for tests.
     static Database memory();
@@ -94,8 +98,15 @@ public:
 private:
     Database() = default;
     void openFile(const QString& path, int flags);
+    // Hands the connection back: to the idle connections of its file when nothing of
+    // this use is left on it, closed otherwise.
+    void release();
     sqlite3* db_ = nullptr;
     QString fileName_;
+    // The file the connection reads, as the system names it (device and inode), for
+    // the idle connections; 0 when the connection is not to be kept idle.
+    quint64 device_ = 0, inode_ = 0;
+    bool readOnly_ = false;
     struct KeptCount {
         qint64 count, changes, version;
     };
