@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <unordered_set>
 
@@ -320,9 +321,13 @@ bool Recordset::indexHoldsTheTies() const
     // same order, so a choice made before the file's indexes changed costs at most
     // speed, never a row.
     static QHash<QString, bool> known;
+    static std::mutex knownLock;
     const QString sql = keysSql(orderSql_ + ", rowid");
     const QString key = QString::fromUtf8(sqlite3_db_filename(db_->handle(), "main")) + u'\n' + sql;
-    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    {
+        std::lock_guard<std::mutex> lock(knownLock);
+        if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    }
     const auto plan = [this](const QString& statement) {
         QStringList steps;
         for (const auto& r : db_->rows("EXPLAIN QUERY PLAN " + statement, params_))
@@ -339,6 +344,7 @@ bool Recordset::indexHoldsTheTies() const
     } catch (const Error&) {
         holds = false;
     }
+    std::lock_guard<std::mutex> lock(knownLock);
     if (known.size() > 1000) known.clear();
     known.insert(key, holds);
     return holds;
