@@ -2,6 +2,7 @@
 // finding, opening, deleting and restoring a patient, and the written list.
 #include "patients/popis.h"
 #include "popispac_fixture.h"
+#include "support/statementtrace.h"
 
 #include <QKeyEvent>
 #include <functional>
@@ -68,21 +69,7 @@ TEST_F(Selections, EachFixedSelectionShowsItsRowsAndCaption)
     EXPECT_TRUE(dlg.texts().isEmpty());
 }
 
-// The statements a connection runs while `step` runs, as they were written.
-QStringList statementsRunBy(db::Database& db, const std::function<void()>& step)
-{
-    QStringList run;
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* list, void* stmt, void*) {
-            static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
-            return 0;
-        },
-        &run);
-    step();
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    return run;
-}
+using testsupport::statementsRunBy;
 
 // A list is read in its order from an index that also holds what its condition
 // tests: its keys never need a sort of the register, nor a visit to the table rows,

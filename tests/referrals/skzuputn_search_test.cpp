@@ -4,6 +4,7 @@
 #include "platform/db/sqliteapi.h"
 #include "platform/text/collation.h"
 #include "skzuputnfixture.h"
+#include "support/statementtrace.h"
 
 #include <QScrollBar>
 #include <algorithm>
@@ -173,16 +174,7 @@ TEST_F(SkzUputnSearch, ASearchReadsTheListsOrderFromItsIndex)
         db::Database& db = (p.page == referrals::skzuputn::InstitutionsPage ? institutions() : grid("DBGrid2"))
                                ->dataControl()
                                ->database();
-        QStringList run;
-        sqlite3_trace_v2(
-            db.handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* list, void* stmt, void*) {
-                static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
-                return 0;
-            },
-            &run);
-        typeInto(w(), "Text2", "zub");
-        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        const QStringList run = testsupport::statementsRunBy(db, [&] { typeInto(w(), "Text2", "zub"); });
         int ordered = 0;
         for (const QString& sql : run) {
             if (!sql.contains(p.table) || !sql.contains("ORDER BY") || !sql.contains("LIKE", Qt::CaseInsensitive)) continue;

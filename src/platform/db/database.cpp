@@ -29,15 +29,6 @@ namespace {
     throw Error(rc, msg, sql);
 }
 
-bool identify(const QString& fileName, quint64& device, quint64& inode)
-{
-    struct stat s {};
-    if (::stat(QFile::encodeName(fileName).constData(), &s) != 0) return false;
-    device = quint64(s.st_dev);
-    inode = quint64(s.st_ino);
-    return true;
-}
-
 // Connections whose owners are done with them, each on the file it had open. An
 // idle connection holds its file open, so no other file can get its inode while
 // it waits: a name that leads to the same device and inode leads to the same file,
@@ -174,10 +165,19 @@ bool readyToIdle(sqlite3* db)
 
 }  // namespace
 
+bool fileIdentity(const QString& fileName, quint64& device, quint64& inode)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(fileName).constData(), &s) != 0) return false;
+    device = quint64(s.st_dev);
+    inode = quint64(s.st_ino);
+    return true;
+}
+
 Database::Database(const QString& fileName, Mode mode) : fileName_(fileName), readOnly_(mode == Mode::ReadOnly)
 {
     quint64 device = 0, inode = 0;
-    if (identify(fileName, device, inode)) {
+    if (fileIdentity(fileName, device, inode)) {
         IdleConnections* idle = IdleConnections::instance();
         db_ = idle ? idle->take(fileName, device, inode, readOnly_) : nullptr;
         if (db_) {
@@ -194,7 +194,7 @@ Database::Database(const QString& fileName, Mode mode) : fileName_(fileName), re
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     }
     openFile(fileName, flags);
-    if (!identify(fileName, device_, inode_)) device_ = inode_ = 0;
+    if (!fileIdentity(fileName, device_, inode_)) device_ = inode_ = 0;
 }
 
 Database Database::memory()

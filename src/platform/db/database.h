@@ -114,6 +114,10 @@ private:
     std::unique_ptr<QHash<QByteArray, std::shared_ptr<void>>> kept_;
 };
 
+// The device and inode a file name leads to now; false when it leads to no file. Two
+// names lead to the same file when both answer the same.
+bool fileIdentity(const QString& fileName, quint64& device, quint64& inode);
+
 // A table or column name as an SQL identifier in double quotes.
 QString quoteName(const QString& name);
 

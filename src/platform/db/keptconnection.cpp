@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace db {
 
 namespace {
@@ -13,15 +11,6 @@ struct ResetWhenDone {
     Statement& st;
     ~ResetWhenDone() { st.reset(); }
 };
-
-bool identify(const QString& fileName, quint64& device, quint64& inode)
-{
-    struct stat s {};
-    if (::stat(QFile::encodeName(fileName).constData(), &s) != 0) return false;
-    device = quint64(s.st_dev);
-    inode = quint64(s.st_ino);
-    return true;
-}
 
 }  // namespace
 
@@ -46,11 +35,11 @@ void KeptConnection::close()
 Database& KeptConnection::database()
 {
     quint64 device = 0, inode = 0;
-    const bool found = identify(fileName_, device, inode);
+    const bool found = fileIdentity(fileName_, device, inode);
     if (db_ && found && device == device_ && inode == inode_) return *db_;
     close();
     db_ = std::make_unique<Database>(fileName_, mode_);
-    if (!found) identify(fileName_, device, inode);  // made by the opening
+    if (!found) fileIdentity(fileName_, device, inode);  // made by the opening
     device_ = device;
     inode_ = inode;
     return *db_;
