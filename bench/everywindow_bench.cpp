@@ -1,0 +1,290 @@
+// Twenty openings of every registered window on a synthetic practice of 20,000
+// patients and 200,000 visits: each opening after the window was unloaded and its
+// deferred deletes were processed, the main window on a visit of the practice so
+// that a window that works on the current patient or visit has one.
+//
+// Each window is a benchmark of its own ("TwentyOpenings/<window>"), so that a
+// window that keeps memory is named. For each: the resident memory after the first
+// opening and after the twentieth (each measured with the window unloaded and the
+// allocator's free lists given back), the growth of the peak over the twenty, and
+// the objects still alive after the twentieth opening that were not after the first.
+// A window fails when its peak grows more than 10 MB over one opening, when its
+// memory grows more than 2 MB over the twenty openings, or when objects it made are
+// left behind by every opening.
+//
+// The practice is made once in /tmp/pelko_bench_everywindow (or $PELKO_BENCH_PRACTICE).
+#include "benchpractice.h"
+
+#include "app/installwindows.h"
+#include "app/programfolder.h"
+#include "core/companion/channel.h"
+#include "platform/paths.h"
+#include "platform/ui/launcher.h"
+#include "startup/computersettings.h"
+#include "startup/start.h"
+#include "startup/startsequence.h"
+#include "startup/upgrades.h"
+
+#include <QHash>
+#include <QTemporaryDir>
+#include <malloc.h>
+#include <mutex>
+#include <unordered_set>
+
+// Qt's hooks for tools that follow objects: called for every QObject made and
+// destroyed. Exported by QtCore for debuggers; index 3 adds, 4 removes.
+extern Q_DECL_IMPORT quintptr qtHookData[];
+
+namespace {
+
+const int kPatients = benchpractice::sized(20000);
+const int kVisits = benchpractice::sized(200000);
+
+// Every object alive, followed through Qt's hooks while a window is measured.
+class LiveObjects {
+public:
+    static LiveObjects& get()
+    {
+        static LiveObjects l;
+        return l;
+    }
+    void start()
+    {
+        std::lock_guard<std::mutex> g(m_);
+        live_.clear();
+        qtHookData[3] = reinterpret_cast<quintptr>(&added);
+        qtHookData[4] = reinterpret_cast<quintptr>(&removed);
+    }
+    void stop()
+    {
+        qtHookData[3] = 0;
+        qtHookData[4] = 0;
+        std::lock_guard<std::mutex> g(m_);
+        live_.clear();
+    }
+    std::unordered_set<QObject*> snapshot()
+    {
+        std::lock_guard<std::mutex> g(m_);
+        return live_;
+    }
+
+private:
+    static void added(QObject* o)
+    {
+        auto& l = get();
+        std::lock_guard<std::mutex> g(l.m_);
+        l.live_.insert(o);
+    }
+    static void removed(QObject* o)
+    {
+        auto& l = get();
+        std::lock_guard<std::mutex> g(l.m_);
+        l.live_.erase(o);
+    }
+    std::mutex m_;
+    std::unordered_set<QObject*> live_;
+};
+
+// Starts nothing: no word processor, browser or viewer opens during a benchmark.
+class NoLauncher : public ui::Launcher {
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool openPicture(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&, bool, int* exitCode) override
+    {
+        if (exitCode) *exitCode = 0;
+        return true;
+    }
+    QString findProgram(const QStringList&) override { return {}; }
+};
+
+// Answers as a cautious user: OK where it is the only button, otherwise Cancel or No.
+class CautiousAnswers : public benchpractice::AnswerAtOnce {
+public:
+    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
+    {
+        AnswerAtOnce::message(text, o);
+        switch (o.buttons) {
+        case ui::Buttons::Ok: return ui::Answer::Ok;
+        case ui::Buttons::OkCancel: return ui::Answer::Cancel;
+        case ui::Buttons::YesNo: return ui::Answer::No;
+        case ui::Buttons::YesNoCancel: return ui::Answer::Cancel;
+        }
+        return ui::Answer::Cancel;
+    }
+};
+
+CautiousAnswers answers;
+NoLauncher noLauncher;
+
+// The practice, the computer's settings and the program's windows, made once.
+void preparePractice()
+{
+    static bool done = [] {
+        static QTemporaryDir home;
+        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_everywindow")), kPatients, kVisits);
+        paths::testing::setHome(home.path());
+        paths::testing::setMainComputer(true);
+        startup::testing::setComputerSettings(startup::ComputerSettings{});
+        startup::testing::setVpnClientPaths({QDir::current().filePath(QStringLiteral("nema/vpnui"))});
+        startup::testing::setEndProgram([] {});
+        core::companion::setChannelNames(QDir::current().filePath(QStringLiteral("KovraReceive")),
+                                         QDir::current().filePath(QStringLiteral("KovraMainForm")));
+        ui::setDialogs(&answers);
+        ui::setLauncher(&noLauncher);
+        app::openProgramFolder();
+        startup::recordUpgradesDone();
+        return true;
+    }();
+    (void)done;
+}
+
+// The main window on a visit a little before the last, with its patient read.
+void mainWindowOnAVisit()
+{
+    if (ui::loadedWindow<reception::prijem>()) return;
+    db::Database d("Pelko.mdb");
+    benchpractice::mainWindowOn(d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() - 10);
+}
+
+void unloadAndFree(const QString& name)
+{
+    ui::unload(ui::loadedWindow(name));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The resident memory once the allocator gave its free lists back.
+long trimmedRssKb()
+{
+    malloc_trim(0);
+    return benchpractice::rssKb();
+}
+
+// The peak of the process starts again from what it holds now.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The objects of `after` that `before` does not hold, by class and name.
+QString keptObjects(const std::unordered_set<QObject*>& before, const std::unordered_set<QObject*>& after, int* count)
+{
+    QHash<QString, int> kinds;
+    *count = 0;
+    for (QObject* o : after) {
+        if (before.count(o)) continue;
+        ++*count;
+        const QString name = o->objectName();
+        ++kinds[QString::fromLatin1(o->metaObject()->className()) + (name.isEmpty() ? QString() : " " + name)];
+    }
+    QStringList out;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) out << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+    out.sort();
+    return out.mid(0, 8).join(QStringLiteral(", "));
+}
+
+struct Measured {
+    long first = 0, twentieth = 0, peakGrowth = 0;
+    int kept = 0;
+    QString fault;
+};
+std::map<QString, Measured> results;
+
+const long kPeakLimitKb = 10 * 1024;
+const long kGrowthLimitKb = 2 * 1024;
+
+void twentyOpenings(benchmark::State& state, const QString& name)
+{
+    preparePractice();
+    const bool isMain = name == QLatin1String("prijem");
+    static const bool trace = qEnvironmentVariableIsSet("PELKO_TRACE_OPENINGS");
+    Measured m;
+    for (auto _ : state) {
+        std::unordered_set<QObject*> afterFirst;
+        long peakFirst = 0, peakLater = 0;
+        resetPeak();
+        LiveObjects::get().start();
+        try {
+            for (int i = 1; i <= 20; ++i) {
+                long peak = 0;
+                if (!isMain) mainWindowOnAVisit();
+                unloadAndFree(name);
+                ui::Window* w = ui::windowByName(name);
+                if (!w) throw std::runtime_error("no window of that name");
+                w->showWindow();
+                QCoreApplication::processEvents();
+                // The kernel updates the peak only now and then; the memory of the
+                // shown window is taken beside it.
+                peak = std::max(benchpractice::peakKb(), benchpractice::rssKb());
+                if (i == 1) peakFirst = peak;
+                else peakLater = std::max(peakLater, peak);
+                unloadAndFree(name);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const long rss = trimmedRssKb();
+                if (trace) std::printf("%s %d: %ld kB, %ld kB shown, %d objects\n", qPrintable(name), i, rss, peak, int(LiveObjects::get().snapshot().size()));
+                if (i == 1) {
+                    m.first = rss;
+                    afterFirst = LiveObjects::get().snapshot();
+                }
+            }
+        } catch (const std::exception& e) {
+            LiveObjects::get().stop();
+            m.fault = QStringLiteral("did not open: %1").arg(QString::fromUtf8(e.what()));
+            break;
+        }
+        m.twentieth = trimmedRssKb();
+        m.peakGrowth = std::max(0L, peakLater - peakFirst);
+        const QString kept = keptObjects(afterFirst, LiveObjects::get().snapshot(), &m.kept);
+        LiveObjects::get().stop();
+        QStringList faults;
+        if (m.peakGrowth > kPeakLimitKb) faults << QStringLiteral("peak grew %1 kB").arg(m.peakGrowth);
+        if (m.twentieth - m.first > kGrowthLimitKb)
+            faults << QStringLiteral("memory grew %1 kB").arg(m.twentieth - m.first);
+        if (m.kept >= 19) faults << QStringLiteral("%1 objects kept: %2").arg(m.kept).arg(kept);
+        else if (m.kept > 0) std::printf("%s: %d objects kept once: %s\n", qPrintable(name), m.kept, qPrintable(kept));
+        m.fault = faults.join(QStringLiteral("; "));
+    }
+    if (isMain) mainWindowOnAVisit();
+    results[name] = m;
+    state.counters["rss_first_kB"] = double(m.first);
+    state.counters["rss_twentieth_kB"] = double(m.twentieth);
+    state.counters["peak_growth_kB"] = double(m.peakGrowth);
+    state.counters["objects_kept"] = double(m.kept);
+    if (!m.fault.isEmpty()) state.SkipWithError((name + ": " + m.fault).toStdString().c_str());
+}
+
+void printSummary()
+{
+    std::printf("\nwindow                  first kB  twentieth kB  growth kB  peak growth kB  objects kept\n");
+    QStringList failed;
+    for (const auto& [name, m] : results) {
+        std::printf("%-22s %9ld %13ld %10ld %15ld %13d %s\n", qPrintable(name), m.first, m.twentieth,
+                    m.twentieth - m.first, m.peakGrowth, m.kept, qPrintable(m.fault));
+        if (!m.fault.isEmpty()) failed << name;
+    }
+    std::printf("%d windows, %lld failed%s%s\n", int(results.size()), (long long)failed.size(),
+                failed.isEmpty() ? "" : ": ", qPrintable(failed.join(", ")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform tells of every window raised; the report stays readable.
+    static const QtMessageHandler qtOwn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& text) {
+        if (!text.contains(QLatin1String("does not support raise()"))) qtOwn(t, c, text);
+    });
+    app::installWindows();
+    for (const QString& name : ui::registeredWindowNames())
+        benchmark::RegisterBenchmark(("TwentyOpenings/" + name).toStdString().c_str(),
+                                     [name](benchmark::State& s) { twentyOpenings(s, name); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    const int rc = benchpractice::runWithWindows(argc, argv);
+    printSummary();
+    return rc;
+}
