@@ -169,13 +169,11 @@ void resetPeak()
 }
 
 // The objects of `after` that `before` does not hold, by class and name.
-QString keptObjects(const std::unordered_set<QObject*>& before, const std::unordered_set<QObject*>& after, int* count)
+QString newObjects(const std::unordered_set<QObject*>& before, const std::unordered_set<QObject*>& after)
 {
     QHash<QString, int> kinds;
-    *count = 0;
     for (QObject* o : after) {
         if (before.count(o)) continue;
-        ++*count;
         const QString name = o->objectName();
         ++kinds[QString::fromLatin1(o->metaObject()->className()) + (name.isEmpty() ? QString() : " " + name)];
     }
@@ -202,13 +200,12 @@ void twentyOpenings(benchmark::State& state, const QString& name)
     static const bool trace = qEnvironmentVariableIsSet("PELKO_TRACE_OPENINGS");
     Measured m;
     for (auto _ : state) {
-        std::unordered_set<QObject*> afterFirst;
+        std::unordered_set<QObject*> afterTenth;
         long peakFirst = 0, peakLater = 0;
         resetPeak();
         LiveObjects::get().start();
         try {
             for (int i = 1; i <= 20; ++i) {
-                long peak = 0;
                 if (!isMain) mainWindowOnAVisit();
                 unloadAndFree(name);
                 ui::Window* w = ui::windowByName(name);
@@ -217,18 +214,19 @@ void twentyOpenings(benchmark::State& state, const QString& name)
                 QCoreApplication::processEvents();
                 // The kernel updates the peak only now and then; the memory of the
                 // shown window is taken beside it.
-                peak = std::max(benchpractice::peakKb(), benchpractice::rssKb());
-                if (i == 1) peakFirst = peak;
-                else peakLater = std::max(peakLater, peak);
+                const long peak = std::max(benchpractice::peakKb(), benchpractice::rssKb());
+                (i == 1 ? peakFirst : peakLater) = std::max(i == 1 ? peakFirst : peakLater, peak);
                 unloadAndFree(name);
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 const long rss = trimmedRssKb();
-                if (trace) std::printf("%s %d: %ld kB, %ld kB shown, %d objects\n", qPrintable(name), i, rss, peak, int(LiveObjects::get().snapshot().size()));
-                if (i == 1) {
-                    m.first = rss;
-                    afterFirst = LiveObjects::get().snapshot();
+                if (trace) {
+                    const struct mallinfo2 heap = mallinfo2();
+                    std::printf("%s %d: %ld kB, %ld kB shown, %zu objects, %zu kB allocated\n", qPrintable(name), i,
+                                rss, peak, LiveObjects::get().snapshot().size(), (heap.uordblks + heap.hblkhd) / 1024);
                 }
+                if (i == 1) m.first = rss;
+                if (i == 10) afterTenth = LiveObjects::get().snapshot();
             }
         } catch (const std::exception& e) {
             LiveObjects::get().stop();
@@ -237,14 +235,19 @@ void twentyOpenings(benchmark::State& state, const QString& name)
         }
         m.twentieth = trimmedRssKb();
         m.peakGrowth = std::max(0L, peakLater - peakFirst);
-        const QString kept = keptObjects(afterFirst, LiveObjects::get().snapshot(), &m.kept);
+        // Qt frees some objects of a destroyed control only at a later event (the
+        // gestures of a list's viewport): those of the last opening are still
+        // alive, as many after the tenth as after the twentieth. Objects that every
+        // opening leaves make the count grow between the two.
+        const std::unordered_set<QObject*> afterTwentieth = LiveObjects::get().snapshot();
+        m.kept = int(afterTwentieth.size()) - int(afterTenth.size());
+        const QString kept = newObjects(afterTenth, afterTwentieth);
         LiveObjects::get().stop();
         QStringList faults;
         if (m.peakGrowth > kPeakLimitKb) faults << QStringLiteral("peak grew %1 kB").arg(m.peakGrowth);
         if (m.twentieth - m.first > kGrowthLimitKb)
             faults << QStringLiteral("memory grew %1 kB").arg(m.twentieth - m.first);
-        if (m.kept >= 19) faults << QStringLiteral("%1 objects kept: %2").arg(m.kept).arg(kept);
-        else if (m.kept > 0) std::printf("%s: %d objects kept once: %s\n", qPrintable(name), m.kept, qPrintable(kept));
+        if (m.kept >= 10) faults << QStringLiteral("%1 objects more over ten openings: %2").arg(m.kept).arg(kept);
         m.fault = faults.join(QStringLiteral("; "));
     }
     if (isMain) mainWindowOnAVisit();
@@ -258,7 +261,7 @@ void twentyOpenings(benchmark::State& state, const QString& name)
 
 void printSummary()
 {
-    std::printf("\nwindow                  first kB  twentieth kB  growth kB  peak growth kB  objects kept\n");
+    std::printf("\nwindow                  first kB  twentieth kB  growth kB  peak growth kB  objects kept (10 openings)\n");
     QStringList failed;
     for (const auto& [name, m] : results) {
         std::printf("%-22s %9ld %13ld %10ld %15ld %13d %s\n", qPrintable(name), m.first, m.twentieth,

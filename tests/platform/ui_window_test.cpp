@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -373,6 +374,33 @@ TEST_F(WindowTest, AnUnloadedWindowIsFreedWhenTheEventLoopRuns)
     loop.exec();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(button.isNull());
+}
+
+TEST_F(WindowTest, AnUnloadedWindowLeavesNoDrawnPiecesOfItsControlsInTheStyleCache)
+{
+    // A button coloured by the window, as the program's windows colour their
+    // fields: the style keeps its drawn face under a key of the button's palette,
+    // a palette that no window opened later shares.
+    probna* w = ui::window<probna>();
+    auto* button = new QPushButton("Spremi", w);
+    QPalette coloured = button->palette();
+    coloured.setColor(QPalette::Button, Qt::yellow);
+    button->setPalette(coloured);
+    w->showWindow();
+    w->grab();
+    QPixmap face(40, 20);
+    face.fill(Qt::yellow);
+    const QString key = QStringLiteral("probna-face-%1").arg(button->palette().cacheKey());
+    ASSERT_TRUE(QPixmapCache::insert(key, face));
+    QPixmap found;
+    ASSERT_TRUE(QPixmapCache::find(key, &found));
+
+    ui::unload<probna>();
+    processEvents();
+    EXPECT_FALSE(QPixmapCache::find(key, &found));
+    // The next opening draws its own pieces again.
+    ui::window<probna>()->showWindow();
+    EXPECT_FALSE(ui::window<probna>()->grab().isNull());
 }
 
 TEST(ControlNames, IndexedNamesAndArrays)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPixmapCache>
 #include <map>
 
 namespace ui {
@@ -99,6 +100,13 @@ void unload(Window* w)
     forget(w);
     w->hide();
     w->deleteLater();
+    // The style keeps the pieces it drew (button faces, list headers, scroll bars)
+    // under keys made from the palettes of the controls. The window's controls die
+    // with their palettes, so their pieces are never drawn again, and a window opened
+    // anew brings palettes with new keys: without this the cache fills up to its
+    // limit with pieces of windows long gone. The windows still loaded draw theirs
+    // again once.
+    QPixmapCache::clear();
 }
 
 void destroyAllWindows()
