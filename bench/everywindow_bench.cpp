@@ -105,6 +105,7 @@ public:
     ui::Answer message(const QString& text, const ui::MessageOptions& o) override
     {
         AnswerAtOnce::message(text, o);
+        last = text;
         switch (o.buttons) {
         case ui::Buttons::Ok: return ui::Answer::Ok;
         case ui::Buttons::OkCancel: return ui::Answer::Cancel;
@@ -113,6 +114,7 @@ public:
         }
         return ui::Answer::Cancel;
     }
+    QString last;
 };
 
 CautiousAnswers answers;
@@ -140,12 +142,18 @@ void preparePractice()
     (void)done;
 }
 
-// The main window on a visit a little before the last, with its patient read.
+// The main window on the last visit with a procedure, its patient read: the
+// windows of the visit's procedures have one to show.
 void mainWindowOnAVisit()
 {
     if (ui::loadedWindow<reception::prijem>()) return;
     db::Database d("Pelko.mdb");
-    benchpractice::mainWindowOn(d.scalar("SELECT count(*) FROM Pelko WHERE Prezime <> ''").toInt() - 10);
+    const qint64 br =
+        d.scalar("SELECT max(Br) FROM Pelko WHERE Prezime <> '' AND " + reception::prijem::codeField(0) + " <> ''")
+            .toInt();
+    reception::prijem* w = benchpractice::mainWindowOn(0);
+    w->data()->setBookmark(br);
+    w->ucitpodpac();
 }
 
 void unloadAndFree(const QString& name)
@@ -186,6 +194,9 @@ QString newObjects(const std::unordered_set<QObject*>& before, const std::unorde
 struct Measured {
     long first = 0, twentieth = 0, peakGrowth = 0;
     int kept = 0;
+    bool shown = false;  // still shown once its opening's events were processed
+    int messages = 0;    // message boxes answered over the twenty openings
+    QString lastMessage;
     QString fault;
 };
 std::map<QString, Measured> results;
@@ -203,6 +214,7 @@ void twentyOpenings(benchmark::State& state, const QString& name)
         std::unordered_set<QObject*> afterTenth;
         long peakFirst = 0, peakLater = 0;
         resetPeak();
+        const int messagesBefore = answers.shown;
         LiveObjects::get().start();
         try {
             for (int i = 1; i <= 20; ++i) {
@@ -212,6 +224,7 @@ void twentyOpenings(benchmark::State& state, const QString& name)
                 if (!w) throw std::runtime_error("no window of that name");
                 w->showWindow();
                 QCoreApplication::processEvents();
+                if (i == 1) m.shown = w->isVisible();
                 // The kernel updates the peak only now and then; the memory of the
                 // shown window is taken beside it.
                 const long peak = std::max(benchpractice::peakKb(), benchpractice::rssKb());
@@ -233,6 +246,8 @@ void twentyOpenings(benchmark::State& state, const QString& name)
             m.fault = QStringLiteral("did not open: %1").arg(QString::fromUtf8(e.what()));
             break;
         }
+        m.messages = answers.shown - messagesBefore;
+        if (m.messages > 0) m.lastMessage = answers.last.simplified().left(100);
         m.twentieth = trimmedRssKb();
         m.peakGrowth = std::max(0L, peakLater - peakFirst);
         // Qt frees some objects of a destroyed control only at a later event (the
@@ -261,12 +276,15 @@ void twentyOpenings(benchmark::State& state, const QString& name)
 
 void printSummary()
 {
-    std::printf("\nwindow                  first kB  twentieth kB  growth kB  peak growth kB  objects kept (10 openings)\n");
+    std::printf("\nwindow                  first kB  twentieth kB  growth kB  peak growth kB  objects kept (10 openings)"
+                "  shown  messages\n");
     QStringList failed;
     for (const auto& [name, m] : results) {
-        std::printf("%-22s %9ld %13ld %10ld %15ld %13d %s\n", qPrintable(name), m.first, m.twentieth,
-                    m.twentieth - m.first, m.peakGrowth, m.kept, qPrintable(m.fault));
+        std::printf("%-22s %9ld %13ld %10ld %15ld %26d %6s %9d %s\n", qPrintable(name), m.first, m.twentieth,
+                    m.twentieth - m.first, m.peakGrowth, m.kept, m.shown ? "yes" : "no", m.messages,
+                    qPrintable(m.fault));
         if (!m.fault.isEmpty()) failed << name;
+        if (!m.lastMessage.isEmpty()) std::printf("%22s the last message: %s\n", "", qPrintable(m.lastMessage));
     }
     std::printf("%d windows, %lld failed%s%s\n", int(results.size()), (long long)failed.size(),
                 failed.isEmpty() ? "" : ": ", qPrintable(failed.join(", ")));
