@@ -1,16 +1,18 @@
 // Twenty openings of every registered window on a synthetic practice of 20,000
 // patients and 200,000 visits: each opening after the window was unloaded and its
-// deferred deletes were processed, the main window on a visit of the practice so
-// that a window that works on the current patient or visit has one.
+// deferred deletes were processed, the main window on the last visit with a
+// procedure, so that a window that works on the current patient or visit has one.
 //
 // Each window is a benchmark of its own ("TwentyOpenings/<window>"), so that a
 // window that keeps memory is named. For each: the resident memory after the first
 // opening and after the twentieth (each measured with the window unloaded and the
-// allocator's free lists given back), the growth of the peak over the twenty, and
-// the objects still alive after the twentieth opening that were not after the first.
-// A window fails when its peak grows more than 10 MB over one opening, when its
-// memory grows more than 2 MB over the twenty openings, or when objects it made are
-// left behind by every opening.
+// allocator's free lists given back), the growth of the peak over the twenty, the
+// objects alive after the twentieth opening beyond those after the tenth, whether
+// the window was still shown after its first opening, and the message boxes it
+// raised. A window fails when its peak grows more than 10 MB over one opening,
+// when its memory grows more than 2 MB over the twenty openings, or when its
+// openings leave objects behind. A table of every window ends the run;
+// PELKO_TRACE_OPENINGS=1 prints the memory after each opening.
 //
 // The practice is made once in /tmp/pelko_bench_everywindow (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
@@ -106,13 +108,8 @@ public:
     {
         AnswerAtOnce::message(text, o);
         last = text;
-        switch (o.buttons) {
-        case ui::Buttons::Ok: return ui::Answer::Ok;
-        case ui::Buttons::OkCancel: return ui::Answer::Cancel;
-        case ui::Buttons::YesNo: return ui::Answer::No;
-        case ui::Buttons::YesNoCancel: return ui::Answer::Cancel;
-        }
-        return ui::Answer::Cancel;
+        if (o.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
+        return o.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Cancel;
     }
     QString last;
 };

@@ -1,7 +1,8 @@
 // Every window of the program on a laptop's screen of 1366 x 768: each registered
 // window, opened on the demo practice, fits the room left by a title bar and a panel
 // (1366 x 700), lies within the screen, and shows no two controls over each other.
-// The windows are taken from the registry, so a window added later is checked too.
+// Unloaded, each leaves no widgets or objects behind. The windows are taken from
+// the registry, so a window added later is checked too.
 #include "app/installwindows.h"
 #include "app/programfolder.h"
 #include "core/state/sharedstate.h"
@@ -167,6 +168,47 @@ TEST_F(WindowsOnALaptop, EveryRegisteredWindowFitsTheScreenWithNoControlOverAnot
         EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
         w->hideWindow();
         testsupport::processEvents();
+    }
+}
+
+// Every registered window, unloaded, leaves nothing behind: a second opening and
+// unloading leaves as many widgets, objects of the application and loaded windows
+// as the first left (the first may load the windows it works with, once).
+TEST_F(WindowsOnALaptop, EveryRegisteredWindowUnloadedLeavesNoWidgetsOrObjectsBehind)
+{
+    ASSERT_TRUE(app::openProgramFolder());
+    startup::recordUpgradesDone();
+    app::installWindows();
+
+    struct Count {
+        qsizetype widgets, appObjects, windows;
+    };
+    const auto count = [] {
+        return Count{QApplication::allWidgets().size(), qApp->children().size(), ui::loadedWindows().size()};
+    };
+    // A window loaded by an earlier one is unloaded first, so that both openings
+    // make and load it anew.
+    const auto openAndUnload = [](const QString& name) {
+        ui::unload(ui::loadedWindow(name));
+        testsupport::processEvents();
+        ui::windowByName(name)->showWindow();
+        testsupport::processEvents();
+        ui::unload(ui::loadedWindow(name));
+        testsupport::processEvents();
+    };
+    for (const QString& name : ui::registeredWindowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            openAndUnload(name);
+            const Count first = count();
+            openAndUnload(name);
+            const Count second = count();
+            EXPECT_EQ(second.widgets, first.widgets);
+            EXPECT_EQ(second.appObjects, first.appObjects);
+            EXPECT_EQ(second.windows, first.windows);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "opening " << name.toStdString() << ": " << e.what();
+        }
     }
 }
 
