@@ -20,6 +20,7 @@
 #include "app/installwindows.h"
 #include "app/programfolder.h"
 #include "core/companion/channel.h"
+#include "core/loaders/practicedata_loader.h"
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "startup/computersettings.h"
@@ -123,6 +124,12 @@ void preparePractice()
     static bool done = [] {
         static QTemporaryDir home;
         benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_everywindow")), kPatients, kVisits);
+        {
+            // The practice's and the doctor's data, as a working practice has them.
+            db::Database d("Pelko.mdb");
+            d.exec("UPDATE OpciUstanova SET NazivUstanove = 'Ordinacija dentalne medicine', OIB = '12345678903'");
+            d.exec("UPDATE OpciDrSr SET ImeDoktora = 'Ana', PrezimeDoktora = 'Horvat', MBODr = '123456789'");
+        }
         paths::testing::setHome(home.path());
         paths::testing::setMainComputer(true);
         startup::testing::setComputerSettings(startup::ComputerSettings{});
@@ -134,6 +141,7 @@ void preparePractice()
         ui::setLauncher(&noLauncher);
         app::openProgramFolder();
         startup::recordUpgradesDone();
+        core::loadPracticeData();  // as the start window reads them
         return true;
     }();
     (void)done;
