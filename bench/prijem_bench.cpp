@@ -210,22 +210,30 @@ void BM_NextColumnAfterMoveByKey(benchmark::State& state)
 {
     auto* w = mainWindow();
     auto* grid = w->ctl<ui::DataGrid>("DBGrid1");
+    // The grid is shown from the menu, as the user shows it.
+    if (!grid->isVisible()) w->findChild<QAction*>(QStringLiteral("tablprik"))->trigger();
     w->data()->findFirst(QStringLiteral("Br = ?"), {kVisits / 2});
     QCoreApplication::processEvents();
-    int i = 0, movedRow = 0;
+    int i = 0, movedRow = 0, cellMoves = 0;
+    const QMetaObject::Connection told = QObject::connect(grid, &ui::DataGrid::rowColChanged, [&] { ++cellMoves; });
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 before = w->currentBr();
         benchpractice::key(grid, (i % 2) ? Qt::Key_Up : Qt::Key_Down);
         const qint64 row = w->currentBr();
-        if (row == before) state.SkipWithError("the key did not move the row");
+        if (row == before) {
+            state.SkipWithError("the key did not move the row");
+            break;
+        }
         state.ResumeTiming();
         benchpractice::key(grid, (i++ % 2) ? Qt::Key_Left : Qt::Key_Right);
         state.PauseTiming();
         if (w->currentBr() != row) ++movedRow;
         state.ResumeTiming();
     }
+    QObject::disconnect(told);
     state.counters["row_moved"] = movedRow;
+    state.counters["cell_moves"] = cellMoves;
 }
 BENCHMARK(BM_NextColumnAfterMoveByKey)->Unit(benchmark::kMillisecond);
 
