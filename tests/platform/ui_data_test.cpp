@@ -100,6 +100,21 @@ protected:
         return out;
     }
     QString text(const QString& name) { return w->ctl<QLineEdit>(name)->text(); }
+    // Rows P0001, P0002 ... with their numbers as amounts, after the three people.
+    static void addNumberedRows(int count)
+    {
+        db::Database d("Probna.mdb");
+        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n",
+               {count});
+    }
+    // The entry window at a size that shows a screen of the grid's rows.
+    void openWindow()
+    {
+        w = ui::window<unosprobni>();
+        w->resize(800, 400);
+        w->showWindow();
+    }
 
     ProgramFolder folder;
     ScriptedDialogs dialogs;
@@ -380,14 +395,8 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
 // afresh whenever anything was written since it was last taken.
 TEST_F(DataControlTest, AnOrderedListIsCountedWhenItsEndIsReached)
 {
-    {
-        db::Database d("Probna.mdb");
-        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n");
-    }
-    w = ui::window<unosprobni>();
-    w->resize(800, 400);
-    w->showWindow();
+    addNumberedRows(1200);
+    openWindow();
     ui::DataGrid* g = w->grid;
     const auto open = [&] {
         w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
@@ -622,14 +631,8 @@ TEST_F(DataControlTest, AFarRowIsShownInAWindowThatReadsOnAtBothEnds)
 // knows its position.
 TEST_F(DataControlTest, MovingTheCurrentCellNeverCountsTheList)
 {
-    {
-        db::Database d("Probna.mdb");
-        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n");
-    }
-    w = ui::window<unosprobni>();
-    w->resize(800, 400);
-    w->showWindow();
+    addNumberedRows(5000);
+    openWindow();
     ui::DataGrid* g = w->grid;
     struct Change {
         int lastRow, lastCol;

@@ -196,11 +196,12 @@ public:
 signals:
     void gridClicked();
     void headClicked(int column);
-    // The user moved the current cell: the row before as a position (lastRow ==
-    // row() exactly when the row stayed, wherever the grid knows the row's position;
-    // -1 where it is not known without counting, a window of rows around a row
-    // found far down a long list), the column before, and whether the cell stayed
-    // in its row (told without any position).
+    // The user moved the current cell. lastRow is the row before as a position
+    // where the grid knows it without counting, -1 where it does not (a window of
+    // rows around a row found far down a long list, or around the last row of a
+    // list never counted); where it knows it, lastRow == row() exactly when the row
+    // stayed. sameRow tells in every case, without any position, whether the cell
+    // stayed in its row. lastCol is the column before.
     void rowColChanged(int lastRow, int lastCol, bool sameRow);
     void gridDoubleClicked();
 
