@@ -1,12 +1,14 @@
 // The main window on a synthetic practice of 20,000 patients and 200,000 visits:
 // start-up of the window, a new visit, the previous and next visit, the jumps of
-// twenty rows, the surname finder, and the stock of 3,000 empty rows.
+// twenty rows, the surname finder, the stock of 3,000 empty rows, and the key to
+// another column of the visit grid.
 //
 // The practice is made once in /tmp/pelko_bench_prijem (or $PELKO_BENCH_PRACTICE).
 #include "benchpractice.h"
 #include "app/allschemas.h"
 
 #include "core/state/sharedstate.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "reception/prijem.h"
@@ -200,6 +202,40 @@ void BM_NextPastLastRow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NextPastLastRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The key to the next column of the visit grid (and back) on a visit reached by
+// a move by key: the register found at a visit in the middle, then the key to the
+// row above or below. The cell stays in its row.
+void BM_NextColumnAfterMoveByKey(benchmark::State& state)
+{
+    auto* w = mainWindow();
+    auto* grid = w->ctl<ui::DataGrid>("DBGrid1");
+    // The grid is shown from the menu, as the user shows it.
+    if (!grid->isVisible()) w->findChild<QAction*>(QStringLiteral("tablprik"))->trigger();
+    w->data()->findFirst(QStringLiteral("Br = ?"), {kVisits / 2});
+    QCoreApplication::processEvents();
+    int i = 0, movedRow = 0, cellMoves = 0;
+    const QMetaObject::Connection told = QObject::connect(grid, &ui::DataGrid::rowColChanged, [&] { ++cellMoves; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 before = w->currentBr();
+        benchpractice::key(grid, (i % 2) ? Qt::Key_Up : Qt::Key_Down);
+        const qint64 row = w->currentBr();
+        if (row == before) {
+            state.SkipWithError("the key did not move the row");
+            break;
+        }
+        state.ResumeTiming();
+        benchpractice::key(grid, (i++ % 2) ? Qt::Key_Left : Qt::Key_Right);
+        state.PauseTiming();
+        if (w->currentBr() != row) ++movedRow;
+        state.ResumeTiming();
+    }
+    QObject::disconnect(told);
+    state.counters["row_moved"] = movedRow;
+    state.counters["cell_moves"] = cellMoves;
+}
+BENCHMARK(BM_NextColumnAfterMoveByKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -217,8 +217,8 @@ void protskuprac::buildForm()
             guarded(pelkoFile, [this] { currentInvoiceChanged(); });
     });
     // A click on another column of the same row counts as a change of the current invoice.
-    connect(DBGrid1, &ui::DataGrid::rowColChanged, this, [this](int lastRow, int) {
-        if (lastRow == DBGrid1->row())
+    connect(DBGrid1, &ui::DataGrid::rowColChanged, this, [this](int, int, bool sameRow) {
+        if (sameRow)
             guarded(pelkoFile, [this] { currentInvoiceChanged(); });
     });
 }

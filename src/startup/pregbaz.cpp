@@ -187,9 +187,7 @@ void pregbaz::back()
 
 void pregbaz::showCurrentCell()
 {
-    const int row = DBGrid1->row();
-    const int col = DBGrid1->col();
-    Label1->setText(row >= 0 && col >= 0 ? DBGrid1->text(row, col) : QString());
+    Label1->setText(DBGrid1->currentText());
 }
 
 }  // namespace startup

@@ -7,6 +7,7 @@
 #include "platform/ui/registry.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
+#include "support/statementtrace.h"
 #include "support/windowdriver.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,21 @@ protected:
         return out;
     }
     QString text(const QString& name) { return w->ctl<QLineEdit>(name)->text(); }
+    // Rows P0001, P0002 ... with their numbers as amounts, after the three people.
+    static void addNumberedRows(int count)
+    {
+        db::Database d("Probna.mdb");
+        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n",
+               {count});
+    }
+    // The entry window at a size that shows a screen of the grid's rows.
+    void openWindow()
+    {
+        w = ui::window<unosprobni>();
+        w->resize(800, 400);
+        w->showWindow();
+    }
 
     ProgramFolder folder;
     ScriptedDialogs dialogs;
@@ -378,14 +395,8 @@ TEST_F(DataControlTest, GridOverManyRowsReadsOnlyWhatItShows)
 // afresh whenever anything was written since it was last taken.
 TEST_F(DataControlTest, AnOrderedListIsCountedWhenItsEndIsReached)
 {
-    {
-        db::Database d("Probna.mdb");
-        d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-               "INSERT INTO Osobe (Prezime, Iznos) SELECT printf('P%04d', i), i FROM n");
-    }
-    w = ui::window<unosprobni>();
-    w->resize(800, 400);
-    w->showWindow();
+    addNumberedRows(1200);
+    openWindow();
     ui::DataGrid* g = w->grid;
     const auto open = [&] {
         w->data->setRecordSource("SELECT * FROM Osobe ORDER BY Prezime DESC");
@@ -612,6 +623,116 @@ TEST_F(DataControlTest, AFarRowIsShownInAWindowThatReadsOnAtBothEnds)
     processEvents();
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(g->currentIndex().isValid());
+}
+
+// The current cell of a long list moved by the keys or a click, after a move by key
+// that leaves the row's position unknown or known, runs no count of the list; the
+// grid tells each move whether it stayed in its row, and the row before where it
+// knows its position.
+TEST_F(DataControlTest, MovingTheCurrentCellNeverCountsTheList)
+{
+    addNumberedRows(5000);
+    openWindow();
+    ui::DataGrid* g = w->grid;
+    struct Change {
+        int lastRow, lastCol;
+        bool sameRow;
+    };
+    std::vector<Change> changes;
+    QObject::connect(g, &ui::DataGrid::rowColChanged,
+                     [&](int r, int c, bool same) { changes.push_back({r, c, same}); });
+    const auto line = [&] { return g->currentIndex().row(); };
+    const auto clickLine = [&](int at, int column) {
+        const QModelIndex i = g->model()->index(at, column);
+        ASSERT_TRUE(i.isValid());
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    };
+    // The current row's position as the table tells it.
+    const auto truePosition = [&] {
+        return column("SELECT count(*) FROM Osobe WHERE ID < " + w->data->value("ID").toString())[0].toInt();
+    };
+    const auto counts = [](const QStringList& run) { return run.filter("count(", Qt::CaseInsensitive); };
+    struct Way {
+        const char* name;
+        std::function<void()> place, move;  // move: the user's keys or click, traced
+        bool known;  // the grid knows the row's position afterwards
+    };
+    const std::vector<Way> ways{
+        {"a find, then a click far down",
+         [&] { ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"P3000"})); },
+         [&] { clickLine(line() + 150, 1); }, false},
+        {"a find, then Ctrl+End and Up",
+         [&] { ASSERT_TRUE(w->data->findFirst("Prezime = ?", {"P3000"})); },
+         [&] {
+             pressKey(w, Qt::Key_End, Qt::ControlModifier);
+             processEvents();
+             pressKey(w, Qt::Key_Up);
+         },
+         false},
+        {"a row placed by its position, then a click a few lines above",
+         [&] { ASSERT_TRUE(w->data->setPosition(3000)); },
+         [&] { clickLine(line() - 5, 1); }, true},
+        {"a row placed by its position, then Page Down and Down",
+         [&] { ASSERT_TRUE(w->data->setPosition(3000)); },
+         [&] {
+             pressKey(w, Qt::Key_PageDown);
+             pressKey(w, Qt::Key_Down);
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(w->data->refresh());  // nothing counted
+        processEvents();
+        way.place();
+        processEvents();
+        ASSERT_TRUE(g->gridModel()->windowed());
+        focus(w, "DBGrid1");
+        changes.clear();
+        EXPECT_EQ(counts(statementsRunBy(w->data->database(), [&] {
+                      way.move();
+                      processEvents();
+                  })),
+                  QStringList{});
+        // Onto another row: the row before is never the current one.
+        ASSERT_FALSE(changes.empty());
+        EXPECT_FALSE(changes.back().sameRow);
+        const int row = truePosition();
+        EXPECT_NE(changes.back().lastRow, row);
+        EXPECT_EQ(g->currentText(), text("Text1(0)"));
+
+        // The keys to the next column and back, and a click on another column of
+        // the same row.
+        const int at = line();
+        const QString surname = text("Text1(0)");
+        changes.clear();
+        int told = -2;
+        EXPECT_EQ(counts(statementsRunBy(w->data->database(), [&] {
+                      pressKey(w, Qt::Key_Right);
+                      pressKey(w, Qt::Key_Left);
+                      clickLine(at, 3);
+                      processEvents();
+                      if (way.known)
+                          told = g->row();
+                  })),
+                  QStringList{});
+        EXPECT_EQ(line(), at);
+        EXPECT_EQ(text("Text1(0)"), surname);
+        ASSERT_EQ(changes.size(), 3u);
+        const int lastCols[] = {1, 2, 1};
+        for (size_t i = 0; i < changes.size(); ++i) {
+            EXPECT_TRUE(changes[i].sameRow) << i;
+            EXPECT_EQ(changes[i].lastCol, lastCols[i]) << i;
+            EXPECT_EQ(changes[i].lastRow, way.known ? row : -1) << i;
+        }
+        if (way.known) {
+            EXPECT_EQ(told, row);
+        }
+        EXPECT_EQ(g->row(), row);
+        EXPECT_EQ(g->currentText(), g->text(row, 3));
+        EXPECT_EQ(g->currentText(), QString::number(surname.mid(1).toInt()));  // P2995 has 2995
+    }
 }
 
 TEST_F(DataControlTest, RowsReadInOnePassShowTheCurrentRowAsTyped)

@@ -133,6 +133,11 @@ TEST_F(ServiceWindows, AHeaderClickSortsTheRegisterAndAnEditedCellIsWrittenWhenT
     // The current cell's whole text is shown under the grid.
     grid->clickCell(1, surname);
     EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Babić");
+    grid->setFocus();
+    testsupport::pressKey(w, Qt::Key_Right);  // the name, in the same row
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Ana");
+    testsupport::pressKey(w, Qt::Key_Left);
+    EXPECT_EQ(w->ctl<QLabel>("Label1")->text(), "Babić");
 
     // A cell changed in the grid is in the file once the row is left.
     grid->model()->setData(grid->model()->index(1, surname), "Babić-Horvat", Qt::EditRole);

@@ -1320,12 +1320,12 @@ bool Recordset::hasBookmark(Bookmark b) const
     return positionOf(b) >= 0;
 }
 
-void Recordset::setBookmark(Bookmark b)
+void Recordset::setBookmark(Bookmark b, std::optional<int> knownPos)
 {
     if (keyed_) {
         if (!keyInRecordset(b)) throw Error(3159, "Neispravna oznaka zapisa.");
-        std::optional<int> pos;
-        if (at_ == At::Row && !onDeleted_ && cur_ == b) pos = kpos_;
+        std::optional<int> pos = knownPos;
+        if (at_ == At::Row && !onDeleted_ && cur_ == b && kpos_) pos = kpos_;
         standOn(b, pos, At::Eof);
         return;
     }

@@ -130,7 +130,10 @@ public:
     void movePrevious();
     void move(int rows);  // relative to the current row; stops at BOF/EOF
     Bookmark bookmark() const;  // the current row's key
-    void setBookmark(Bookmark b);  // throws Error when the row is not in the recordset
+    // Throws Error when the row is not in the recordset. A position the caller
+    // knows for the row (a grid's line whose place in the list it knows) is kept
+    // as the current position, so that it is not counted when asked.
+    void setBookmark(Bookmark b, std::optional<int> knownPos = std::nullopt);
     bool hasBookmark(Bookmark b) const;
     Bookmark lastModified() const { return lastModified_; }
 

@@ -289,11 +289,11 @@ bool DataControl::setPosition(int p)
     return moveBy([p](db::Recordset& r) { r.setAbsolutePosition(p); });
 }
 
-bool DataControl::setBookmark(db::Bookmark b)
+bool DataControl::setBookmark(db::Bookmark b, std::optional<int> knownPosition)
 {
     if (!rs_ || !rs_->hasBookmark(b))
         return false;
-    return moveBy([b](db::Recordset& r) { r.setBookmark(b); });
+    return moveBy([b, knownPosition](db::Recordset& r) { r.setBookmark(b, knownPosition); });
 }
 
 template <class Find>

@@ -105,7 +105,8 @@ public:
     bool moveNext();
     bool movePrevious();
     bool setPosition(int position);
-    bool setBookmark(db::Bookmark b);
+    // A grid that knows the row's position tells it, so that it is not counted later.
+    bool setBookmark(db::Bookmark b, std::optional<int> knownPosition = std::nullopt);
     bool findFirst(const QString& criterion, const db::Params& params = {});
     bool findLast(const QString& criterion, const db::Params& params = {});
     bool findNext(const QString& criterion, const db::Params& params = {});

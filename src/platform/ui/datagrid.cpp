@@ -80,6 +80,7 @@ void DataGridModel::setActive(bool on)
     beginResetModel();
     active_ = on;
     windowed_ = false;
+    base_.reset();
     cols_ = data_->fieldCount();
     rows_ = shownRows();
     cache_.clear();
@@ -92,6 +93,7 @@ void DataGridModel::reset()
 {
     beginResetModel();
     windowed_ = false;
+    base_.reset();
     cols_ = data_->fieldCount();
     rows_ = shownRows();
     cache_.clear();
@@ -134,6 +136,7 @@ void DataGridModel::centreOn(db::Bookmark key)
     atTop_ = int(before.size()) < windowSide;
     atBottom_ = int(after.size()) < windowSide;
     linesValid_ = false;
+    base_.reset();
     cols_ = data_->fieldCount();
     rows_ = int(wkeys_.size());
     cache_.clear();
@@ -152,11 +155,53 @@ int DataGridModel::lineOfKey(db::Bookmark key) const
     return lineOf_.value(key, -1);
 }
 
-int DataGridModel::lineOfPosition(int position) const
+std::optional<int> DataGridModel::windowBase() const
 {
     if (!windowed_ || atTop_)
-        return position >= 0 && position < rows_ ? position : -1;
-    return -1;
+        return 0;
+    if (base_)
+        return base_;
+    // The current row's position, known without counting, places the lines around
+    // it; so does the count of a list whose last row is the window's last line.
+    if (const std::optional<int> p = data_->knownPosition()) {
+        if (const std::optional<db::Bookmark> key = data_->currentKey()) {
+            const int line = lineOfKey(*key);
+            if (line >= 0)
+                base_ = *p - line;
+        }
+    }
+    if (!base_ && atBottom_ && data_->rowCountKnown())
+        base_ = data_->knownRowCount() - rows_;
+    return base_;
+}
+
+int DataGridModel::lineOfPosition(int position) const
+{
+    const std::optional<int> base = windowBase();
+    if (!base)
+        return -1;
+    const int line = position - *base;
+    return line >= 0 && line < rows_ ? line : -1;
+}
+
+std::optional<int> DataGridModel::positionOfLine(int line) const
+{
+    if (line < 0 || line >= rows_)
+        return std::nullopt;
+    const std::optional<int> base = windowBase();
+    if (!base)
+        return std::nullopt;
+    return *base + line;
+}
+
+std::optional<int> DataGridModel::currentPosition() const
+{
+    if (const std::optional<int> p = data_->knownPosition())
+        return p;
+    if (!windowed_)
+        return std::nullopt;
+    const std::optional<db::Bookmark> key = data_->currentKey();
+    return key ? positionOfLine(lineOfKey(*key)) : std::nullopt;
 }
 
 int DataGridModel::lineOfCurrent()
@@ -214,6 +259,9 @@ int DataGridModel::extend(bool down)
     if (more.empty())
         return 0;
     const int k = int(more.size());
+    // Lines read before the first one move the first line's position back.
+    if (!down && base_)
+        *base_ -= k;
     const QScopedValueRollback<bool> r(reshaping_, true);  // rows being added
     if (down) {
         beginInsertRows({}, rows_, rows_ + k - 1);
@@ -354,6 +402,7 @@ void DataGridModel::setAllowAddNew(bool on)
     beginResetModel();
     allowAddNew_ = on;
     windowed_ = false;
+    base_.reset();
     rows_ = shownRows();
     cache_.clear();
     endResetModel();
@@ -425,6 +474,8 @@ const std::vector<db::Value>& DataGridModel::row(int r) const
 QString DataGridModel::cellText(int r, int c) const
 {
     if (windowed_ && !atTop_) {
+        if (const int line = lineOfPosition(r); line >= 0)
+            return lineText(line, c);
         // A position the window does not place without counting is read on its own.
         if (r < 0 || c < 0 || c >= data_->fieldCount())
             return {};
@@ -536,7 +587,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     // before its cell can be edited.
     if (windowed_) {
         const db::Bookmark key = keyOfLine(index.row());
-        if (data_->currentKey() != key && !data_->setBookmark(key))
+        if (data_->currentKey() != key && !data_->setBookmark(key, positionOfLine(index.row())))
             return false;
     } else if (index.row() != data_->position() && !data_->setPosition(index.row())) {
         return false;
@@ -974,7 +1025,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         }
     } else if (current.isValid() && model_->windowed()) {
         const db::Bookmark key = model_->keyOfLine(current.row());
-        if (data_->currentKey() != key && !data_->setBookmark(key)) {
+        if (data_->currentKey() != key && !data_->setBookmark(key, model_->positionOfLine(current.row()))) {
             // The edits of the row could not be written: the grid stays on it.
             following_ = true;
             const std::optional<db::Bookmark> stay = data_->currentKey();
@@ -985,7 +1036,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
             following_ = false;
             return;
         }
-    } else if (current.isValid() && (current.row() != data_->position() || data_->addingNew())) {
+    } else if (current.isValid() && (data_->addingNew() || leavesRow(current, previous))) {
         if (!data_->setPosition(current.row())) {
             // The edits of the row could not be written: the grid stays on it.
             following_ = true;
@@ -998,12 +1049,13 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         }
     }
     if (current.row() != previous.row() || current.column() != previous.column()) {
-        // The row before as a position: in a window of rows not placed among the
-        // list's, the same row as now is the current position, another one unknown.
-        int last = previous.row();
-        if (model_->windowed() && model_->lineOfPosition(last) != last)
-            last = previous.row() == current.row() ? row() : -1;
-        emit rowColChanged(last, previous.column());
+        // The row before as a position where the grid knows it; whether the row
+        // stayed is told by the lines, so that no move of the cell counts the rows.
+        const bool sameRow = previous.isValid() && current.isValid() && previous.row() == current.row();
+        int last = previous.isValid() ? model_->positionOfLine(previous.row()).value_or(-1) : -1;
+        if (previous.isValid() && previous.row() == model_->newRowLine())
+            last = previous.row();
+        emit rowColChanged(last, previous.column(), sameRow);
     }
 }
 
@@ -1076,7 +1128,27 @@ int DataGrid::row() const
 {
     if (data_ && model_ && data_->addingNew() && model_->newRowLine() >= 0)
         return model_->newRowLine();
+    if (data_ && model_ && data_->isOpen())
+        if (const std::optional<int> p = model_->currentPosition())
+            return *p;
     return data_ ? data_->position() : -1;
+}
+
+QString DataGrid::currentText() const
+{
+    const QModelIndex i = currentIndex();
+    return model_ && i.isValid() ? model_->lineText(i.row(), i.column()) : QString();
+}
+
+bool DataGrid::leavesRow(const QModelIndex& current, const QModelIndex& previous) const
+{
+    // A list shown whole has the positions as lines; the current row's position
+    // is counted only when nothing else tells whether the line is another row.
+    if (const std::optional<int> p = data_->knownPosition())
+        return current.row() != *p;
+    if (previous.isValid() && previous.row() == current.row() && data_->currentKey())
+        return false;
+    return current.row() != data_->position();
 }
 
 void DataGrid::clickCell(int r, int c)

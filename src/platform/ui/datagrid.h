@@ -79,6 +79,14 @@ public:
     db::Bookmark keyOfLine(int line) const { return wkeys_.at(size_t(line)); }
     // The line a position shows on; -1 when it is not known without counting.
     int lineOfPosition(int position) const;
+    // The position of a line, when it is known without counting: every line of a
+    // list shown whole; the lines of a window placed from the first row, from the
+    // last row of a counted list, or around a row whose position is known.
+    std::optional<int> positionOfLine(int line) const;
+    // The current row's position when it is known without counting.
+    std::optional<int> currentPosition() const;
+    // The text a line shows in a column, unformatted (a cell's text for editing).
+    QString lineText(int line, int column) const;
     // A windowed grid reads more rows before its first line: the lines added.
     int extendTop();
     // A hidden grid's model shows no rows and does not follow the data control.
@@ -105,9 +113,10 @@ private:
     // More rows read after the last line (down) or before the first: the lines added.
     int extend(bool down);
     int lineOfKey(db::Bookmark key) const;
+    // The position of a window's first line, when it is known without counting.
+    std::optional<int> windowBase() const;
     // The values of a line (a window's line by its key).
     const std::vector<db::Value>& lineValues(int line) const;
-    QString lineText(int line, int c) const;
     // The rows were read again: the view keeps its place; only a change in the
     // number of rows is announced as rows added or removed.
     void rowsReread();
@@ -138,6 +147,7 @@ private:
     std::vector<db::Bookmark> wkeys_;
     mutable QHash<db::Bookmark, int> lineOf_;
     mutable bool linesValid_ = false;
+    mutable std::optional<int> base_;  // the position of the first line, once known
     mutable QHash<db::Bookmark, std::vector<db::Value>> keyCache_;
 };
 
@@ -167,10 +177,15 @@ public:
     void setAllowAddNew(bool on);
     int columnCount() const;
 
-    // The current cell (row as the data control's position; -1 with none).
+    // The current cell (row as the data control's position; -1 with none). The
+    // position of a row found far down a long list, or of the last row of a list
+    // never counted, is counted: a handler of the user's moves asks for what it
+    // needs instead (currentText(), the signal's sameRow).
     int row() const;
     int col() const { return currentIndex().column(); }
     QString text(int row, int column) const { return model_ ? model_->cellText(row, column) : QString(); }
+    // The text of the current cell (empty with none), as text(row(), col()) gives it.
+    QString currentText() const;
 
     // What a user does, also for tests: click a cell, click a column heading,
     // double-click a cell.
@@ -181,8 +196,13 @@ public:
 signals:
     void gridClicked();
     void headClicked(int column);
-    // The current cell moved; the row and column before.
-    void rowColChanged(int lastRow, int lastCol);
+    // The user moved the current cell. lastRow is the row before as a position
+    // where the grid knows it without counting, -1 where it does not (a window of
+    // rows around a row found far down a long list, or around the last row of a
+    // list never counted); where it knows it, lastRow == row() exactly when the row
+    // stayed. sameRow tells in every case, without any position, whether the cell
+    // stayed in its row. lastCol is the column before.
+    void rowColChanged(int lastRow, int lastCol, bool sameRow);
     void gridDoubleClicked();
 
 protected:
@@ -195,6 +215,9 @@ protected:
 private:
     void activate();
     void followDataControl();
+    // The grid's new current line is another row than the data control's (a list
+    // shown whole).
+    bool leavesRow(const QModelIndex& current, const QModelIndex& previous) const;
     // Reads the rows before a windowed grid's first line, the lines in view staying put.
     void extendTopInPlace();
     void applyLayout();
