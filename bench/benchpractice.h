@@ -135,11 +135,15 @@ inline long peakKb()
 
 // Unloads a window and frees it at once, as the program's event loop does when
 // control returns to it (a benchmark runs no loop).
+inline void unloadAndFree(ui::Window* w)
+{
+    ui::unload(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 template <class T>
 void unloadAndFree()
 {
-    ui::unload<T>();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAndFree(ui::loadedWindow<T>());
 }
 
 // Twenty openings of a window, each after it was unloaded and freed: the memory

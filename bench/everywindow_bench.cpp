@@ -161,12 +161,6 @@ void mainWindowOnAVisit()
     w->ucitpodpac();
 }
 
-void unloadAndFree(const QString& name)
-{
-    ui::unload(ui::loadedWindow(name));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The resident memory once the allocator gave its free lists back.
 long trimmedRssKb()
 {
@@ -224,7 +218,7 @@ void twentyOpenings(benchmark::State& state, const QString& name)
         try {
             for (int i = 1; i <= 20; ++i) {
                 if (!isMain) mainWindowOnAVisit();
-                unloadAndFree(name);
+                benchpractice::unloadAndFree(ui::loadedWindow(name));
                 ui::Window* w = ui::windowByName(name);
                 if (!w) throw std::runtime_error("no window of that name");
                 w->showWindow();
@@ -234,7 +228,7 @@ void twentyOpenings(benchmark::State& state, const QString& name)
                 // shown window is taken beside it.
                 const long peak = std::max(benchpractice::peakKb(), benchpractice::rssKb());
                 (i == 1 ? peakFirst : peakLater) = std::max(i == 1 ? peakFirst : peakLater, peak);
-                unloadAndFree(name);
+                benchpractice::unloadAndFree(ui::loadedWindow(name));
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 const long rss = trimmedRssKb();
