@@ -20,54 +20,30 @@ namespace {
 
 const int kCertificates = benchpractice::sized(20000);
 
-class Main : public ui::Window {
-public:
-    Main() : ui::Window("prijem") {}
-};
-
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_aids")), 1000, 1000);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_aids"), 1000, 1000)) return;
     db::Database d("Pelko.mdb");
     if (d.scalar("SELECT count(*) FROM PotvrdeOPomagalima").toInt() != kCertificates) {
         db::Transaction tx(d);
-        d.exec("DELETE FROM PotvrdeOPomagalima");
-        db::Statement st(d, "INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, PP1, "
-                            "Dg1, MB, R00) VALUES (?, ?, ?, ?, ?, '52342', '1', 'G', 'K08.1', '123456789', 'AK')");
-        // Several practices' numbers share the serials, as an old table can hold them
-        // (four, or sixty-four in the large practice, so that every serial keeps its
-        // four digits); the last is this practice.
-        const int practices = 4 * benchpractice::scale();
-        auto code = [practices](int g) {
-            return g == practices - 1 ? QStringLiteral("302614070") : QString::number(111111111 + g * 1000003);
-        };
-        for (int n = 0; n < kCertificates; ++n) {
-            const QDate day = QDate(2014, 1, 1).addDays(n / (8 * benchpractice::scale()));
-            st.reset();
-            st.bindAll({n % 1000 + 1, prosthetics::aidCertificateNumber(code(n % practices), n / practices + 1),
-                        day.year() % 100, day, QStringLiteral("PACIJENT %1").arg(n)});
-            st.step();
-        }
+        benchpractice::fillAidCertificates(d, kCertificates);
         tx.commit();
     }
     core::state().practiceData[core::PracticeData::PracticeCode] = QStringLiteral("302614070");
     core::state().patientData[0] = QStringLiteral("7");
-    ready = true;
 }
 
 prosthetics::potvoprotpom* window()
 {
     ensurePractice();
     auto* w = ui::window<prosthetics::potvoprotpom>();
-    if (!w->isVisible()) ui::openFrom(ui::window<Main>(), w);
+    if (!w->isVisible()) ui::openFrom(ui::window<benchpractice::StandInMain>(), w);
     return w;
 }
 
 void BM_Activation(benchmark::State& state)
 {
-    benchpractice::timeActivation(state, window(), ui::window<Main>());
+    benchpractice::timeActivation(state, window(), ui::window<benchpractice::StandInMain>());
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,7 @@ reports::godstatizv* window()
     if (w) return w;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_annual")), kPatients, kVisits);
     ui::setDialogs(&answers);
-    printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter();
     w = ui::window<reports::godstatizv>();
     w->showWindow();
     w->ctl<QLineEdit>("Text1")->setText("2016");
@@ -71,13 +70,7 @@ BENCHMARK(BM_BackSide)->Name("BackSide/layer")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite ----
 
-sqlite3* openRawDb()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
-    return db;
-}
+using benchpractice::openRawReadOnly;
 sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
@@ -151,7 +144,7 @@ void BM_FrontSideRaw(benchmark::State& state)
     const QDate today = QDate::currentDate();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         std::array<qint64, 4> registered{}, visited{};
         std::array<std::array<double, 4>, 6> cells{};
         sqlite3_stmt* p = prepareRaw(db, "SELECT DatRodj FROM Popis WHERE coalesce(Neprijeporan, 0) <> 0");
@@ -231,7 +224,7 @@ void BM_BackSideRaw(benchmark::State& state)
     window();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         const QSet<qint64> known = knownPatients(db);
         struct V {
             qint64 id, br;

@@ -10,8 +10,11 @@
 #include "platform/schema/schema.h"
 #include "platform/text/collation.h"
 
+#include "reception/visitstore.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace benchpractice {
 
@@ -63,23 +66,79 @@ inline void use(const QString& folder, int patients, int visits)
     synth::generate(o);
 }
 
+// The practice made ready the first time a benchmark asks for it in a run (made,
+// or found in its folder): true that first time, when the caller fills in what it
+// needs and sets up.
+inline bool firstUse(const QString& defaultFolder, int patients, int visits)
+{
+    static bool done = false;
+    if (done) return false;
+    done = true;
+    use(folder(defaultFolder), patients, visits);
+    return true;
+}
+
+// A practice without patients: the folder made current and its tables declared
+// and brought to the current declarations (the benchmark fills what it needs).
+inline void useEmpty(const QString& folder) {
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    app::declareAllTables();
+    schema::ensureAll();
+}
+
+// A practice of that many patients and no visits made anew in a temporary folder
+// for the run and filled once by the benchmark; the connection to its main file
+// stays open for the benchmark.
+template <class Fill>
+db::Database& temporaryPractice(int patients, Fill fill) {
+    static QTemporaryDir dir;
+    static db::Database* d = nullptr;
+    if (d) return *d;
+    QDir::setCurrent(dir.path());
+    app::declareAllTables();
+    synth::Options o;
+    o.patients = patients;
+    o.visits = 0;
+    synth::generate(o);
+    d = new db::Database("Pelko.mdb");
+    fill(*d);
+    return *d;
+}
+
+// The stock of empty visit rows as a new practice has it: one block after the
+// visits, the columns named emptied.
+inline void keepOneBlockOfEmptyRows(int visits, const QString& emptied = QStringLiteral("Prezime = NULL")) {
+    db::Database d("Pelko.mdb");
+    d.exec("DELETE FROM Pelko WHERE Br > ?", {visits + reception::visitRowBlock});
+    d.exec("UPDATE Pelko SET " + emptied + " WHERE Br > ?", {visits});
+}
+
 }  // namespace benchpractice
 
+#include "core/state/sharedstate.h"
 #include "platform/codec.h"
+#include "platform/print/printerhub.h"
+#include "platform/print/recordingprinter.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/window.h"
+#include "prosthetics/certificates.h"
 #include "reception/prijem.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -173,6 +232,33 @@ void twentyOpenings(benchmark::State& state, Open open)
 
 // A key where the window's focus is.
 inline void keyInWindow(QWidget* w, Qt::Key k) { key(w->focusWidget() ? w->focusWidget() : w, k); }
+
+// Two keys pressed in turn where the window's focus is, one an iteration.
+inline void timeKeysInTurn(benchmark::State& state, QWidget* w, Qt::Key first, Qt::Key second)
+{
+    int i = 0;
+    for (auto _ : state) keyInWindow(w, (i++ % 2) ? second : first);
+}
+
+// Times the main window's start: every window destroyed, the shared state reset and
+// whatever else the benchmark puts back first (not timed), then the window made and
+// shown and its events processed.
+template <class Before>
+void timeMainWindowStartUp(benchmark::State& state, Before before)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::destroyAllWindows();
+        core::resetState();
+        before();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto* w = ui::window<reception::prijem>();
+        w->showWindow();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->currentBr());
+    }
+}
 
 // The rows the window's visible grids show on their screens: the output of a step
 // that shows a list's first screen.
@@ -284,6 +370,81 @@ public:
     QString last;
 };
 
+// Input boxes answered from a list, in turn (empty when it runs out); a question
+// that starts with the text of cancelledQuestion gets Cancel, every other OK.
+class ListedAnswers : public AnswerAtOnce {
+public:
+    ui::Answer message(const QString& text, const ui::MessageOptions& o) override {
+        AnswerAtOnce::message(text, o);
+        return !cancelledQuestion.isEmpty() && text.startsWith(cancelledQuestion) ? ui::Answer::Cancel : ui::Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override {
+        return next < inputs.size() ? inputs[next++] : QString();
+    }
+    QStringList inputs;
+    qsizetype next = 0;
+    QString cancelledQuestion;
+};
+
+// Starts nothing; finds the program named, if any.
+class NoLauncher : public ui::Launcher {
+public:
+    explicit NoLauncher(QString program = {}) : program_(std::move(program)) {}
+    bool openDocument(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool openPicture(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&, bool, int* exitCode) override {
+        if (exitCode) *exitCode = 0;
+        return true;
+    }
+    QString findProgram(const QStringList&) override { return program_; }
+
+private:
+    QString program_;
+};
+
+// The clipboard in memory.
+class MemoryClipboard : public ui::Clipboard {
+public:
+    QString text() override { return text_; }
+    void setText(const QString& t) override { text_ = t; }
+
+private:
+    QString text_;
+};
+
+// An empty window under the main window's name, for a window that only asks
+// whether the main window is loaded.
+class StandInMain : public ui::Window {
+public:
+    StandInMain() : ui::Window(QStringLiteral("prijem")) {}
+};
+inline void registerStandInMain() { ui::registerWindow<StandInMain>(QStringLiteral("prijem")); }
+// The same with the visit's diagnosis box, for a window that reads it.
+class StandInMainWithDiagnosis : public ui::Window {
+public:
+    StandInMainWithDiagnosis() : ui::Window(QStringLiteral("prijem")) {
+        ui::make<QLineEdit>(this, QStringLiteral("Text6"));
+    }
+};
+
+// A recording printer installed as the only and the default printer.
+inline std::shared_ptr<print::RecordingPrinter> installRecordingPrinter(
+    const QString& name = QStringLiteral("HP LaserJet")) {
+    auto printer = std::make_shared<print::RecordingPrinter>(name);
+    print::PrinterHub::instance().install({printer}, 0);
+    return printer;
+}
+
+// A read-only raw connection to a practice's file with the Croatian collation;
+// the caller closes it.
+inline sqlite3* openRawReadOnly(const char* file = "Pelko.mdb") {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
+    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
+    return db;
+}
+
 // Raw SQLite on the practice's file: the C API, statements prepared once, the same
 // Croatian collation; the twin of the program's work.
 class Raw {
@@ -334,6 +495,39 @@ private:
     std::map<std::string, sqlite3_stmt*> stmts_;
 };
 
+// The aid certificates 1 to count (their IDs too) of the first thousand patients,
+// eight a day from 2014 on (sixteen times as many a day in the large practice),
+// the table emptied first. Several practices' numbers share the serials, as an
+// old table can hold them (four, or sixty-four in the large practice, so that
+// every serial keeps its four digits); the last is this practice, 302614070.
+inline void fillAidCertificates(db::Database& d, int count) {
+    d.exec("DELETE FROM PotvrdeOPomagalima");
+    db::Statement st(d,
+                     "INSERT INTO PotvrdeOPomagalima (ID, IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, PP1, "
+                     "Dg1, MB, R00) VALUES (?, ?, ?, ?, ?, ?, '52342', '1', 'G', 'K08.1', '123456789', 'AK')");
+    const int practices = 4 * scale();
+    auto code = [practices](int g) {
+        return g == practices - 1 ? QStringLiteral("302614070") : QString::number(111111111 + g * 1000003);
+    };
+    for (int n = 0; n < count; ++n) {
+        const QDate day = QDate(2014, 1, 1).addDays(n / (8 * scale()));
+        run(st, {n + 1, n % 1000 + 1, prosthetics::aidCertificateNumber(code(n % practices), n / practices + 1),
+                 day.year() % 100, day, QStringLiteral("PACIJENT %1").arg(n)});
+    }
+}
+
+// The current patient as the main window hands it on: ANA HORVAT, born
+// 07.05.1980, patient 1234, with that insurance number.
+inline void setCurrentPatient(const QString& mbo)
+{
+    auto& s = core::state();
+    s.patientData[0] = 1234;
+    s.patientData[1] = QStringLiteral("HORVAT");
+    s.patientData[2] = QStringLiteral("ANA");
+    s.patientData[3] = QStringLiteral("07.05.1980");
+    s.patientData[5] = mbo;
+}
+
 // The main window as a benchmark opens its windows from it: loaded and shown the
 // first time on the visit of that row with its patient's data read, the same
 // window after.
@@ -345,6 +539,22 @@ inline reception::prijem* mainWindowOn(int visitRow)
     w->showWindow();
     w->data()->setPosition(visitRow);
     w->ucitpodpac();
+    return w;
+}
+
+// The main window loaded and shown, or the one already loaded.
+inline reception::prijem* shownMainWindow() {
+    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
+    auto* w = ui::window<reception::prijem>();
+    w->showWindow();
+    return w;
+}
+
+// A window opened over the one it is called from.
+template <class T>
+T* openOver(ui::Window* opener) {
+    auto* w = ui::window<T>();
+    ui::openFrom(opener, w);
     return w;
 }
 
@@ -360,6 +570,20 @@ inline void timeActivation(benchmark::State& state, ui::Window* w, ui::Window* o
         ui::openFrom(opener, w);
         QCoreApplication::processEvents();
     }
+}
+
+// Times a register's showing again after it was hidden, its records set on their
+// first row (the showing moves them to the last).
+template <class W>
+void timeShowingOntoLastRow(benchmark::State& state, W* w) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->Data1->setPosition(0);
+        w->hideWindow();
+        state.ResumeTiming();
+        w->showWindow();
+    }
+    state.counters["invoices"] = double(w->Data1->rowCount());
 }
 
 // Names a pair of twins "<op>/layer" and "<op>/raw".

@@ -24,11 +24,7 @@ void folder()
     static bool made = false;
     if (made) return;
     made = true;
-    const QString dir = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_booking"));
-    QDir().mkpath(dir);
-    QDir::setCurrent(dir);
-    app::declareAllTables();
-    schema::ensureAll();
+    benchpractice::useEmpty(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_booking")));
     db::Database pelko("Pelko.mdb");
     if (pelko.scalar("SELECT count(*) FROM Narucivanje").toInt() != kDays) {
         db::Transaction tx(pelko);

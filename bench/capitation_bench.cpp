@@ -21,9 +21,7 @@ const int kRows = benchpractice::sized(100000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_capitation")), 100, 100);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_capitation"), 100, 100)) return;
     db::Database k(core::kovraDatabaseName);
     if (k.scalar("SELECT count(*) FROM HZZO_O_InfoGlavarina").toInt() != kRows) {
         db::Transaction tx(k);
@@ -39,7 +37,6 @@ void ensurePractice()
         }
         tx.commit();
     }
-    ready = true;
 }
 
 void BM_CapitationTimerTick(benchmark::State& state)

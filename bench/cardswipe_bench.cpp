@@ -30,20 +30,14 @@ using AtOnce = benchpractice::AnswerAtOnce;
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_cardswipe")), kPatients, kVisits);
-    db::Database d("Pelko.mdb");
-    d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
-    d.exec("UPDATE Pelko SET Prezime = NULL, Ime = NULL, ID = NULL, DatRodj = NULL, Datum = NULL, Vrijeme = NULL "
-           "WHERE Br > ?",
-           {kVisits});
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_cardswipe"), kPatients, kVisits)) return;
+    benchpractice::keepOneBlockOfEmptyRows(
+        kVisits, QStringLiteral("Prezime = NULL, Ime = NULL, ID = NULL, DatRodj = NULL, Datum = NULL, Vrijeme = NULL"));
     // The insurer is asked only while the companion runs; PELKO_BENCH_NO_COMPANION
     // leaves that request out of the figures.
     QFile heartbeat(core::heartbeatFileName);
     if (qEnvironmentVariableIsSet("PELKO_BENCH_NO_COMPANION")) heartbeat.remove();
     else if (heartbeat.open(QIODevice::WriteOnly)) heartbeat.write("x");
-    ready = true;
 }
 
 // Makes register row id the patient the track names, with its numbers.

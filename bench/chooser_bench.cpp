@@ -34,15 +34,12 @@ using SilentDialogs = benchpractice::AnswerAtOnce;
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_chooser")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_chooser"), kPatients, kVisits)) return;
     // The companion is alive, so that every choice queues its request.
     QFile beat(core::heartbeatFileName);
     if (beat.open(QIODevice::WriteOnly)) beat.write("x");
     static SilentDialogs silent;
     ui::setDialogs(&silent);
-    ready = true;
 }
 
 // The main window on the first free row, every visit after the synthetic ones free.

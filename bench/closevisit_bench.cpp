@@ -29,9 +29,7 @@ benchpractice::AnswerAtOnce answers;
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_close")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_close"), kPatients, kVisits)) return;
     ui::setDialogs(&answers);
     db::Database pelko("Pelko.mdb");
     const qint64 patient = pelko.scalar("SELECT ID FROM Pelko WHERE Br = ?", {kVisit}).toInt();
@@ -51,7 +49,6 @@ void ensurePractice()
     db::Database lista("Lista.mdb");
     if (lista.scalar("SELECT count(*) FROM MKBDijagnoze WHERE MKB = 'K02.1'").toInt() == 0)
         lista.exec("INSERT INTO MKBDijagnoze (MKB, Naziv) VALUES ('K02.1', 'Karijes dentina')");
-    ready = true;
 }
 
 void BM_CloseVisitWithReport(benchmark::State& state)

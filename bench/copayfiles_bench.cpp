@@ -21,50 +21,16 @@ namespace {
 const int kPatients = benchpractice::sized(20000);
 const int kVisits = benchpractice::sized(200000);
 
-// Input boxes get the next answer of the list (then the empty text); questions are
-// answered OK, except the cover-letter question.
-class Answers : public benchpractice::AnswerAtOnce {
-public:
-    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
-    {
-        if (text.startsWith(QStringLiteral("Želite li ispisati popratni dopis"))) return ui::Answer::Cancel;
-        return AnswerAtOnce::message(text, o);
-    }
-    QString input(const QString&, const QString&, const QString&) override
-    {
-        return next < answers.size() ? answers[next++] : QString();
-    }
-    QStringList answers;
-    qsizetype next = 0;
-};
-
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
-    QString findProgram(const QStringList&) override { return {}; }
-};
-
-class MemoryClipboard : public ui::Clipboard {
-public:
-    QString text() override { return text_; }
-    void setText(const QString& t) override { text_ = t; }
-
-private:
-    QString text_;
-};
-
-Answers answers;
-NoLauncher launcher;
-MemoryClipboard clipboard;
+benchpractice::ListedAnswers answers;
+benchpractice::NoLauncher launcher;
+benchpractice::MemoryClipboard clipboard;
 
 insurance::sudjelpac* window()
 {
     static insurance::sudjelpac* w = nullptr;
     if (w) return w;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_copay")), kPatients, kVisits);
+    answers.cancelledQuestion = QStringLiteral("Želite li ispisati popratni dopis");
     ui::setDialogs(&answers);
     ui::setLauncher(&launcher);
     ui::setClipboard(&clipboard);
@@ -82,7 +48,7 @@ void MonthFile_layer(benchmark::State& state)
 {
     auto* w = window();
     for (auto _ : state) {
-        answers.answers = {QStringLiteral("05.2017")};
+        answers.inputs = {QStringLiteral("05.2017")};
         answers.next = 0;
         w->krerek();
     }
@@ -122,7 +88,7 @@ void BM_CorrectedFile500(benchmark::State& state)
     QStringList ids;
     for (int i = 0; i < 500; ++i) ids << QString::number(100000 + i * 37);
     for (auto _ : state) {
-        answers.answers = ids;
+        answers.inputs = ids;
         answers.next = 0;
         w->krfisprs();
     }

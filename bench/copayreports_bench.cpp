@@ -26,18 +26,8 @@ public:
     QString period;
 };
 
-// Starts nothing.
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
-    QString findProgram(const QStringList&) override { return QStringLiteral("lowriter"); }
-};
-
 Answers answers;
-NoLauncher launcher;
+benchpractice::NoLauncher launcher{QStringLiteral("lowriter")};
 
 insurance::sudjelpac* window()
 {

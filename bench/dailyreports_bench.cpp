@@ -25,13 +25,7 @@
 
 namespace {
 
-sqlite3* openRawDb()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, benchpractice::collateHr);
-    return db;
-}
+using benchpractice::openRawReadOnly;
 using benchpractice::prepareRaw;
 
 const int kPatients = benchpractice::sized(20000);
@@ -111,7 +105,7 @@ void OfficialDay_raw(benchmark::State& state)
     qint64 visits = 0;
     for (auto _ : state) {
         visits = 0;
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         sqlite3_stmt* co = prepareRaw(db, "SELECT IDPac, BrojIskDopOs, Iznos, DopOs FROM SudjelovanjePacijenata WHERE "
                                           "Datum >= ? AND Datum < ? ORDER BY ID");
         sqlite3_bind_text(co, 1, from.constData(), -1, SQLITE_STATIC);
@@ -159,7 +153,7 @@ void InformativeDay_raw(benchmark::State& state)
     const QByteArray day = busiestDay().toUtf8();
     qint64 rows = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         sqlite3_stmt* st = prepareRaw(db, "SELECT * FROM Pelko WHERE Datum = ? ORDER BY Br");
         sqlite3_bind_text(st, 1, day.constData(), -1, SQLITE_STATIC);
         benchmark::DoNotOptimize(benchpractice::Raw::drain(st, &rows));

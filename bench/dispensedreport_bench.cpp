@@ -21,38 +21,37 @@ const int kDispensings = benchpractice::sized(30000);
 
 void makePractice()
 {
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (made) return;
-    made = true;
-    QDir::setCurrent(dir.path());
-    app::declareAllTables();
-    synth::Options o;
-    o.patients = 200;
-    o.visits = 0;
-    synth::generate(o);
-    db::Database kovra("kovradb.mdb");
-    db::Database lista("Lista.mdb");
-    const QString n = QString::number(kPrescriptions), m = QString::number(kDispensings);
-    kovra.execScript(QStringLiteral(
-        "BEGIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO ReceptHRV (Id, IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, DatumRodjenjaPacijenta, "
-        "Napomena, SifraDijagnoze, DatumVrijemePropisivanja) SELECT i, 'HR' || printf('%08d', i), 'IME' || (i % 97), "
-        "'PREZIME' || (i % 389), '1980-05-07', 'napomena', 'K02.1', "
-        "date('2023-01-01', '+' || (i % 365) || ' days') || ' 09:00:00' FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-        "INSERT INTO OReceptHRV (Id, IdentifikatorRecepta, VrijemeIzdavanjaLijeka, InformacijaOIzdavanjuLijeka, "
-        "Napomena, SifraLjekarnika, ImeLjekarnika, PrezimeLjekarnika) SELECT i, 'HR' || printf('%08d', i * 3), "
-        "date('2023-01-01', '+' || (i % 365) || ' days') || ' 10:15:00', 'Izdano', 'OK', 'L12', 'MARIJA', 'KOVAČ' "
-        "FROM n;"
-        "INSERT INTO OReceptHRVLijekovi (IdOReceptHRV, SifraLijeka, NazivLijeka, Kolicina, NacinUpotrebe) "
-        "SELECT Id, 'X' || printf('%09d', Id % 6000), 'LIJEK', 1 + Id % 3, '3x1' FROM OReceptHRV;"
-        "COMMIT;").arg(n, m));
-    lista.execScript("DELETE FROM Lista;"
-                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
-                     "INSERT INTO Lista (Zasticeno_ime_lijeka, Sifra_ATK, CijenaPakiranja) "
-                     "SELECT 'LIJEK' || i, 'X' || printf('%09d', i), 10.5 + i % 7 FROM n;");
+    benchpractice::temporaryPractice(200, [](db::Database&) {
+        db::Database kovra("kovradb.mdb");
+        db::Database lista("Lista.mdb");
+        const QString n = QString::number(kPrescriptions), m = QString::number(kDispensings);
+        kovra.execScript(
+            QStringLiteral(
+                "BEGIN;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO ReceptHRV (Id, IdentifikatorRecepta, ImePacijenta, PrezimePacijenta, "
+                "DatumRodjenjaPacijenta, "
+                "Napomena, SifraDijagnoze, DatumVrijemePropisivanja) SELECT i, 'HR' || printf('%08d', i), 'IME' || (i "
+                "% 97), "
+                "'PREZIME' || (i % 389), '1980-05-07', 'napomena', 'K02.1', "
+                "date('2023-01-01', '+' || (i % 365) || ' days') || ' 09:00:00' FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "INSERT INTO OReceptHRV (Id, IdentifikatorRecepta, VrijemeIzdavanjaLijeka, "
+                "InformacijaOIzdavanjuLijeka, "
+                "Napomena, SifraLjekarnika, ImeLjekarnika, PrezimeLjekarnika) SELECT i, 'HR' || printf('%08d', i * 3), "
+                "date('2023-01-01', '+' || (i % 365) || ' days') || ' 10:15:00', 'Izdano', 'OK', 'L12', 'MARIJA', "
+                "'KOVAČ' "
+                "FROM n;"
+                "INSERT INTO OReceptHRVLijekovi (IdOReceptHRV, SifraLijeka, NazivLijeka, Kolicina, NacinUpotrebe) "
+                "SELECT Id, 'X' || printf('%09d', Id % 6000), 'LIJEK', 1 + Id % 3, '3x1' FROM OReceptHRV;"
+                "COMMIT;")
+                .arg(n, m));
+        lista.execScript(
+            "DELETE FROM Lista;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+            "INSERT INTO Lista (Zasticeno_ime_lijeka, Sifra_ATK, CijenaPakiranja) "
+            "SELECT 'LIJEK' || i, 'X' || printf('%09d', i), 10.5 + i % 7 FROM n;");
+    });
 }
 
 void DispensedReportOfAYear_layer(benchmark::State& state)

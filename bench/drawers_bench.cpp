@@ -34,10 +34,9 @@ benchpractice::AnswerAtOnce answers;
 
 void practice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_drawers")), benchpractice::sized(kPatients),
-                       benchpractice::sized(kVisits));
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_drawers"), benchpractice::sized(kPatients),
+                                 benchpractice::sized(kVisits)))
+        return;
     {
         // A practice made before the index of the visits not drawn took the year.
         db::Database pelko(QStringLiteral("Pelko.mdb"));
@@ -53,7 +52,6 @@ void practice()
     pclock::set(QDateTime(QDate(2018, 1, 15), QTime(9, 0)));
     ui::setDialogs(&answers);
     core::loadDtpTable();
-    ready = true;
 }
 
 // Nothing drawn yet: the visits unmarked, the drawers empty.

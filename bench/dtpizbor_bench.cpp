@@ -25,9 +25,7 @@ benchpractice::AnswerAtOnce answers;
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_dtp")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_dtp"), kPatients, kVisits)) return;
     db::Database d("Pelko.mdb");
     // One chart note for every visit, as a practice that keeps its chart has them.
     if (d.scalar("SELECT count(*) FROM Karton").toInt() < kVisits) {
@@ -43,7 +41,6 @@ void ensurePractice()
     d.exec("UPDATE Pelko SET CezihKrajPregleda = 0 WHERE Br BETWEEN ? AND ?", {kVisits / 2 - 10, kVisits / 2 + 10});
     procedures::installDtpPicker();
     ui::setDialogs(&answers);
-    ready = true;
 }
 
 procedures::dtpizbor* picker()

@@ -29,10 +29,7 @@ QString busiestDay, busiestMonth;  // "dd.mm.yy", "mm/gggg"
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_dtpoverviews")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_dtpoverviews"), kPatients, kVisits)) return;
     core::loadDtpTable();
     db::Database pelko("Pelko.mdb");
     busiestDay = pelko.scalar("SELECT Datum FROM Pelko WHERE D00 <> '' GROUP BY Datum ORDER BY count(*) DESC LIMIT 1")
@@ -75,17 +72,7 @@ BENCHMARK(BM_YearCodeTotals)->Name("YearCodeTotals/layer")->Unit(benchmark::kMil
 
 // ---- raw SQLite ----
 
-int collateHr(void*, int na, const void* a, int nb, const void* b)
-{
-    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
-}
-sqlite3* openRawDb()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
-    return db;
-}
+using benchpractice::openRawReadOnly;
 
 const char* slotColumns =
     "D00, D01, D02, D03, D04, D05, D06, D07, D08, D09, D10, D11, D12, D13, D14, D15, Kd00, Kd01, Kd02, Kd03, Kd04, "
@@ -110,7 +97,7 @@ void raw(benchmark::State& state, const std::vector<QByteArray>& days, bool five
 {
     qint64 check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QByteArray("SELECT ") + slotColumns + " FROM Pelko WHERE Datum = ? ORDER BY Br";
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error("sql");

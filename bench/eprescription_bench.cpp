@@ -34,11 +34,7 @@ void ensureData()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_eprescription"));
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    app::declareAllTables();
-    schema::ensureAll();
+    benchpractice::useEmpty(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_eprescription")));
     pclock::set(benchNow);
     db::Database kovradb("kovradb.mdb");
     if (kovradb.scalar("SELECT count(*) FROM ReceptHRV").toInt() != kPrescriptions) {

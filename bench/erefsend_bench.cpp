@@ -24,11 +24,6 @@ namespace {
 
 const int kReferrals = benchpractice::sized(100000);
 
-class MainWindow : public ui::Window {
-public:
-    MainWindow() : ui::Window("prijem") { ui::make<QLineEdit>(this, "Text6"); }
-};
-
 QString mboOf(int i)
 {
     // Nine digits with a valid check digit.
@@ -48,11 +43,7 @@ void ensureData()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_erefsend"));
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    app::declareAllTables();
-    schema::ensureAll();
+    benchpractice::useEmpty(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_erefsend")));
     db::Database kovradb("kovradb.mdb");
     // The referrals a doctor has sent before (at least as many as the benchmark's sends).
     const qint64 have = kovradb.scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt();
@@ -87,13 +78,9 @@ void ensureData()
     lista.exec("INSERT INTO MKBDijagnoze (MKB) VALUES ('K02.1')");
     static benchpractice::AnswerAtOnce silent;
     ui::setDialogs(&silent);
+    benchpractice::setCurrentPatient(mboOf(77));
     auto& s = core::state();
-    s.patientData[0] = 1234;
-    s.patientData[1] = QString("HORVAT");
-    s.patientData[2] = QString("ANA");
-    s.patientData[3] = QString("07.05.1980");
     s.patientData[4] = QString("M");
-    s.patientData[5] = mboOf(77);
     s.anyConnectPresent = true;
     core::setCurrentVisitSource([] { return core::CurrentVisitParts{"17", "15.03.24"}; });
     ready = true;
@@ -116,7 +103,7 @@ void keepOneOfToday()
 void BM_SendReferral(benchmark::State& state)
 {
     ensureData();
-    auto* main = ui::window<MainWindow>();
+    auto* main = ui::window<benchpractice::StandInMainWithDiagnosis>();
     main->showWindow();
     auto* w = ui::window<referrals::skzuputn>();
     ui::openFrom(main, w, 1);

@@ -88,20 +88,6 @@ private:
     std::unordered_set<QObject*> live_;
 };
 
-// Starts nothing: no word processor, browser or viewer opens during a benchmark.
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int* exitCode) override
-    {
-        if (exitCode) *exitCode = 0;
-        return true;
-    }
-    QString findProgram(const QStringList&) override { return {}; }
-};
-
 // Answers as a cautious user: OK where it is the only button, otherwise Cancel or No.
 class CautiousAnswers : public benchpractice::AnswerAtOnce {
 public:
@@ -116,7 +102,7 @@ public:
 };
 
 CautiousAnswers answers;
-NoLauncher noLauncher;
+benchpractice::NoLauncher noLauncher;
 
 // The practice, the computer's settings and the program's windows, made once.
 void preparePractice()

@@ -23,10 +23,7 @@ const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijem")), kPatients, kVisits);
-    ready = true;
+    benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_prijem"), kPatients, kVisits);
 }
 
 // The month of the practice's last visit, so that the query finds that month's rows.

@@ -91,8 +91,7 @@ invoices::GroupInvoiceRun& run()
     r.number = 7;
     r.numberText = QStringLiteral("7/1/1/17");
     r.fileName = kFile;
-    printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter();
     return r;
 }
 

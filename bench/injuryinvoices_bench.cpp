@@ -69,26 +69,17 @@ void fillInvoices()
 
 reception::prijem* mainWindow()
 {
-    static bool ready = false;
-    if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_injury")), kPatients, kVisits);
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_injury"), kPatients, kVisits)) {
         fillInvoices();
         ui::setDialogs(&answers);
         injuryinvoices::installInjuryInvoiceWindows();
         pclock::set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         core::state().practiceData[core::PracticeData::PointValue] = 5.45;
-        ready = true;
     }
     return benchpractice::mainWindowOn(kVisits - 1);
 }
 
-injuryinvoices::ozljnaradu* openRegister()
-{
-    auto* main = mainWindow();
-    auto* w = ui::window<injuryinvoices::ozljnaradu>();
-    ui::openFrom(main, w);
-    return w;
-}
+injuryinvoices::ozljnaradu* openRegister() { return benchpractice::openOver<injuryinvoices::ozljnaradu>(mainWindow()); }
 
 void BM_Activation(benchmark::State& state)
 {
@@ -122,34 +113,37 @@ void BM_AddItem(benchmark::State& state)
 }
 BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// F12 on an invoice of 30 items, one copy on the recording printer: the checks,
-// the insurer record and the printout.
-void BM_Print(benchmark::State& state)
-{
-    auto* w = openRegister();
-    static auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
+// F12 on an invoice of 30 items in the table named (and its items' table), of a
+// patient of its own, one copy on the recording printer.
+template <class W>
+void timePrint(benchmark::State& state, W* w, const QString& table, const QString& surname, const QString& prefix,
+               const QString& diagnosis, const QString& law, const QString& copiesBox) {
+    static auto printer = benchpractice::installRecordingPrinter();
     print::PrinterHub::instance().install({printer}, 0);
     qint64 id = 0;
     {
         db::Database pelko("Pelko.mdb");
         db::Transaction tx(pelko);
-        pelko.exec("INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
-                   "VALUES ('TISKANI', 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')");
+        pelko.exec(
+            "INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
+            "VALUES (?, 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')",
+            {surname});
         const qint64 patient = pelko.lastInsertRowId();
-        pelko.exec("INSERT INTO OZZRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
-                   "DatumNastankaOzljede, ZakonOZO) VALUES (999, 'ZR', ?, '10.03.26', 'TISKANI PACIJENT', 'S52', "
-                   "2027, 0, '1003/26', '2')",
-                   {patient});
+        pelko.exec("INSERT INTO " + table +
+                       " (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
+                       "DatumNastankaOzljede, ZakonOZO) VALUES (999, ?, ?, '10.03.26', ?, ?, 2027, 0, '1003/26', ?)",
+                   {prefix, patient, surname + QStringLiteral(" PACIJENT"), diagnosis, law});
         id = pelko.lastInsertRowId();
         for (int k = 0; k < 30; ++k)
-            pelko.exec("INSERT INTO OZZRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
-                       "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
+            pelko.exec("INSERT INTO " + table +
+                           "2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
+                           "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
                        {id, k % 2 ? QStringLiteral("91101") : QString::number(91200 + k)});
         tx.commit();
     }
     w->Data2()->refresh();
     w->Data2()->findFirst("ID = ?", {id});
-    ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(2)")->setText("1");
+    ui::window<startup::prilagodba>()->ctl<QLineEdit>(copiesBox)->setText("1");
     const int before = printer->documentsEnded();
     for (auto _ : state) {
         w->printInvoice();
@@ -157,45 +151,21 @@ void BM_Print(benchmark::State& state)
     }
     if (printer->documentsEnded() - before != int(state.iterations())) state.SkipWithError("not printed");
 }
+
+// F12 on a work-injury invoice: the checks, the insurer record and the printout.
+void BM_Print(benchmark::State& state) {
+    timePrint(state, openRegister(), QStringLiteral("OZZRacuni"), QStringLiteral("TISKANI"), QStringLiteral("ZR"),
+              QStringLiteral("S52"), QStringLiteral("2"), QStringLiteral("Text1(2)"));
+}
 BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// F12 on a personal accident invoice of 30 items, one copy on the recording
-// printer: the checks, the insurer record filled once, the amount split and the
-// printout.
+// F12 on a personal accident invoice: the checks, the insurer record filled once,
+// the amount split and the printout.
 void BM_PrintPersonal(benchmark::State& state)
 {
-    auto* main = mainWindow();
-    auto* w = ui::window<injuryinvoices::osrac>();
-    ui::openFrom(main, w);
-    static auto printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
-    qint64 id = 0;
-    {
-        db::Database pelko("Pelko.mdb");
-        db::Transaction tx(pelko);
-        pelko.exec("INSERT INTO Popis (Prezime, Ime, BrojOsigOsobe, SifraIspostave, KatOsig, MB, Ulica, Grad) "
-                   "VALUES ('OSOBNI', 'PACIJENT', '12345678901', '041', 'AO', '123456789', 'Ilica 1', 'Zagreb')");
-        const qint64 patient = pelko.lastInsertRowId();
-        pelko.exec("INSERT INTO OsobniRacuni (Broj, Predbroj, IDPac, Datum, Pacijent, Dg, God, NoviSlog, "
-                   "DatumNastankaOzljede, ZakonOZO) VALUES (999, 'OS', ?, '10.03.26', 'OSOBNI PACIJENT', 'S02', "
-                   "2027, 0, '1003/26', '3')",
-                   {patient});
-        id = pelko.lastInsertRowId();
-        for (int k = 0; k < 30; ++k)
-            pelko.exec("INSERT INTO OsobniRacuni2 (IDRac, Datum, Sifra, Cijena, Kol, PLM, Bod) "
-                       "VALUES (?, '2026-03-10', ?, 16.35, 1, 'P', 3)",
-                       {id, k % 2 ? QStringLiteral("91101") : QString::number(91200 + k)});
-        tx.commit();
-    }
-    w->Data2()->refresh();
-    w->Data2()->findFirst("ID = ?", {id});
-    ui::window<startup::prilagodba>()->ctl<QLineEdit>("Text1(0)")->setText("1");
-    const int before = printer->documentsEnded();
-    for (auto _ : state) {
-        w->printInvoice();
-        benchmark::DoNotOptimize(printer->documentsEnded());
-    }
-    if (printer->documentsEnded() - before != int(state.iterations())) state.SkipWithError("not printed");
+    timePrint(state, benchpractice::openOver<injuryinvoices::osrac>(mainWindow()), QStringLiteral("OsobniRacuni"),
+              QStringLiteral("OSOBNI"), QStringLiteral("OS"), QStringLiteral("S02"), QStringLiteral("3"),
+              QStringLiteral("Text1(0)"));
 }
 BENCHMARK(BM_PrintPersonal)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -25,32 +25,8 @@ const int kPatients = benchpractice::sized(20000);
 const int kVisits = benchpractice::sized(200000);
 const int kInvoices = benchpractice::sized(6000);
 
-class Answers : public benchpractice::AnswerAtOnce {
-public:
-    QString input(const QString&, const QString&, const QString&) override
-    {
-        return next < answers.size() ? answers[next++] : QString();
-    }
-    QStringList answers;
-    qsizetype next = 0;
-};
-
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
-    QString findProgram(const QStringList&) override { return {}; }
-};
-
-Answers answers;
-NoLauncher launcher;
-
-class Empty : public ui::Window {
-public:
-    Empty() : ui::Window(QStringLiteral("prijem")) {}
-};
+benchpractice::ListedAnswers answers;
+benchpractice::NoLauncher launcher;
 
 invoices::protskuprac* window()
 {
@@ -64,7 +40,7 @@ invoices::protskuprac* window()
     }
     ui::setDialogs(&answers);
     ui::setLauncher(&launcher);
-    ui::registerWindow<Empty>(QStringLiteral("prijem"));
+    benchpractice::registerStandInMain();
     invoices::installInvoiceWindow();
     w = ui::window<invoices::protskuprac>();
     w->showWindow();
@@ -74,14 +50,7 @@ invoices::protskuprac* window()
 void BM_ActivationOntoLastInvoice(benchmark::State& state)
 {
     auto* w = window();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->Data1->setPosition(0);
-        w->hideWindow();
-        state.ResumeTiming();
-        w->showWindow();
-    }
-    state.counters["invoices"] = double(w->Data1->rowCount());
+    benchpractice::timeShowingOntoLastRow(state, w);
 }
 BENCHMARK(BM_ActivationOntoLastInvoice)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +104,7 @@ void BM_Renumbering(benchmark::State& state)
     w->Data1->moveLast();
     int i = 0;
     for (auto _ : state) {
-        answers.answers = {QString::number(30001 + (i++ % 2)), QStringLiteral("2020")};
+        answers.inputs = {QString::number(30001 + (i++ % 2)), QStringLiteral("2020")};
         answers.next = 0;
         w->prombrac_Click();
     }

@@ -15,19 +15,8 @@
 
 namespace {
 
-QTemporaryDir& practice()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        QDir::setCurrent(dir.path());
-        app::declareAllTables();
-        synth::Options o;
-        o.patients = benchpractice::sized(10000);
-        o.visits = 0;
-        synth::generate(o);
-        db::Database d("Pelko.mdb");
+void practice() {
+    benchpractice::temporaryPractice(benchpractice::sized(10000), [](db::Database& d) {
         db::Transaction tx(d);
         d.exec("UPDATE Popis SET MB = printf('%09d', 100000000 + ID)");
         db::Statement st(d, "INSERT INTO StatusHZZO (IDPac, Datum, Z11, Z21, Z36, Komunikacijska) VALUES (?, ?, 'K', "
@@ -39,8 +28,7 @@ QTemporaryDir& practice()
         }
         tx.commit();
         core::state().practiceData[core::PracticeData::DoctorCode] = "1234567";
-    }
-    return dir;
+    });
 }
 
 void BM_StartUpRunNothingToSend(benchmark::State& state)

@@ -59,14 +59,11 @@ void fillBook()
 
 priv::materijal* book()
 {
-    static bool ready = false;
-    if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_materials")), benchpractice::sized(1000),
-                           benchpractice::sized(1000));
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_materials"), benchpractice::sized(1000),
+                                benchpractice::sized(1000))) {
         fillBook();
         ui::setDialogs(&answers);
         priv::installMaterialWindow();
-        ready = true;
     }
     auto* w = ui::window<priv::materijal>();
     if (!w->isVisible()) w->showWindow();

@@ -23,12 +23,9 @@ const int kVisits = benchpractice::sized(200000);
 
 reception::prijem* mainWindow()
 {
-    static bool ready = false;
-    if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_menus")), kPatients, kVisits);
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_menus"), kPatients, kVisits)) {
         static benchpractice::AnswerAtOnce silent;
         ui::setDialogs(&silent);
-        ready = true;
     }
     if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
     auto* w = ui::window<reception::prijem>();

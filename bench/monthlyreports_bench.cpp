@@ -24,15 +24,7 @@
 
 namespace {
 
-// The raw twin opens the file with the same Croatian collation the tables declare.
-
-sqlite3* openRawDb()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, benchpractice::collateHr);
-    return db;
-}
+using benchpractice::openRawReadOnly;
 
 const int kPatients = benchpractice::sized(20000);
 const int kVisits = benchpractice::sized(200000);
@@ -47,8 +39,7 @@ QString busiestMonth()
     if (!month.isEmpty()) return month;
     benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_reports")), kPatients, kVisits);
     ui::setDialogs(&answers);
-    printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter();
     db::Database d("Pelko.mdb");
     const QString key = d.scalar("SELECT substr(Datum, -5) FROM Pelko WHERE coalesce(Privatni, 0) = 0 AND Datum IS "
                                  "NOT NULL GROUP BY substr(Datum, -5) ORDER BY count(*) DESC LIMIT 1")
@@ -104,7 +95,7 @@ void BM_MonthlyPaperRaw(benchmark::State& state)
     const QByteArray from = first.toString("yyyy-MM-dd").toUtf8(), until = first.addMonths(1).toString("yyyy-MM-dd").toUtf8();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         sqlite3_stmt* co = benchpractice::prepareRaw(db, "SELECT IDPac, substr(Datum, 1, 10) FROM SudjelovanjePacijenata WHERE Datum >= "
                                           "? AND Datum < ? AND Iznos = 10");
         sqlite3_bind_text(co, 1, from.constData(), -1, SQLITE_STATIC);
@@ -153,7 +144,7 @@ void BM_UseByDayRaw(benchmark::State& state)
     const QByteArray key = (month.left(2) + "." + month.right(2)).toUtf8();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         // The month's days from the index on the visit date, then their visits.
         std::string monthDays;
         sqlite3_stmt* d = benchpractice::prepareRaw(db, "SELECT DISTINCT Datum FROM Pelko WHERE substr(Datum, -5) = ?");

@@ -20,31 +20,28 @@ const int kRows = benchpractice::sized(5000);
 
 db::Database& practice()
 {
-    static QTemporaryDir dir;
-    static db::Database* d = nullptr;
-    if (d) return *d;
-    QDir::setCurrent(dir.path());
-    app::declareAllTables();
-    synth::Options o;
-    o.patients = kPatients;
-    o.visits = 0;
-    synth::generate(o);
-    d = new db::Database("Pelko.mdb");
-    db::Transaction tx(*d);
-    const QDate first(2023, 1, 1);
-    const char* const texts[] = {"Izbjeljivanje zuba 11 i 21", "Estetska ljuskica 12", "Keramička krunica 36",
-                                 "Inlay kompozitni 46", "ab", ""};
-    db::Statement ins = d->prepare(QStringLiteral(
-        "INSERT INTO IzvanstandPostupci (IDPac, Datum, Prezime, Ime, DatRodj, MBO, Postupak1, Postupak2, "
-        "Postupak3, Postupak4, Postupak5, Iznos) VALUES (?, ?, ?, ?, '1980-05-07', '123456789', ?, ?, ?, '', '', ?)"));
-    for (int i = 0; i < kRows; ++i) {
-        ins.reset();
-        ins.bindAll({1 + i % kPatients, fmt::isoDate(first.addDays(i % 365)), QString("PREZIME%1").arg(i % kPatients),
-                     QString("IME"), texts[i % 4], texts[(i + 1) % 6], texts[(i + 3) % 6], 50.0 + i % 17});
-        ins.step();
-    }
-    tx.commit();
-    return *d;
+    return benchpractice::temporaryPractice(kPatients, [](db::Database& d) {
+        db::Transaction tx(d);
+        const QDate first(2023, 1, 1);
+        const char* const texts[] = {"Izbjeljivanje zuba 11 i 21",
+                                     "Estetska ljuskica 12",
+                                     "Keramička krunica 36",
+                                     "Inlay kompozitni 46",
+                                     "ab",
+                                     ""};
+        db::Statement ins = d.prepare(QStringLiteral(
+            "INSERT INTO IzvanstandPostupci (IDPac, Datum, Prezime, Ime, DatRodj, MBO, Postupak1, Postupak2, "
+            "Postupak3, Postupak4, Postupak5, Iznos) VALUES (?, ?, ?, ?, '1980-05-07', '123456789', ?, ?, ?, '', '', "
+            "?)"));
+        for (int i = 0; i < kRows; ++i) {
+            ins.reset();
+            ins.bindAll({1 + i % kPatients, fmt::isoDate(first.addDays(i % 365)),
+                         QString("PREZIME%1").arg(i % kPatients), QString("IME"), texts[i % 4], texts[(i + 1) % 6],
+                         texts[(i + 3) % 6], 50.0 + i % 17});
+            ins.step();
+        }
+        tx.commit();
+    });
 }
 
 // The rows of the period as the report reads them.

@@ -35,30 +35,17 @@ public:
     QString input(const QString&, const QString&, const QString&) override { return month; }
     QString month;
 };
-// Starts nothing (the list of patients without an office opens no editor).
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
-    QString findProgram(const QStringList&) override { return QStringLiteral("lowriter"); }
-};
 Answers answers;
-NoLauncher launcher;
+benchpractice::NoLauncher launcher{QStringLiteral("lowriter")};
 std::shared_ptr<print::RecordingPrinter> printer;
 QString busiestKey;  // "mm.yy"
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_oldcatalogues")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_oldcatalogues"), kPatients, kVisits)) return;
     ui::setDialogs(&answers);
     ui::setLauncher(&launcher);
-    printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter();
     db::Database pelko("Pelko.mdb");
     busiestKey = pelko
                      .scalar("SELECT substr(Datum, -5) FROM Pelko WHERE K0P GLOB '[0-9][0-9][0-9][0-9][0-9]' "
@@ -89,17 +76,7 @@ BENCHMARK(BM_BranchReport)->Name("BranchReport/layer")->Unit(benchmark::kMillise
 
 // ---- raw SQLite ----
 
-int collateHr(void*, int na, const void* a, int nb, const void* b)
-{
-    return collation::compareUtf8(static_cast<const char*>(a), size_t(na), static_cast<const char*>(b), size_t(nb));
-}
-sqlite3* openRawDb()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2("Pelko.mdb", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db, "HR", SQLITE_UTF8, nullptr, collateHr);
-    return db;
-}
+using benchpractice::openRawReadOnly;
 // The month's days "00.mm.yy" to "99.mm.yy", bound from the first parameter on.
 const char* const monthDays = "Datum IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
     "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, "
@@ -151,7 +128,7 @@ void BM_ProcedureReportRaw(benchmark::State& state)
     setUp();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         const auto codes = rawCatalogue(db);
         std::vector<std::array<double, 34>> days(size_t(codes.size()));
         std::array<std::array<double, 6>, 33> totals{};
@@ -202,7 +179,7 @@ void BM_BranchReportRaw(benchmark::State& state)
     setUp();
     double check = 0;
     for (auto _ : state) {
-        sqlite3* db = openRawDb();
+        sqlite3* db = openRawReadOnly();
         const auto codes = rawCatalogue(db);
         QHash<QByteArray, double> offices;
         QHash<QByteArray, std::pair<qint64, double>> categories;

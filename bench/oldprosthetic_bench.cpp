@@ -33,11 +33,6 @@ constexpr int kItems = 5;
 
 benchpractice::AnswerAtOnce answers;
 
-class Empty : public ui::Window {
-public:
-    Empty() : ui::Window(QStringLiteral("prijem")) {}
-};
-
 void fill(db::Database& pelko)
 {
     pelko.exec(QStringLiteral("DELETE FROM ProtRacuni2"));
@@ -94,7 +89,7 @@ oldprosthetic::protrac* window()
             fill(pelko);
     }
     ui::setDialogs(&answers);
-    ui::registerWindow<Empty>(QStringLiteral("prijem"));
+    benchpractice::registerStandInMain();
     oldprosthetic::installOldProstheticWindow();
     w = ui::window<oldprosthetic::protrac>();
     w->showWindow();
@@ -104,14 +99,7 @@ oldprosthetic::protrac* window()
 void BM_ActivationOntoLastInvoice(benchmark::State& state)
 {
     auto* w = window();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->Data1->setPosition(0);
-        w->hideWindow();
-        state.ResumeTiming();
-        w->showWindow();
-    }
-    state.counters["invoices"] = double(w->Data1->rowCount());
+    benchpractice::timeShowingOntoLastRow(state, w);
     state.counters["items"] = double(w->Data3->rowCount());
 }
 BENCHMARK(BM_ActivationOntoLastInvoice)->Unit(benchmark::kMillisecond);

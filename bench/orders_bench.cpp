@@ -40,11 +40,6 @@ constexpr qint64 kPatient = 4321;
 benchpractice::AnswerAtOnce answers;
 std::shared_ptr<print::RecordingPrinter> printer;
 
-class Empty : public ui::Window {
-public:
-    Empty() : ui::Window(QStringLiteral("prijem")) {}
-};
-
 // The orders of the register's patients in turn, dated over 2013 to 2017.
 void fillOrders(db::Database& pelko)
 {
@@ -87,25 +82,21 @@ void fillOrders(db::Database& pelko)
 
 void practice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_orders")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_orders"), kPatients, kVisits)) return;
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));
         fillOrders(pelko);
     }
     pclock::set(QDateTime(QDate(2017, 12, 14), QTime(9, 0)));
     ui::setDialogs(&answers);
-    ui::registerWindow<Empty>(QStringLiteral("prijem"));
+    benchpractice::registerStandInMain();
     documents::installDocumentWindows();
     auto& pr = core::state().practiceData;
     pr[core::PracticeData::OfficeCode] = QString("041");
     pr[core::PracticeData::PracticeCode] = QString("123456789");
     pr[core::PracticeData::DoctorCode] = QString("1234567");
     pr[core::PracticeData::Place] = QString("Zagreb");
-    printer = std::make_shared<print::RecordingPrinter>("HP LaserJet");
-    print::PrinterHub::instance().install({printer}, 0);
-    ready = true;
+    printer = benchpractice::installRecordingPrinter();
 }
 
 template <class W>

@@ -41,33 +41,8 @@ const int kExportInvoices = benchpractice::sized(5000);
 const QStringList kCodes = {"DM001", "DM002", "DM010", "DM030", "DM040", "DM050", "DM001", "DM002",
                             "DM010", "DM030", "DM040", "DM050", "DM001", "DM002", "DM010", "DM030"};
 
-class NoLauncher : public ui::Launcher {
-public:
-    bool openDocument(const QString&) override { return true; }
-    bool openUrl(const QString&) override { return true; }
-    bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int*) override { return true; }
-    QString findProgram(const QStringList&) override { return {}; }
-};
-
-// Input boxes answered from a list; every message box gets OK, except the letter's
-// question, which gets Cancel.
-class Answers : public benchpractice::AnswerAtOnce {
-public:
-    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
-    {
-        benchpractice::AnswerAtOnce::message(text, o);
-        return text.startsWith(QStringLiteral("Želite li ispisati")) ? ui::Answer::Cancel : ui::Answer::Ok;
-    }
-    QString input(const QString&, const QString&, const QString&) override
-    {
-        return next < inputs.size() ? inputs[next++] : QString();
-    }
-    QStringList inputs;
-    qsizetype next = 0;
-};
-Answers answers;
-NoLauncher launcher;
+benchpractice::ListedAnswers answers;
+benchpractice::NoLauncher launcher;
 std::shared_ptr<print::RecordingPrinter> printer;
 
 // The main window's current visit: a convention patient with 16 procedure slots.
@@ -96,10 +71,10 @@ invoices::protskuprac* window()
         if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God < 2020")).toInt() != kInvoices)
             synth::fillInvoices(pelko, kInvoices, 5, QDate(2013, 4, 1), QDate(2017, 12, 29), 1);
     }
+    answers.cancelledQuestion = QStringLiteral("Želite li ispisati");
     ui::setDialogs(&answers);
     ui::setLauncher(&launcher);
-    printer = std::make_shared<print::RecordingPrinter>();
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter(QStringLiteral("Probni pisač"));
     ui::registerWindow<Visit>(QStringLiteral("prijem"));
     ui::windowByName(QStringLiteral("prijem"));
     core::PatientData& p = core::state().patientData;

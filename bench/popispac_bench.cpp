@@ -24,24 +24,18 @@ const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_popispac")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_popispac"), kPatients, kVisits)) return;
     db::Database d("Pelko.mdb");
     // Made once: the flags and the shared numbers stay in the practice's file.
     const bool made = d.scalar("SELECT count(*) FROM Popis WHERE Neprijeporan <> CASE WHEN ID % 10 = 0 THEN 0 ELSE -1 END"
                                " OR Izbrisan <> (ID % 201 = 7) * -1 OR Umro <> (ID % 97 = 3) * -1").toInt() == 0 &&
                       d.scalar("SELECT count(*) FROM Popis a JOIN Popis b ON b.ID = a.ID - 1"
                                " WHERE a.ID % 1000 = 1 AND a.MB IS NOT b.MB").toInt() == 0;
-    if (made) {
-        ready = true;
-        return;
-    }
+    if (made) return;
     d.exec("UPDATE Popis SET Neprijeporan = CASE WHEN ID % 10 = 0 THEN 0 ELSE -1 END, Privatni = (ID % 50 = 5) * -1,"
            " Umro = (ID % 97 = 3) * -1, Izbrisan = (ID % 201 = 7) * -1");
     d.exec("UPDATE Popis SET MB = (SELECT MB FROM Popis p WHERE p.ID = Popis.ID - 1) WHERE ID % 1000 = 1");
     d.exec("UPDATE Popis SET OIB = (SELECT OIB FROM Popis p WHERE p.ID = Popis.ID - 2) WHERE ID % 700 = 3");
-    ready = true;
 }
 
 patients::popispac* listWindow()

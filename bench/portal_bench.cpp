@@ -23,9 +23,7 @@ const int kQueueRows = benchpractice::sized(200000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_portal")), 100, 100);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_portal"), 100, 100)) return;
     db::Database k(core::kovraDatabaseName);
     const qint64 have = k.scalar("SELECT count(*) FROM PorukeZaSlanje").toInt();
     if (have < kQueueRows || have > kQueueRows + 1000000) {
@@ -46,7 +44,6 @@ void ensurePractice()
         }
         tx.commit();
     }
-    ready = true;
 }
 
 void BM_PortalUploadRequest(benchmark::State& state)

@@ -25,9 +25,7 @@ const int kReferrals = benchpractice::sized(30000);
 
 void prepare()
 {
-    static bool done = false;
-    if (done) return;
-    benchpractice::use(benchpractice::folder("/tmp/pelko-bench-potrpup"), kPatients, 0);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko-bench-potrpup"), kPatients, 0)) return;
     db::Database pelko("Pelko.mdb");
     if (pelko.scalar("SELECT count(*) FROM RpPotrosnja").toInt() != kConsumption) {
         db::Database lista("Lista.mdb");
@@ -43,7 +41,6 @@ void prepare()
                                   .scalar("SELECT SifPac FROM Uputnice WHERE SifPac IN (SELECT Sfp FROM RpPotrosnja "
                                           "WHERE Pakiranje <> 99999) GROUP BY SifPac ORDER BY count(*) DESC, SifPac LIMIT 1")
                                   .toString();
-    done = true;
 }
 
 void OverviewView_layer(benchmark::State& state)

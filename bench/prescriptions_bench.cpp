@@ -30,9 +30,7 @@ const int kIcd = benchpractice::sized(15000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prescriptions")), 50, 100);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_prescriptions"), 50, 100)) return;
     db::Database pelko("Pelko.mdb");
     db::Database lista("Lista.mdb");
     if (pelko.scalar("SELECT count(*) FROM Recepti").toInt() != kDrugs ||
@@ -41,7 +39,6 @@ void ensurePractice()
     static benchpractice::AnswerAtOnce silent;
     ui::setDialogs(&silent);
     prescriptions::installPrescriptionWindows();
-    ready = true;
 }
 
 prescriptions::recept* recept()

@@ -29,41 +29,20 @@ const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijem")), kPatients, kVisits);
-    // The stock of empty rows as a new practice has it: one block after the visits.
-    db::Database d("Pelko.mdb");
-    d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
-    d.exec("UPDATE Pelko SET Prezime = NULL WHERE Br > ?", {kVisits});
-    ready = true;
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_prijem"), kPatients, kVisits))
+        benchpractice::keepOneBlockOfEmptyRows(kVisits);
 }
 
 reception::prijem* mainWindow()
 {
     ensurePractice();
-    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
-    auto* w = ui::window<reception::prijem>();
-    w->showWindow();
-    return w;
+    return benchpractice::shownMainWindow();
 }
-
-void key(reception::prijem* w, Qt::Key k) { benchpractice::keyInWindow(w, k); }
 
 void BM_WindowStartUp(benchmark::State& state)
 {
     ensurePractice();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ui::destroyAllWindows();
-        core::resetState();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        auto* w = ui::window<reception::prijem>();
-        w->showWindow();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w->currentBr());
-    }
+    benchpractice::timeMainWindowStartUp(state, [] {});
 }
 BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -84,8 +63,7 @@ void BM_PgUpPgDn(benchmark::State& state)
 {
     auto* w = mainWindow();
     w->data()->setPosition(kVisits / 2);
-    int i = 0;
-    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp);
+    benchpractice::timeKeysInTurn(state, w, Qt::Key_PageUp, Qt::Key_PageDown);
 }
 BENCHMARK(BM_PgUpPgDn)->Unit(benchmark::kMillisecond);
 
@@ -93,8 +71,7 @@ void BM_F7F8(benchmark::State& state)
 {
     auto* w = mainWindow();
     w->data()->setPosition(kVisits / 2);
-    int i = 0;
-    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_F8 : Qt::Key_F7);
+    benchpractice::timeKeysInTurn(state, w, Qt::Key_F7, Qt::Key_F8);
 }
 BENCHMARK(BM_F7F8)->Unit(benchmark::kMillisecond);
 

@@ -35,12 +35,9 @@ QString drugCode(int i) { return QStringLiteral("B%1").arg(i, 9, 10, QLatin1Char
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_prijemstart")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_prijemstart"), kPatients, kVisits)) return;
+    benchpractice::keepOneBlockOfEmptyRows(kVisits);
     db::Database d("Pelko.mdb");
-    d.exec("DELETE FROM Pelko WHERE Br > ?", {kVisits + reception::visitRowBlock});
-    d.exec("UPDATE Pelko SET Prezime = NULL WHERE Br > ?", {kVisits});
     if (d.scalar("SELECT count(*) FROM Recepti").toInt() != kDrugs) {
         db::Transaction tx(d);
         d.exec("DELETE FROM Recepti");
@@ -49,7 +46,6 @@ void ensurePractice()
         tx.commit();
     }
     reception::ensureVisitLinkTemplate();
-    ready = true;
 }
 
 void writeShortages(int lines)
@@ -77,19 +73,10 @@ void startUp(benchmark::State& state, bool duties)
     paths::testing::setMainComputer(true);
     reception::dentalStatusQueueing() = [] {};
     pclock::set(QDateTime(dutiesDay(), QTime(8, 0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ui::destroyAllWindows();
-        core::resetState();
+    benchpractice::timeMainWindowStartUp(state, [] {
         QFile::remove("upgstatus2.pel");
         writeShortages(20);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        auto* w = ui::window<reception::prijem>();
-        w->showWindow();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w->currentBr());
-    }
+    });
     if (duties && (QFile::exists("Defektura.txt") || !QFile::exists("upgstatus2.pel")))
         state.SkipWithError("a duty was left out");
     state.counters["messages"] = double(answers.shown) / double(state.iterations());

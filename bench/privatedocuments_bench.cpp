@@ -68,25 +68,16 @@ void fillInvoices()
 
 reception::prijem* mainWindow()
 {
-    static bool ready = false;
-    if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_private")), kPatients, kVisits);
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_private"), kPatients, kVisits)) {
         fillInvoices();
         ui::setDialogs(&answers);
         priv::installPrivateWindows();
         pclock::set(QDateTime(QDate(2018, 12, 20), QTime(9, 0)));
-        ready = true;
     }
     return benchpractice::mainWindowOn(kVisits - 1);
 }
 
-priv::privrac* openRegister()
-{
-    auto* main = mainWindow();
-    auto* w = ui::window<priv::privrac>();
-    ui::openFrom(main, w);
-    return w;
-}
+priv::privrac* openRegister() { return benchpractice::openOver<priv::privrac>(mainWindow()); }
 
 void BM_Activation(benchmark::State& state)
 {

@@ -67,8 +67,7 @@ db::Database& practice()
                         {id, i % 11});
     }
     twentyItems = pelko->scalar(QStringLiteral("SELECT ID FROM ProtSkupRacuni WHERE Broj = 999999")).toInt();
-    printer = std::make_shared<print::RecordingPrinter>(QStringLiteral("HP LaserJet"));
-    print::PrinterHub::instance().install({printer}, 0);
+    printer = benchpractice::installRecordingPrinter();
     return *pelko;
 }
 

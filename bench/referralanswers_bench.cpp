@@ -37,22 +37,13 @@ const int kFiles = benchpractice::sized(5000);
 const int kPatients = benchpractice::sized(20000);
 const QString patientMbo = QStringLiteral("123456782");
 
-class MainWindow : public ui::Window {
-public:
-    MainWindow() : ui::Window("prijem") { ui::make<QLineEdit>(this, "Text6"); }
-};
-
 QString mboOf(int i) { return QString::number(100000000 + i % kPatients); }
 
 void ensureData()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_erefans"));
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    app::declareAllTables();
-    schema::ensureAll();
+    benchpractice::useEmpty(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_erefans")));
     const QDate today = QDate::currentDate();
     db::Database kovradb("kovradb.mdb");
     if (kovradb.scalar("SELECT count(*) FROM SKZZIBOLUputnica2").toInt() != kReferrals ||
@@ -103,7 +94,7 @@ void ensureData()
         }
         tx.commit();
     }
-    QDir files(QDir(folder).filePath("SKZZnal"));
+    QDir files(QStringLiteral("SKZZnal"));
     if (files.entryList(QDir::Files).size() < kFiles) {
         files.mkpath(".");
         for (int i = 0; i < kFiles; ++i) {
@@ -113,12 +104,7 @@ void ensureData()
     }
     static benchpractice::AnswerAtOnce silent;
     ui::setDialogs(&silent);
-    auto& s = core::state();
-    s.patientData[0] = 1234;
-    s.patientData[1] = QString("HORVAT");
-    s.patientData[2] = QString("ANA");
-    s.patientData[3] = QString("07.05.1980");
-    s.patientData[5] = patientMbo;
+    benchpractice::setCurrentPatient(patientMbo);
     referrals::installReferralWindows();
     ready = true;
 }
@@ -126,7 +112,7 @@ void ensureData()
 void RefreshSentReferrals_layer(benchmark::State& state)
 {
     ensureData();
-    auto* main = ui::window<MainWindow>();
+    auto* main = ui::window<benchpractice::StandInMainWithDiagnosis>();
     main->showWindow();
     auto* w = ui::window<referrals::skzuputn>();
     ui::openFrom(main, w, 1);

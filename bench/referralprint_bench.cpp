@@ -31,9 +31,7 @@ const int kInstitutions = benchpractice::sized(20000);
 
 void ensureData()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_refprint")), 2000, 20000);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_refprint"), 2000, 20000)) return;
     db::Database pelko("Pelko.mdb");
     if (pelko.scalar("SELECT count(*) FROM Uputnice WHERE Datum >= '2024-01-01'").toInt() != kLogRows)
         synth::fillReferralLog(pelko, kLogRows, QDate(2024, 1, 1), QDate(2024, 12, 31), 1);
@@ -83,7 +81,6 @@ void ensureData()
         }
         tx.commit();
     }
-    ready = true;
 }
 
 void IssuedReferralAnalysis_layer(benchmark::State& state)

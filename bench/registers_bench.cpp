@@ -18,29 +18,21 @@ const int kEntries = benchpractice::sized(10000);
 
 db::Database& practice()
 {
-    static QTemporaryDir dir;
-    static db::Database* d = nullptr;
-    if (d) return *d;
-    QDir::setCurrent(dir.path());
-    app::declareAllTables();
-    synth::Options o;
-    o.patients = kPatients;
-    o.visits = 0;
-    synth::generate(o);
-    d = new db::Database("Pelko.mdb");
-    db::Transaction tx(*d);
-    for (int r = 1; r <= 20; ++r) d->exec("INSERT INTO Evidencije (Naziv) VALUES (?)", {QString("Evidencija %1").arg(r)});
-    const QDate first(2022, 1, 1);
-    db::Statement ins = d->prepare(
-        QStringLiteral("INSERT INTO Evid (Sfp, Datum, IDEvid, Napomena, Oznaka) VALUES (?, ?, ?, ?, 0)"));
-    for (int i = 0; i < kEntries; ++i) {
-        ins.reset();
-        ins.bindAll({1 + int((qint64(i) * 7919) % kPatients), fmt::isoDate(first.addDays((i * 37) % 1095)), 1 + i % 20,
-                     i % 3 ? QString() : QString("napomena %1").arg(i)});
-        ins.step();
-    }
-    tx.commit();
-    return *d;
+    return benchpractice::temporaryPractice(kPatients, [](db::Database& d) {
+        db::Transaction tx(d);
+        for (int r = 1; r <= 20; ++r)
+            d.exec("INSERT INTO Evidencije (Naziv) VALUES (?)", {QString("Evidencija %1").arg(r)});
+        const QDate first(2022, 1, 1);
+        db::Statement ins =
+            d.prepare(QStringLiteral("INSERT INTO Evid (Sfp, Datum, IDEvid, Napomena, Oznaka) VALUES (?, ?, ?, ?, 0)"));
+        for (int i = 0; i < kEntries; ++i) {
+            ins.reset();
+            ins.bindAll({1 + int((qint64(i) * 7919) % kPatients), fmt::isoDate(first.addDays((i * 37) % 1095)),
+                         1 + i % 20, i % 3 ? QString() : QString("napomena %1").arg(i)});
+            ins.step();
+        }
+        tx.commit();
+    });
 }
 
 void RegistersReportOfAYear_layer(benchmark::State& state)

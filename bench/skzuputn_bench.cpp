@@ -20,20 +20,11 @@ namespace {
 const int kActivities = benchpractice::sized(3000);
 const int kInstitutions = benchpractice::sized(20000);
 
-class MainWindow : public ui::Window {
-public:
-    MainWindow() : ui::Window("prijem") { ui::make<QLineEdit>(this, "Text6"); }
-};
-
 void ensureLists()
 {
     static bool ready = false;
     if (ready) return;
-    const QString folder = benchpractice::folder(QStringLiteral("/tmp/pelko_bench_skzuputn"));
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    app::declareAllTables();
-    schema::ensureAll();
+    benchpractice::useEmpty(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_skzuputn")));
     db::Database pelko("Pelko.mdb");
     if (pelko.scalar("SELECT count(*) FROM Djelatnosti").toInt() != kActivities) {
         db::Transaction tx(pelko);
@@ -68,14 +59,14 @@ void ensureLists()
     p[1] = QString("HORVAT");
     p[2] = QString("ANA");
     p[3] = QString("1980-05-07");
-    ui::window<MainWindow>()->ctl<QLineEdit>("Text6")->setText("K02.1");
+    ui::window<benchpractice::StandInMainWithDiagnosis>()->ctl<QLineEdit>("Text6")->setText("K02.1");
     ready = true;
 }
 
 referrals::skzuputn* openWindow()
 {
     ensureLists();
-    auto* main = ui::window<MainWindow>();
+    auto* main = ui::window<benchpractice::StandInMainWithDiagnosis>();
     main->showWindow();
     auto* w = ui::window<referrals::skzuputn>();
     ui::openFrom(main, w, 1);
@@ -85,7 +76,7 @@ referrals::skzuputn* openWindow()
 void BM_Activation(benchmark::State& state)
 {
     auto* w = openWindow();
-    auto* main = ui::window<MainWindow>();
+    auto* main = ui::window<benchpractice::StandInMainWithDiagnosis>();
     for (auto _ : state) {
         state.PauseTiming();
         w->hideWindow();

@@ -33,9 +33,7 @@ const int kVisits = benchpractice::sized(200000);
 
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_start")), kPatients, kVisits);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_start"), kPatients, kVisits)) return;
     // A practice made at the current schema has no dated upgrade due.
     if (!QFile::exists(QStringLiteral("upg300817.pel")))
         startup::recordUpgradesDone();
@@ -45,7 +43,6 @@ void ensurePractice()
     startup::testing::setVpnClientPaths({QStringLiteral("/nonexistent/vpnui")});
     startup::start::setFolderPreparation(&app::openProgramFolder);
     ui::registerWindow<reception::prijem>(QStringLiteral("prijem"));
-    ready = true;
 }
 
 void BM_StartToPasswordBox(benchmark::State& state)

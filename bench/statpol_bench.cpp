@@ -19,16 +19,9 @@ namespace {
 
 const int kRows = benchpractice::sized(100000);
 
-class Main : public ui::Window {
-public:
-    Main() : ui::Window("prijem") {}
-};
-
 void ensurePractice()
 {
-    static bool ready = false;
-    if (ready) return;
-    benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_statpol")), 100, 100);
+    if (!benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_statpol"), 100, 100)) return;
     db::Database k(core::kovraDatabaseName);
     if (k.scalar("SELECT count(*) FROM PrimljenePoruke").toInt() < kRows) {
         db::Transaction tx(k);
@@ -82,13 +75,12 @@ void ensurePractice()
     k.exec("INSERT INTO UpitOStatusuPolice (Id, MBOsiguraneOsobe, PeriodOd, PeriodDo) VALUES (?, ?, ?, ?)",
            {policy, "123456789", db::Value(pclock::today()), db::Value(pclock::today())});
     k.exec("INSERT INTO InfoOPacijentu (Id, MBOsiguraneOsobe) VALUES (?, ?)", {info, "123456789"});
-    ready = true;
 }
 
 insurance::statpol* window(const QString& mbo)
 {
     ensurePractice();
-    auto* main = ui::window<Main>();
+    auto* main = ui::window<benchpractice::StandInMain>();
     auto* w = ui::window<insurance::statpol>();
     if (w->isVisible()) w->leave();
     w->handOver(mbo, "HORVAT", "IVAN", "04.05.1980");
@@ -103,7 +95,7 @@ void BM_Activation(benchmark::State& state)
         state.PauseTiming();
         w->leave();
         state.ResumeTiming();
-        ui::openFrom(ui::window<Main>(), w);
+        ui::openFrom(ui::window<benchpractice::StandInMain>(), w);
     }
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond);

@@ -28,23 +28,14 @@ benchpractice::AnswerAtOnce answers;
 
 reception::prijem* mainWindow()
 {
-    static bool ready = false;
-    if (!ready) {
-        benchpractice::use(benchpractice::folder(QStringLiteral("/tmp/pelko_bench_copay")), kPatients, kVisits);
+    if (benchpractice::firstUse(QStringLiteral("/tmp/pelko_bench_copay"), kPatients, kVisits)) {
         ui::setDialogs(&answers);
         insurance::installCoPaymentWindow();
-        ready = true;
     }
     return benchpractice::mainWindowOn(kVisits - 1);
 }
 
-insurance::sudjelpac* openCoPayment()
-{
-    auto* main = mainWindow();
-    auto* w = ui::window<insurance::sudjelpac>();
-    ui::openFrom(main, w);
-    return w;
-}
+insurance::sudjelpac* openCoPayment() { return benchpractice::openOver<insurance::sudjelpac>(mainWindow()); }
 
 void BM_FirstShow(benchmark::State& state)
 {

@@ -130,13 +130,8 @@ private:
 reception::prijem* mainWindow()
 {
     ensurePractice();
-    if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
-    auto* w = ui::window<reception::prijem>();
-    w->showWindow();
-    return w;
+    return benchpractice::shownMainWindow();
 }
-
-void key(reception::prijem* w, Qt::Key k) { benchpractice::keyInWindow(w, k); }
 
 // ---- open the visit table and move to the last row ----
 
@@ -189,17 +184,7 @@ void StartUpSql_raw(benchmark::State& state)
 void WindowStartUp_layer(benchmark::State& state)
 {
     ensurePractice();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ui::destroyAllWindows();
-        core::resetState();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        auto* w = ui::window<reception::prijem>();
-        w->showWindow();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w->currentBr());
-    }
+    benchpractice::timeMainWindowStartUp(state, [] {});
 }
 
 int traceStmt(unsigned, void*, void* p, void*)
@@ -223,8 +208,7 @@ void PgUpPgDn_layer(benchmark::State& state)
 {
     auto* w = tracedWindow();
     w->data()->setBookmark(visits() / 2);
-    int i = 0;
-    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp);
+    benchpractice::timeKeysInTurn(state, w, Qt::Key_PageUp, Qt::Key_PageDown);
 }
 void PgUpPgDn_raw(benchmark::State& state)
 {
@@ -246,8 +230,7 @@ void F7F8_layer(benchmark::State& state)
 {
     auto* w = tracedWindow();
     w->data()->setBookmark(visits() / 2);
-    int i = 0;
-    for (auto _ : state) key(w, (i++ % 2) ? Qt::Key_F8 : Qt::Key_F7);
+    benchpractice::timeKeysInTurn(state, w, Qt::Key_F7, Qt::Key_F8);
 }
 void F7F8_raw(benchmark::State& state)
 {
