@@ -14,7 +14,7 @@ TEST(InjuryInvoiceTwoWorkstations, EveryNumberIsDistinct)
     testsupport::ProgramFolder folder;
     constexpr int perWorkstation = 100;
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_INJURYWORKER), folder.path(), {"A", "B"}, perWorkstation);
+        testsupport::runWorkstations(QStringLiteral("injuryinvoices"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     ASSERT_EQ(run.printed.size(), 2 * perWorkstation);
 

@@ -24,7 +24,7 @@ TEST(CoPaymentTwoWorkstations, BothStoreEveryEntry)
         tx.commit();
     }
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_COPAYWORKER), folder.path(), {"A", "B"}, perWorkstation);
+        testsupport::runWorkstations(QStringLiteral("copayments"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     const QHash<QString, QString>& reported = run.printed;  // "<tag>-<i>" to the ID the workstation saw
     ASSERT_EQ(reported.size(), 2 * perWorkstation);
@@ -82,8 +82,8 @@ TEST(CoPaymentTwoWorkstations, EachShowsItsOwnPolicy)
                                             {.pollMs = 20, .heartbeatMs = 0});
     ASSERT_TRUE(companion.isReady());
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_COPAYWORKER), folder.path(), {"A", "B"}, rounds,
-                                     {{"policy", "1"}, {"policy", "2"}}, [&companion] { companion.lines(); });
+        testsupport::runWorkstations(QStringLiteral("copaypolicies"), folder.path(), {"A", "B"}, rounds, {{"1"}, {"2"}},
+                                     [&companion] { companion.lines(); });
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     const QStringList expected{"Broj police: P-11111111119", "Broj police: P-22222222228"};
     for (int k = 0; k < 2; ++k)

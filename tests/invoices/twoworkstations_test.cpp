@@ -15,7 +15,7 @@ TEST(InvoiceNumberingTwoWorkstations, EveryInvoiceGetsANumberOfItsOwn)
     testsupport::ProgramFolder folder;
     constexpr int perWorkstation = 200;
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_INVOICEWORKER), folder.path(), {"A", "B"}, perWorkstation);
+        testsupport::runWorkstations(QStringLiteral("invoices"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     ASSERT_EQ(run.printed.size(), 2 * perWorkstation);
     QSet<int> numbers;
@@ -54,7 +54,7 @@ TEST(DrawersTwoWorkstations, EveryVisitIsDrawnExactlyOnce)
         tx.commit();
     }
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_DRAWERWORKER), folder.path(), {"A", "B"}, 3);
+        testsupport::runWorkstations(QStringLiteral("drawers"), folder.path(), {"A", "B"}, 3);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     db::Database pelko("Pelko.mdb");
     EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice").toInt(), 2 * visits);
@@ -82,8 +82,8 @@ TEST(GroupInvoiceTwoWorkstations, InvoicesOfDifferentMarksGetDifferentNumbers)
                        {patient, QDate(2017, 2, 1).addDays(i % 28)});
     }
     constexpr int perWorkstation = 12;
-    const testsupport::WorkstationRun run = testsupport::runWorkstations(
-        QStringLiteral(PELKO_DRAWERWORKER), folder.path(), {"A", "B"}, perWorkstation, {{"invoice"}, {"invoice"}});
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral("groupinvoices"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     QSet<int> numbers;
     for (const QString& n : run.printed)

@@ -13,8 +13,8 @@ TEST(OldInvoiceNumberingTwoWorkstations, EveryInvoiceGetsANumberOfItsOwn)
 {
     testsupport::ProgramFolder folder;
     constexpr int perWorkstation = 100;
-    const testsupport::WorkstationRun run = testsupport::runWorkstations(QStringLiteral(PELKO_OLDINVOICEWORKER),
-                                                                         folder.path(), {"A", "B"}, perWorkstation);
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral("oldinvoices"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     ASSERT_EQ(run.printed.size(), 2 * perWorkstation);
     QSet<int> numbers;

@@ -22,7 +22,7 @@ TEST(TwoWorkstations, EveryVisitLandsWholeInItsOwnRow)
         tx.commit();
     }
     const testsupport::WorkstationRun run =
-        testsupport::runWorkstations(QStringLiteral(PELKO_VISITWORKER), folder.path(), {"A", "B"}, perWorkstation);
+        testsupport::runWorkstations(QStringLiteral("visits"), folder.path(), {"A", "B"}, perWorkstation);
     ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     // Each workstation's own account of the Br of each of its visits.
     const QHash<QString, QString>& reported = run.printed;

@@ -138,7 +138,7 @@ TEST_F(AppointmentBook, ASlotBookedMeanwhileOnAnotherWorkstationIsNotOverwritten
     testsupport::typeInto(b, "Text1(8)", "KOS IVO");
     testsupport::typeInto(b, "Text1(9)", "MIR ANA");
     // Another workstation, a program of its own, books 09:00 and saves.
-    const auto run = testsupport::runWorkstations(PELKO_BOOKINGWORKER, folder.path(), {"B"}, 8);
+    const auto run = testsupport::runWorkstations(QStringLiteral("booking"), folder.path(), {"B"}, 8);
     ASSERT_TRUE(run.failures.isEmpty()) << run.failures.join("\n").toStdString();
     EXPECT_EQ(run.printed.value("B-0"), "WB");
 

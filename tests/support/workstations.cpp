@@ -4,15 +4,14 @@
 
 namespace testsupport {
 
-WorkstationRun runWorkstations(const QString& program, const QString& folder, const QStringList& tags, int count,
-                               const std::vector<QStringList>& extra, const std::function<void()>& whileWaiting)
-{
+WorkstationRun runWorkstations(const QString& work, const QString& folder, const QStringList& tags, int count,
+                               const std::vector<QStringList>& extra, const std::function<void()>& whileWaiting) {
     WorkstationRun run;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int k = 0; k < tags.size(); ++k) {
         auto p = std::make_unique<QProcess>();
-        p->setProgram(program);
-        QStringList args{folder, tags[k], QString::number(count)};
+        p->setProgram(QStringLiteral(PELKO_WORKER));
+        QStringList args{work, folder, tags[k], QString::number(count)};
         if (size_t(k) < extra.size()) args += extra[size_t(k)];
         p->setArguments(args);
         p->start();

@@ -1,6 +1,7 @@
 #pragma once
-// Second workstations for the tests: real programs started on one program folder
-// at the same time, each printing "<i> <value>" for every entry it made.
+// Second workstations for the tests: the worker program (helpers/worker.h) started
+// on one program folder several times at once, each run printing "<i> <value>" for
+// every entry it made.
 #include <QHash>
 #include <QProcess>
 #include <QString>
@@ -20,9 +21,10 @@ struct WorkstationRun {
     QStringList failures;
 };
 
-// Starts `program FOLDER TAG COUNT extra...` for every tag at once and waits for all
-// of them; `whileWaiting` runs in between (for example to read a stand-in's output).
-WorkstationRun runWorkstations(const QString& program, const QString& folder, const QStringList& tags, int count,
+// Starts `worker WORK FOLDER TAG COUNT extra...` for every tag at once and waits for
+// all of them; `whileWaiting` runs in between (for example to read a stand-in's
+// output).
+WorkstationRun runWorkstations(const QString& work, const QString& folder, const QStringList& tags, int count,
                                const std::vector<QStringList>& extra = {},
                                const std::function<void()>& whileWaiting = {});
 
