@@ -9,8 +9,10 @@
 #include "oldprosthetic/oldinvoices.h"
 #include "platform/db/database.h"
 #include "private/documentstore.h"
+#include "prosthetics/certificates.h"
 
 #include <QDate>
+#include <stdexcept>
 
 namespace worker {
 
@@ -60,6 +62,19 @@ void injuryInvoices(const Order& o) {
         inv.date = QStringLiteral("10.03.26");
         report(i, injuryinvoices::addInvoice(pelko, injuryinvoices::workInjuryKind(), inv,
                                              {{QDate(2026, 3, 10), "99985", 109, 1, "P", 20}}));
+    }
+}
+
+// Aid certificate i of 10 March 2026 is of patient i + 1 with the surname "<TAG>",
+// in practice 302614070; its number is printed. A refusal fails the run.
+void aidCertificates(const Order& o)
+{
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    for (int i = 0; i < o.count; ++i) {
+        const prosthetics::CertificatePatient p{i + 1, QStringLiteral("W"), o.tag, db::Value(), {}, {}, {}};
+        const auto made = prosthetics::createCertificate(pelko, p, QStringLiteral("302614070"), QDate(2026, 3, 10));
+        if (!made.refusal.isEmpty()) throw std::runtime_error(made.refusal.toStdString());
+        report(i, made.number);
     }
 }
 

@@ -41,6 +41,7 @@ const Work works[] = {
     {"oldinvoices", worker::oldInvoices, 0, "creates old prosthetic invoices of the year 2012"},
     {"privateinvoices", worker::privateInvoices, 0, "creates private invoices"},
     {"injuryinvoices", worker::injuryInvoices, 0, "creates work-injury invoices"},
+    {"aidcertificates", worker::aidCertificates, 0, "creates aid certificates"},
     {"drawers", worker::drawers, 0, "activates the drawer window again and again"},
     {"groupinvoices", worker::groupInvoices, 0, "stores group invoices of the business year 2017"},
 };

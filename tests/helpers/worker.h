@@ -33,6 +33,7 @@ void invoices(const Order&);
 void oldInvoices(const Order&);
 void privateInvoices(const Order&);
 void injuryInvoices(const Order&);
+void aidCertificates(const Order&);
 
 // The drawers of the group invoice and the invoices made from them (drawerworks.cpp).
 void drawers(const Order&);

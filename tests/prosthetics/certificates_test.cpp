@@ -8,12 +8,9 @@
 #include "platform/db/sqlrewrite.h"
 #include "prosthetics/certificates.h"
 #include "support/programfolder.h"
+#include "support/workstations.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QRegularExpression>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,39 +158,12 @@ TEST(EarlierCertificate, WarnsWithinTheLast365Days)
 
 constexpr int perWorkstation = 40;
 
-// A second workstation: this test program started again, running only the worker
-// below in the folder it is given.
-TEST(AidCertificateWorker, DISABLED_Run)
-{
-    const QString folder = qEnvironmentVariable("PELKO_AID_WORKER_FOLDER");
-    if (folder.isEmpty()) GTEST_SKIP();
-    ASSERT_TRUE(QDir::setCurrent(folder));
-    db::Database pelko("Pelko.mdb");
-    for (int i = 0; i < perWorkstation; ++i) {
-        CertificatePatient p{i + 1, "W", qEnvironmentVariable("PELKO_AID_WORKER_TAG"), db::Value(), "", "", ""};
-        const auto made = prosthetics::createCertificate(pelko, p, "302614070", today);
-        ASSERT_TRUE(made.refusal.isEmpty());
-    }
-}
-
 TEST(AidCertificateTwoWorkstations, NumberDifferentSerials)
 {
     testsupport::ProgramFolder folder;
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (const char* tag : {"A", "B"}) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PELKO_AID_WORKER_FOLDER", folder.path());
-        env.insert("PELKO_AID_WORKER_TAG", tag);
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=AidCertificateWorker.DISABLED_Run", "--gtest_also_run_disabled_tests"});
-        runs.push_back(std::move(p));
-    }
-    for (auto& p : runs) {
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().constData() << p->readAllStandardError().constData();
-    }
+    const testsupport::WorkstationRun run =
+        testsupport::runWorkstations(QStringLiteral("aidcertificates"), folder.path(), {"A", "B"}, perWorkstation);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
     db::Database pelko("Pelko.mdb");
     EXPECT_EQ(pelko.scalar("SELECT count(*) FROM PotvrdeOPomagalima").toInt(), 2 * perWorkstation);
     EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT BrojPotvrde) FROM PotvrdeOPomagalima").toInt(), 2 * perWorkstation);
