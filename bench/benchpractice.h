@@ -80,7 +80,8 @@ inline bool firstUse(const QString& defaultFolder, int patients, int visits)
 
 // A practice without patients: the folder made current and its tables declared
 // and brought to the current declarations (the benchmark fills what it needs).
-inline void useEmpty(const QString& folder) {
+inline void useEmpty(const QString& folder)
+{
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
     app::declareAllTables();
@@ -91,7 +92,8 @@ inline void useEmpty(const QString& folder) {
 // for the run and filled once by the benchmark; the connection to its main file
 // stays open for the benchmark.
 template <class Fill>
-db::Database& temporaryPractice(int patients, Fill fill) {
+db::Database& temporaryPractice(int patients, Fill fill)
+{
     static QTemporaryDir dir;
     static db::Database* d = nullptr;
     if (d) return *d;
@@ -374,11 +376,13 @@ public:
 // that starts with the text of cancelledQuestion gets Cancel, every other OK.
 class ListedAnswers : public AnswerAtOnce {
 public:
-    ui::Answer message(const QString& text, const ui::MessageOptions& o) override {
+    ui::Answer message(const QString& text, const ui::MessageOptions& o) override
+    {
         AnswerAtOnce::message(text, o);
         return !cancelledQuestion.isEmpty() && text.startsWith(cancelledQuestion) ? ui::Answer::Cancel : ui::Answer::Ok;
     }
-    QString input(const QString&, const QString&, const QString&) override {
+    QString input(const QString&, const QString&, const QString&) override
+    {
         return next < inputs.size() ? inputs[next++] : QString();
     }
     QStringList inputs;
@@ -393,7 +397,8 @@ public:
     bool openDocument(const QString&) override { return true; }
     bool openUrl(const QString&) override { return true; }
     bool openPicture(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&, bool, int* exitCode) override {
+    bool start(const QString&, const QStringList&, bool, int* exitCode) override
+    {
         if (exitCode) *exitCode = 0;
         return true;
     }
@@ -423,7 +428,8 @@ inline void registerStandInMain() { ui::registerWindow<StandInMain>(QStringLiter
 // The same with the visit's diagnosis box, for a window that reads it.
 class StandInMainWithDiagnosis : public ui::Window {
 public:
-    StandInMainWithDiagnosis() : ui::Window(QStringLiteral("prijem")) {
+    StandInMainWithDiagnosis() : ui::Window(QStringLiteral("prijem"))
+    {
         ui::make<QLineEdit>(this, QStringLiteral("Text6"));
     }
 };
@@ -500,7 +506,8 @@ private:
 // the table emptied first. Several practices' numbers share the serials, as an
 // old table can hold them (four, or sixty-four in the large practice, so that
 // every serial keeps its four digits); the last is this practice, 302614070.
-inline void fillAidCertificates(db::Database& d, int count) {
+inline void fillAidCertificates(db::Database& d, int count)
+{
     d.exec("DELETE FROM PotvrdeOPomagalima");
     db::Statement st(d,
                      "INSERT INTO PotvrdeOPomagalima (ID, IDPac, BrojPotvrde, God, Datum, Pacijent, Pom1, K1, PP1, "
@@ -543,7 +550,8 @@ inline reception::prijem* mainWindowOn(int visitRow)
 }
 
 // The main window loaded and shown, or the one already loaded.
-inline reception::prijem* shownMainWindow() {
+inline reception::prijem* shownMainWindow()
+{
     if (auto* w = ui::loadedWindow<reception::prijem>()) return w;
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
@@ -552,7 +560,8 @@ inline reception::prijem* shownMainWindow() {
 
 // A window opened over the one it is called from.
 template <class T>
-T* openOver(ui::Window* opener) {
+T* openOver(ui::Window* opener)
+{
     auto* w = ui::window<T>();
     ui::openFrom(opener, w);
     return w;
@@ -575,7 +584,8 @@ inline void timeActivation(benchmark::State& state, ui::Window* w, ui::Window* o
 // Times a register's showing again after it was hidden, its records set on their
 // first row (the showing moves them to the last).
 template <class W>
-void timeShowingOntoLastRow(benchmark::State& state, W* w) {
+void timeShowingOntoLastRow(benchmark::State& state, W* w)
+{
     for (auto _ : state) {
         state.PauseTiming();
         w->Data1->setPosition(0);

@@ -117,7 +117,8 @@ BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond)->Iterations(50);
 // patient of its own, one copy on the recording printer.
 template <class W>
 void timePrint(benchmark::State& state, W* w, const QString& table, const QString& surname, const QString& prefix,
-               const QString& diagnosis, const QString& law, const QString& copiesBox) {
+               const QString& diagnosis, const QString& law, const QString& copiesBox)
+{
     static auto printer = benchpractice::installRecordingPrinter();
     print::PrinterHub::instance().install({printer}, 0);
     qint64 id = 0;
@@ -153,7 +154,8 @@ void timePrint(benchmark::State& state, W* w, const QString& table, const QStrin
 }
 
 // F12 on a work-injury invoice: the checks, the insurer record and the printout.
-void BM_Print(benchmark::State& state) {
+void BM_Print(benchmark::State& state)
+{
     timePrint(state, openRegister(), QStringLiteral("OZZRacuni"), QStringLiteral("TISKANI"), QStringLiteral("ZR"),
               QStringLiteral("S52"), QStringLiteral("2"), QStringLiteral("Text1(2)"));
 }

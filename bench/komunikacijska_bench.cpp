@@ -15,7 +15,8 @@
 
 namespace {
 
-void practice() {
+void practice()
+{
     benchpractice::temporaryPractice(benchpractice::sized(10000), [](db::Database& d) {
         db::Transaction tx(d);
         d.exec("UPDATE Popis SET MB = printf('%09d', 100000000 + ID)");

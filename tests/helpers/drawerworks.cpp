@@ -13,7 +13,8 @@ namespace worker {
 
 // Activates the drawer window again and again, as the drawer window and the group
 // invoice do; the rows in the drawers after activation i are printed.
-void drawers(const Order& o) {
+void drawers(const Order& o)
+{
     auto* drawers = ui::window<invoices::ladica>();
     for (int i = 0; i < o.count; ++i) {
         drawers->activate();
@@ -24,7 +25,8 @@ void drawers(const Order& o) {
 
 // Stores group invoices of the business year 2017, invoice i under the month mark of
 // month i + 1 (TAG "B": month i + 21); each invoice's number is printed.
-void groupInvoices(const Order& o) {
+void groupInvoices(const Order& o)
+{
     db::Database pelko(QStringLiteral("Pelko.mdb"));
     for (int i = 0; i < o.count; ++i) {
         invoices::GroupInvoiceRun run;

@@ -18,7 +18,8 @@ namespace worker {
 
 // Invoice i of the business year 2017 gets the patient text "<TAG>-<i>"; its number
 // is printed.
-void invoices(const Order& o) {
+void invoices(const Order& o)
+{
     db::Database pelko(QStringLiteral("Pelko.mdb"));
     for (int i = 0; i < o.count; ++i) {
         const invoices::NewInvoice made = invoices::addNumberedInvoice(pelko, 2017, [&](int) {
@@ -30,7 +31,8 @@ void invoices(const Order& o) {
 
 // Old prosthetic invoice i of the year 2012 gets the patient text "<TAG>-<i>"; its
 // number is printed.
-void oldInvoices(const Order& o) {
+void oldInvoices(const Order& o)
+{
     db::Database pelko(QStringLiteral("Pelko.mdb"));
     for (int i = 0; i < o.count; ++i) {
         const invoices::NewInvoice made =
@@ -40,7 +42,8 @@ void oldInvoices(const Order& o) {
 }
 
 // Private invoice i of 2017 names patient "W<TAG>-<i>"; its key is printed.
-void privateInvoices(const Order& o) {
+void privateInvoices(const Order& o)
+{
     db::Database pelko(QStringLiteral("Pelko.mdb"));
     for (int i = 0; i < o.count; ++i) {
         priv::NewDocument d;
@@ -53,7 +56,8 @@ void privateInvoices(const Order& o) {
 }
 
 // Work-injury invoice i of 2026 names patient "W<TAG>-<i>"; its key is printed.
-void injuryInvoices(const Order& o) {
+void injuryInvoices(const Order& o)
+{
     db::Database pelko(QStringLiteral("Pelko.mdb"));
     for (int i = 0; i < o.count; ++i) {
         injuryinvoices::NewInvoice inv;

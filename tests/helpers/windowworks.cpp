@@ -24,7 +24,8 @@ namespace worker {
 // patient chooser does. Visit i gets surname "W<TAG>", patient ID "<TAG>-<i>" and
 // the same text as its diagnosis, so that a test can tell whether every visit was
 // stored whole; its Br is printed.
-void visits(const Order& o) {
+void visits(const Order& o)
+{
     auto* w = ui::window<reception::prijem>();
     w->showWindow();
     const auto set = [w](const char* control, const QString& v) {
@@ -48,7 +49,8 @@ void visits(const Order& o) {
 // Opens the appointment book on its opening page, types "W<TAG>" into the slot
 // COUNT and goes back, which saves the page; the slot's stored text is printed as
 // entry 0.
-void booking(const Order& o) {
+void booking(const Order& o)
+{
     const int slot = o.count;
     referrals::installBooking();
     auto* book = static_cast<referrals::naruc*>(ui::windowByName(QStringLiteral("naruc")));
@@ -64,7 +66,8 @@ void booking(const Order& o) {
 namespace {
 
 // The co-payment window's opener: the main window on visit 1.
-reception::prijem* mainOnFirstVisit() {
+reception::prijem* mainOnFirstVisit()
+{
     insurance::installCoPaymentWindow();
     auto* main = ui::window<reception::prijem>();
     main->showWindow();
@@ -76,7 +79,8 @@ reception::prijem* mainOnFirstVisit() {
 
 // Enters co-payments as a nurse does: entry i gets surname "W<TAG>" and procedure
 // "<TAG>-<i>"; the ID of each stored row is printed.
-void copayments(const Order& o) {
+void copayments(const Order& o)
+{
     auto* main = mainOnFirstVisit();
     auto* w = ui::window<insurance::sudjelpac>();
     for (int i = 0; i < o.count; ++i) {
@@ -92,7 +96,8 @@ void copayments(const Order& o) {
 // Asks COUNT times for the policy of the patient of visit row VISIT, through the
 // companion on the folder's channel, polling until the answer shows; each status
 // line is printed.
-void copayPolicies(const Order& o) {
+void copayPolicies(const Order& o)
+{
     auto* main = mainOnFirstVisit();
     auto* w = ui::window<insurance::sudjelpac>();
     core::companion::setChannelNames(QDir(o.folder).filePath("KovraReceive-" + o.tag),

@@ -14,7 +14,8 @@
 
 namespace worker {
 
-void report(int i, const QString& value) {
+void report(int i, const QString& value)
+{
     std::printf("%d %s\n", i, qPrintable(value));
     std::fflush(stdout);
 }
@@ -46,7 +47,8 @@ const Work works[] = {
     {"groupinvoices", worker::groupInvoices, 0, "stores group invoices of the business year 2017"},
 };
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: worker WORK FOLDER TAG COUNT [ARGUMENT...]\n");
     for (const Work& w : works) std::fprintf(stderr, "  %-16s %s\n", w.name, w.usage);
     return 1;
@@ -54,7 +56,8 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -68,12 +71,12 @@ int main(int argc, char** argv) {
     testsupport::PrintedDialogs dialogs;
     ui::setDialogs(&dialogs);
     app::declareAllTables();
-    int failed = 0;
+    bool failed = false;
     try {
         work->run(order);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        failed = 1;
+        failed = true;
     }
     std::fflush(stdout);
     ui::destroyAllWindows();

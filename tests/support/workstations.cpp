@@ -5,7 +5,8 @@
 namespace testsupport {
 
 WorkstationRun runWorkstations(const QString& work, const QString& folder, const QStringList& tags, int count,
-                               const std::vector<QStringList>& extra, const std::function<void()>& whileWaiting) {
+                               const std::vector<QStringList>& extra, const std::function<void()>& whileWaiting)
+{
     WorkstationRun run;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int k = 0; k < tags.size(); ++k) {
