@@ -262,6 +262,20 @@ void timeMainWindowStartUp(benchmark::State& state, Before before)
     }
 }
 
+// Times a text set into a box as a search box receives it, the box emptied quietly
+// before each (not timed).
+inline void timeTextInto(benchmark::State& state, QLineEdit* box, const QString& text)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->blockSignals(true);
+        box->clear();
+        box->blockSignals(false);
+        state.ResumeTiming();
+        box->setText(text);
+    }
+}
+
 // The rows the window's visible grids show on their screens: the output of a step
 // that shows a list's first screen.
 inline int screenRows(QWidget* w)

@@ -78,15 +78,7 @@ BENCHMARK(BM_F7F8)->Unit(benchmark::kMillisecond);
 void surnameSearch(benchmark::State& state, const QString& typed)
 {
     auto* w = mainWindow();
-    auto* box = w->ctl<QLineEdit>("Text7");
-    for (auto _ : state) {
-        state.PauseTiming();
-        box->blockSignals(true);
-        box->clear();
-        box->blockSignals(false);
-        state.ResumeTiming();
-        box->setText(typed);
-    }
+    benchpractice::timeTextInto(state, w->ctl<QLineEdit>("Text7"), typed);
 }
 void BM_SurnameSearch_Hor(benchmark::State& s) { surnameSearch(s, "Hor"); }
 void BM_SurnameSearch_Zupan(benchmark::State& s) { surnameSearch(s, QString::fromUtf8("Župa")); }

@@ -309,15 +309,7 @@ const char* kFinderSql =
 void SurnameHorWindow_layer(benchmark::State& state)
 {
     auto* w = tracedWindow();
-    auto* box = w->ctl<QLineEdit>("Text7");
-    for (auto _ : state) {
-        state.PauseTiming();
-        box->blockSignals(true);
-        box->clear();
-        box->blockSignals(false);
-        state.ResumeTiming();
-        box->setText("Hor");
-    }
+    benchpractice::timeTextInto(state, w->ctl<QLineEdit>("Text7"), QStringLiteral("Hor"));
 }
 void SurnameHorWindow_raw(benchmark::State& state)
 {
