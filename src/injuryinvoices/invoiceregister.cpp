@@ -1,6 +1,7 @@
 #include "injuryinvoices/invoiceregister.h"
 #include "injuryinvoices/registerparts.h"
 
+#include "core/numbering/numbering.h"
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/insurerfilerecords.h"
 #include "injuryinvoices/insurerfilerun.h"
@@ -667,30 +668,18 @@ void InvoiceRegister::renumber()
                                               QStringLiteral("Novi broj računa!"));
     if (numberAnswer.trimmed().isEmpty()) return;
     const double n = std::trunc(oldtext::val(numberAnswer));
-    if (n < 0 || n > 32767) {
+    if (n < 0 || n > core::lastShortNumber) {
         ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
         return;
     }
     const std::optional<int> businessYear = askBusinessYear();
     if (!businessYear) return;
     if (!data2_->updateRecord()) return;
-    const qint64 number = qint64(n), year = *businessYear;
-    const QString headerTable = tableName(kind_.headerTable);
-    bool used = false;
-    {
-        db::Database& pelko = *pelko_;
-        db::Transaction tx(pelko);
-        used = pelko.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE God = ? AND Broj = ?").arg(headerTable),
-                            {year, number})
-                   .toInt() > 0;
-        if (!used)
-            pelko.exec(QStringLiteral("UPDATE %1 SET Broj = ?, God = ? WHERE ID = ?").arg(headerTable),
-                       {number, year, currentKey()});
-        tx.commit();
-    }
-    if (used)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj ") + QString::number(number) +
-                QStringLiteral(" iz ") + QString::number(year) + QStringLiteral(". godine!"));
+    const qint64 number = qint64(n);
+    const int year = *businessYear;
+    const core::NumberSequence sequence{tableName(kind_.headerTable)};
+    if (core::renumberRow(*pelko_, sequence, currentKey(), number, year) == core::Renumbering::Taken)
+        ui::msg(core::numberTakenText(number, year));
     followingList_ = false;
     data2_->refresh();
     data2_->findFirst(QStringLiteral("Broj = ? AND God = ?"), {number, year});

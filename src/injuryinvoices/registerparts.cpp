@@ -1,5 +1,6 @@
 #include "injuryinvoices/registerparts.h"
 
+#include "core/numbering/numbering.h"
 #include "platform/clock.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datagrid.h"
@@ -56,7 +57,8 @@ std::optional<int> askBusinessYear()
     const QString answer = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
                                         QStringLiteral("Poslovna godina računa!"), QString::number(thisYear));
     const double y = std::trunc(oldtext::val(answer));
-    if (y < 2008 || y > thisYear + 1) {
+    // Clamped before it becomes a whole number: a typed year of many digits is refused too.
+    if (!core::businessYearAccepted(int(std::clamp(y, -1.0, 1e6)))) {
         ui::msg(QStringLiteral("Neispravno upisana godina!"));
         return std::nullopt;
     }

@@ -583,7 +583,7 @@ void protskuprac::prombrac_Click()
     if (typedYear.trimmed().isEmpty())
         return;
     const int newYear = typedWholeNumber(typedYear, 9999);
-    if (newYear < 2008 || newYear > pclock::today().year() + 1) {
+    if (!core::businessYearAccepted(newYear)) {
         ui::msg(QStringLiteral("Neispravno upisana godina!"));
         return;
     }
@@ -594,9 +594,7 @@ void protskuprac::prombrac_Click()
         RenumberResult result = renumberInvoice(Data1->database(), id, newNumber, newYear, practice.text(38),
                                                 practice.text(39));
         if (result == RenumberResult::Taken)
-            ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj %1 iz %2. godine!")
-                        .arg(newNumber)
-                        .arg(newYear));
+            ui::msg(core::numberTakenText(newNumber, newYear));
         {
             QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {

@@ -470,14 +470,12 @@ void protrac::renumberInvoice()
                                            QStringLiteral("Poslovna godina računa!"),
                                            QString::number(pclock::today().year()));
     const std::optional<int> year = typedNumber(typedYear, 9999);
-    if (!year || *year < 2008 || *year > pclock::today().year() + 1) {
+    if (!year || !core::businessYearAccepted(*year)) {
         ui::msg(QStringLiteral("Neispravno upisana godina!"));
         return;
     }
     if (oldprosthetic::renumberInvoice(Data1->database(), id, *number, *year) == invoices::RenumberResult::Taken)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj %1 iz %2. godine!")
-                    .arg(*number)
-                    .arg(*year));
+        ui::msg(core::numberTakenText(*number, *year));
     reloadRegister(QStringLiteral("Broj = ? AND God = ?"), {*number, *year});
 }
 

@@ -2,6 +2,7 @@
 
 #include "injuryinvoices/registerparts.h"
 
+#include "core/numbering/numbering.h"
 #include "core/state/sharedstate.h"
 #include "core/viewers/tempreport.h"
 #include "platform/clock.h"
@@ -519,22 +520,10 @@ void PrivateDocuments::renumber()
     const std::optional<int> businessYear = injuryinvoices::askBusinessYear();
     if (!businessYear) return;
     if (!data2_->updateRecord()) return;
-    const qint64 year = *businessYear;
-    const QString documents = tableName(kind_.documentTable);
-    bool used = false;
-    {
-        db::Transaction tx(*pelko_);
-        used = pelko_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE God = ? AND Broj = ?").arg(documents),
-                              {year, *number})
-                   .toInt() > 0;
-        if (!used)
-            pelko_->exec(QStringLiteral("UPDATE %1 SET Broj = ?, God = ? WHERE ID = ?").arg(documents),
-                         {*number, year, currentKey()});
-        tx.commit();
-    }
-    if (used)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj ") + QString::number(*number) +
-                QStringLiteral(" iz ") + QString::number(year) + QStringLiteral(". godine!"));
+    const int year = *businessYear;
+    const core::NumberSequence sequence{tableName(kind_.documentTable)};
+    if (core::renumberRow(*pelko_, sequence, currentKey(), *number, year) == core::Renumbering::Taken)
+        ui::msg(core::numberTakenText(*number, year));
     reloadDocuments(QStringLiteral("Broj = ? AND God = ?"), {*number, year});
 }
 
