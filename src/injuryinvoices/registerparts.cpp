@@ -1,6 +1,5 @@
 #include "injuryinvoices/registerparts.h"
 
-#include "core/numbering/numbering.h"
 #include "platform/clock.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datagrid.h"
@@ -51,18 +50,11 @@ QIcon addItemPicture()
     return QIcon(pm);
 }
 
-std::optional<int> askBusinessYear()
+int typedBusinessYear(const QString& typed)
 {
-    const int thisYear = pclock::today().year();
-    const QString answer = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                        QStringLiteral("Poslovna godina računa!"), QString::number(thisYear));
-    const double y = std::trunc(oldtext::val(answer));
+    const double y = std::trunc(oldtext::val(typed));
     // Clamped before it becomes a whole number: a typed year of many digits is refused too.
-    if (!core::businessYearAccepted(int(std::clamp(y, -1.0, 1e6)))) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return std::nullopt;
-    }
-    return int(y);
+    return int(std::clamp(y, -1.0, 1e6));
 }
 
 }  // namespace injuryinvoices

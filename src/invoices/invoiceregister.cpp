@@ -9,7 +9,6 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 
-#include "core/numbering/numbering.h"
 #include "platform/schema/schema.h"
 
 namespace invoices {
@@ -80,15 +79,15 @@ QString personalNumberText(int number, int year, const QString& premisesMark, co
         .arg(QString::number(year).right(2));
 }
 
-RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year, const QString& premisesMark,
-                               const QString& registerMark)
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n, const QString& premisesMark,
+                                  const QString& registerMark)
 {
-    return core::renumberRow(pelko, core::NumberSequence{QStringLiteral("ProtSkupRacuni")}, id, number, year, [&] {
+    return core::renumberAndTell(pelko, core::NumberSequence{QStringLiteral("ProtSkupRacuni")}, id, n, [&] {
         // A prosthetic invoice's number text is written again when it is next printed.
         const db::Value patient = pelko.scalar(QStringLiteral("SELECT Pacijent FROM ProtSkupRacuni WHERE ID = ?"), {id});
         if (invoiceKind(patient.toString(), 10, 5) == InvoiceKind::Personal)
             pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET BrojOsobnogR = ? WHERE ID = ?"),
-                       {personalNumberText(number, year, premisesMark, registerMark), id});
+                       {personalNumberText(int(n.number), n.year, premisesMark, registerMark), id});
     });
 }
 

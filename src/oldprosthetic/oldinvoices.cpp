@@ -82,9 +82,9 @@ invoices::NewInvoice addInvoice(db::Database& pelko, int year, const invoices::C
     return invoices::addNumberedRow(pelko, invoiceTable, year, [&columns](int) { return columns; });
 }
 
-invoices::RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year)
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n)
 {
-    return core::renumberRow(pelko, core::NumberSequence{invoiceTable}, id, number, year, [&] {
+    return core::renumberAndTell(pelko, core::NumberSequence{invoiceTable}, id, n, [&] {
         pelko.exec(QStringLiteral("UPDATE ProtRacuni SET IdSloga = NULL WHERE ID = ?"), {id});
     });
 }
