@@ -17,7 +17,7 @@ inline constexpr int lastShortNumber = 32767;
 
 // Where a register keeps its numbers.
 struct NumberSequence {
-    QString table;                        // e.g. "ProtSkupRacuni"
+    QString table;                            // e.g. "ProtSkupRacuni"
     QString number = QStringLiteral("Broj");  // the column (or expression) read as the number
     // The column of the business year; empty: one sequence over the whole table.
     QString year = QStringLiteral("God");
@@ -46,7 +46,7 @@ NumberedRow addNumberedRow(db::Database& d, const NumberSequence& s, int year,
 
 enum class Renumbering { Done, Taken, NoSuchRow };
 
-// Gives the row with that ID the number and year unless a row of that year (the row
+// Gives the row with that ID (of a sequence with a year) the number and year unless a row of that year (the row
 // itself included) already has that number; `alongside` runs after the change in the
 // same immediate transaction, for what else the register keeps in step with the
 // number. A taken number is checked first; a row no longer there changes nothing.
