@@ -46,10 +46,11 @@ NumberedRow addNumberedRow(db::Database& d, const NumberSequence& s, int year,
 
 enum class Renumbering { Done, Taken, NoSuchRow };
 
-// Gives the row with that ID (of a sequence with a year) the number and year unless a row of that year (the row
-// itself included) already has that number; `alongside` runs after the change in the
-// same immediate transaction, for what else the register keeps in step with the
-// number. A taken number is checked first; a row no longer there changes nothing.
+// Gives the row with that ID (of a sequence with a year) the number and year unless
+// a row of that year (the row itself included) already has that number; `alongside`
+// runs after the change in the same immediate transaction, for what else the
+// register keeps in step with the number. A taken number is checked first; a row no
+// longer there changes nothing.
 Renumbering renumberRow(db::Database& d, const NumberSequence& s, const db::Value& id, qint64 number, int year,
                         const std::function<void()>& alongside = {});
 
