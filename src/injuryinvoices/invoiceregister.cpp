@@ -1,6 +1,8 @@
 #include "injuryinvoices/invoiceregister.h"
 #include "injuryinvoices/registerparts.h"
 
+#include "core/numbering/numbering.h"
+#include "core/numbering/renumberdialog.h"
 #include "core/state/sharedstate.h"
 #include "injuryinvoices/insurerfilerecords.h"
 #include "injuryinvoices/insurerfilerun.h"
@@ -658,42 +660,22 @@ void InvoiceRegister::renumber()
         ui::msg(noInvoiceText);
         return;
     }
-    const QString question = QStringLiteral("Želite li promjeniti broj računu br. ") +
-                             data2_->value(header::Number).toString() + QStringLiteral(" iz ") +
-                             data2_->value(header::Year).toString() + QStringLiteral(". godine?");
-    if (!ui::confirm(question, QStringLiteral("Promjena broja računu"))) return;
-    // Cancel or an empty box leaves the invoice as it is; a typed 0 is a number.
-    const QString numberAnswer = ui::inputBox(QStringLiteral("Upišite novi broj (bez predbroja)!"),
-                                              QStringLiteral("Novi broj računa!"));
-    if (numberAnswer.trimmed().isEmpty()) return;
-    const double n = std::trunc(oldtext::val(numberAnswer));
-    if (n < 0 || n > 32767) {
-        ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
-        return;
-    }
-    const std::optional<int> businessYear = askBusinessYear();
-    if (!businessYear) return;
+    // Cancel or an empty number box leaves the invoice as it is; a typed 0 is a number.
+    core::RenumberQuestions questions{data2_->value(header::Number).toString(),
+                                      data2_->value(header::Year).toString()};
+    questions.readNumber = [](const QString& typed) -> std::optional<qint64> {
+        const double n = std::trunc(oldtext::val(typed));
+        if (n < 0 || n > core::lastShortNumber) return std::nullopt;
+        return qint64(n);
+    };
+    questions.readYear = typedBusinessYear;
+    const std::optional<core::NewNumber> answer = core::askNewNumber(questions);
+    if (!answer) return;
     if (!data2_->updateRecord()) return;
-    const qint64 number = qint64(n), year = *businessYear;
-    const QString headerTable = tableName(kind_.headerTable);
-    bool used = false;
-    {
-        db::Database& pelko = *pelko_;
-        db::Transaction tx(pelko);
-        used = pelko.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE God = ? AND Broj = ?").arg(headerTable),
-                            {year, number})
-                   .toInt() > 0;
-        if (!used)
-            pelko.exec(QStringLiteral("UPDATE %1 SET Broj = ?, God = ? WHERE ID = ?").arg(headerTable),
-                       {number, year, currentKey()});
-        tx.commit();
-    }
-    if (used)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj ") + QString::number(number) +
-                QStringLiteral(" iz ") + QString::number(year) + QStringLiteral(". godine!"));
+    core::renumberAndTell(*pelko_, core::NumberSequence{tableName(kind_.headerTable)}, currentKey(), *answer);
     followingList_ = false;
     data2_->refresh();
-    data2_->findFirst(QStringLiteral("Broj = ? AND God = ?"), {number, year});
+    data2_->findFirst(QStringLiteral("Broj = ? AND God = ?"), {answer->number, answer->year});
     followingList_ = true;
     layoutInvoiceList();
     showItems();

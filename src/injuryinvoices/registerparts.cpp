@@ -50,17 +50,11 @@ QIcon addItemPicture()
     return QIcon(pm);
 }
 
-std::optional<int> askBusinessYear()
+int typedBusinessYear(const QString& typed)
 {
-    const int thisYear = pclock::today().year();
-    const QString answer = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                        QStringLiteral("Poslovna godina računa!"), QString::number(thisYear));
-    const double y = std::trunc(oldtext::val(answer));
-    if (y < 2008 || y > thisYear + 1) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return std::nullopt;
-    }
-    return int(y);
+    const double y = std::trunc(oldtext::val(typed));
+    // Clamped before it becomes a whole number: a typed year of many digits is refused too.
+    return int(std::clamp(y, -1.0, 1e6));
 }
 
 }  // namespace injuryinvoices

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces that the registers of invoices and private documents built on the same
 // pattern share: grid columns sized for the screen's font, the drug grid, the add
-// button's picture and the business-year question of renumbering.
+// button's picture and the reading of a renumbered invoice's business year.
 #include <QIcon>
 #include <QString>
 #include <initializer_list>
@@ -24,8 +24,8 @@ void showOnly(ui::DataGrid* grid, std::initializer_list<int> shown);
 void layoutDrugGrid(ui::DataGrid* grid);
 // The picture of the button that adds an item: an arrow pointing at the items grid.
 QIcon addItemPicture();
-// Asks for the business year of a renumbered invoice (this year offered); a year
-// before 2008 or after next year is refused with "Neispravno upisana godina!".
-std::optional<int> askBusinessYear();
+// The business year typed when renumbering, read by its leading digits (0 when
+// there are none).
+int typedBusinessYear(const QString& typed);
 
 }  // namespace injuryinvoices

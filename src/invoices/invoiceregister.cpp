@@ -9,7 +9,6 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 
-#include "invoices/invoicecolumns.h"
 #include "platform/schema/schema.h"
 
 namespace invoices {
@@ -27,44 +26,49 @@ InvoiceKind invoiceKind(const QString& patientText, int groupPrefix, int persona
 
 namespace {
 
-QString registerColumnName(int position)
+// The column names of a register table, by position.
+QStringList columnNames(const QString& table)
 {
-    static const QStringList names = [] {
-        QStringList n;
-        if (const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), QStringLiteral("ProtSkupRacuni")))
-            for (const schema::Column& c : t->columns)
-                n << c.name;
-        return n;
-    }();
-    if (position < 0 || position >= names.size())
-        throw std::logic_error("ProtSkupRacuni has no column " + std::to_string(position));
-    return names.at(position);
+    QStringList names;
+    if (const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), table))
+        for (const schema::Column& c : t->columns)
+            names << c.name;
+    return names;
 }
 
 }  // namespace
 
+NewInvoice addNumberedRow(db::Database& pelko, const QString& table, int year,
+                          const std::function<ColumnValues(int number)>& columns)
+{
+    const QStringList columnsByPosition = columnNames(table);
+    const core::NumberedRow made =
+        core::addNumberedRow(pelko, core::NumberSequence{table}, year, [&](qint64 number) {
+            QStringList names{QStringLiteral("Broj"), QStringLiteral("God")};
+            db::Params params{number, year};
+            for (const auto& [position, value] : columns ? columns(int(number)) : ColumnValues{}) {
+                if (position < 0 || position >= columnsByPosition.size())
+                    throw std::logic_error(table.toStdString() + " has no column " + std::to_string(position));
+                const QString& name = columnsByPosition.at(position);
+                if (name == QLatin1String("ID") || name == QLatin1String("Broj") || name == QLatin1String("God"))
+                    continue;
+                names << db::quoteName(name);
+                params.push_back(value);
+            }
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            pelko.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(db::quoteName(table), names.join(u','), marks.join(u',')),
+                       params);
+            return pelko.lastInsertRowId();
+        });
+    return NewInvoice{made.id, int(made.number)};
+}
+
 NewInvoice addNumberedInvoice(db::Database& pelko, int year, const std::function<ColumnValues(int number)>& columns)
 {
-    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
-    const db::Value largest = pelko.scalar(QStringLiteral("SELECT MAX(Broj) FROM ProtSkupRacuni WHERE God = ?"), {year});
-    const int number = largest.isNull() ? 1 : int(largest.toInt()) + 1;
-    ColumnValues values = columns ? columns(number) : ColumnValues{};
-    QStringList names{QStringLiteral("Broj"), QStringLiteral("God")};
-    db::Params params{number, year};
-    for (const auto& [position, value] : values) {
-        if (position == inv::Broj || position == inv::God || position == inv::ID)
-            continue;
-        names << db::quoteName(registerColumnName(position));
-        params.push_back(value);
-    }
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    pelko.exec(QStringLiteral("INSERT INTO ProtSkupRacuni (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-               params);
-    NewInvoice made{pelko.lastInsertRowId(), number};
-    tx.commit();
-    return made;
+    return addNumberedRow(pelko, QStringLiteral("ProtSkupRacuni"), year, columns);
 }
 
 QString personalNumberText(int number, int year, const QString& premisesMark, const QString& registerMark)
@@ -75,25 +79,16 @@ QString personalNumberText(int number, int year, const QString& premisesMark, co
         .arg(QString::number(year).right(2));
 }
 
-RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year, const QString& premisesMark,
-                               const QString& registerMark)
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n, const QString& premisesMark,
+                                  const QString& registerMark)
 {
-    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
-    const db::Value patient = pelko.scalar(QStringLiteral("SELECT Pacijent FROM ProtSkupRacuni WHERE ID = ?"), {id});
-    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE ID = ?"), {id}).toInt() == 0)
-        return RenumberResult::NoSuchInvoice;
-    const qint64 taken =
-        pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtSkupRacuni WHERE God = ? AND Broj = ?"), {year, number})
-            .toInt();
-    if (taken > 0)
-        return RenumberResult::Taken;
-    pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET Broj = ?, God = ? WHERE ID = ?"), {number, year, id});
-    // A prosthetic invoice's number text is written again when it is next printed.
-    if (invoiceKind(patient.toString(), 10, 5) == InvoiceKind::Personal)
-        pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET BrojOsobnogR = ? WHERE ID = ?"),
-                   {personalNumberText(number, year, premisesMark, registerMark), id});
-    tx.commit();
-    return RenumberResult::Done;
+    return core::renumberAndTell(pelko, core::NumberSequence{QStringLiteral("ProtSkupRacuni")}, id, n, [&] {
+        // A prosthetic invoice's number text is written again when it is next printed.
+        const db::Value patient = pelko.scalar(QStringLiteral("SELECT Pacijent FROM ProtSkupRacuni WHERE ID = ?"), {id});
+        if (invoiceKind(patient.toString(), 10, 5) == InvoiceKind::Personal)
+            pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET BrojOsobnogR = ? WHERE ID = ?"),
+                       {personalNumberText(int(n.number), n.year, premisesMark, registerMark), id});
+    });
 }
 
 void deleteInvoice(db::Database& pelko, qint64 id, InvoiceKind kind)

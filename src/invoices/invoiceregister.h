@@ -4,6 +4,7 @@
 // per business year shared by all kinds, renumbering and deletion. Every write runs
 // in one immediate transaction, so that two workstations never draw one number and a
 // deletion never leaves a header without its items or items without their header.
+#include "core/numbering/renumberdialog.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -39,20 +40,23 @@ struct NewInvoice {
     int number = 0;
 };
 
-// Draws the business year's next number (the largest of the year plus 1, or 1) and
-// adds the row with Broj and God set and the columns that `columns` gives for that
-// number, all in one immediate transaction.
+// Draws the business year's next number of a register laid out by column position
+// (the largest of the year plus 1, or 1) and adds the row with Broj and God set and
+// the columns that `columns` gives for that number, all in one immediate transaction.
+NewInvoice addNumberedRow(db::Database& pelko, const QString& table, int year,
+                          const std::function<ColumnValues(int number)>& columns);
+// The same in ProtSkupRacuni.
 NewInvoice addNumberedInvoice(db::Database& pelko, int year, const std::function<ColumnValues(int number)>& columns);
 
 // The number text of a personal invoice: "12/1/1/17".
 QString personalNumberText(int number, int year, const QString& premisesMark, const QString& registerMark);
 
-enum class RenumberResult { Done, Taken, NoSuchInvoice };
 // Gives the invoice a new number and business year unless another row (or the
-// invoice itself) already has them; a personal invoice also gets its number text
-// rewritten. The check and the change run in one immediate transaction.
-RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year, const QString& premisesMark,
-                               const QString& registerMark);
+// invoice itself) already has them, and tells the user when one has; a personal
+// invoice also gets its number text rewritten. The check and the change run in one
+// immediate transaction.
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n, const QString& premisesMark,
+                                  const QString& registerMark);
 
 // Deletes the invoice and the items of the table of its kind (personal items for a
 // personal invoice, prosthetic items otherwise) in one transaction.

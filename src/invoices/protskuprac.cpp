@@ -563,45 +563,26 @@ void protskuprac::prombrac_Click()
     if (!hasInvoices())
         return;
     const qint64 id = currentId();
-    const QString number = textOf(Data1->value(inv::Broj));
-    const QString year = textOf(Data1->value(inv::God));
-    if (!ui::confirm(QStringLiteral("Želite li promjeniti broj računu br. %1 iz %2. godine?").arg(number, year),
-                     QStringLiteral("Promjena broja računu")))
+    core::RenumberQuestions questions{textOf(Data1->value(inv::Broj)), textOf(Data1->value(inv::God))};
+    questions.readNumber = [](const QString& typed) -> std::optional<qint64> {
+        const int n = typedWholeNumber(typed, core::lastShortNumber);
+        return n == 0 ? std::nullopt : std::optional<qint64>(n);
+    };
+    questions.readYear = [](const QString& typed) { return typedWholeNumber(typed, 9999); };
+    questions.emptyYearStops = true;
+    const std::optional<core::NewNumber> answer = core::askNewNumber(questions);
+    if (!answer)
         return;
-    const QString typedNumber =
-        ui::inputBox(QStringLiteral("Upišite novi broj (bez predbroja)!"), QStringLiteral("Novi broj računa!"));
-    if (typedNumber.trimmed().isEmpty())
-        return;
-    const int newNumber = typedWholeNumber(typedNumber, 32767);
-    if (newNumber == 0) {
-        ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
-        return;
-    }
-    const QString typedYear = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                           QStringLiteral("Poslovna godina računa!"),
-                                           QString::number(pclock::today().year()));
-    if (typedYear.trimmed().isEmpty())
-        return;
-    const int newYear = typedWholeNumber(typedYear, 9999);
-    if (newYear < 2008 || newYear > pclock::today().year() + 1) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return;
-    }
     guarded(pelkoFile, [&] {
         if (!Data1->updateRecord())
             return;
         const core::PracticeData& practice = core::state().practiceData;
-        RenumberResult result = renumberInvoice(Data1->database(), id, newNumber, newYear, practice.text(38),
-                                                practice.text(39));
-        if (result == RenumberResult::Taken)
-            ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj %1 iz %2. godine!")
-                        .arg(newNumber)
-                        .arg(newYear));
+        renumberInvoice(Data1->database(), id, *answer, practice.text(38), practice.text(39));
         {
             QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {
                 layoutInvoiceListGrid();
-                Data1->findFirst(QStringLiteral("Broj = ? AND God = ?"), {newNumber, newYear});
+                Data1->findFirst(QStringLiteral("Broj = ? AND God = ?"), {answer->number, answer->year});
             }
         }
         currentInvoiceChanged();

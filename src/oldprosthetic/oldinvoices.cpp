@@ -3,29 +3,12 @@
 #include "core/state/patientdata.h"
 #include "core/state/practicedata.h"
 #include "platform/format.h"
-#include "platform/schema/schema.h"
-
-#include <stdexcept>
 
 namespace oldprosthetic {
 
 namespace {
 
 const QString invoiceTable = QStringLiteral("ProtRacuni");
-
-QString columnName(int position)
-{
-    static const QStringList names = [] {
-        QStringList n;
-        if (const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), invoiceTable))
-            for (const schema::Column& c : t->columns)
-                n << c.name;
-        return n;
-    }();
-    if (position < 0 || position >= names.size())
-        throw std::logic_error("ProtRacuni has no column " + std::to_string(position));
-    return names.at(position);
-}
 
 bool yes(const db::Value& v) { return !v.isNull() && v.toBool(); }
 
@@ -96,39 +79,14 @@ invoices::ColumnValues newInvoiceColumns(const invoices::VisitForInvoice& visit,
 
 invoices::NewInvoice addInvoice(db::Database& pelko, int year, const invoices::ColumnValues& columns)
 {
-    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
-    const db::Value largest = pelko.scalar(QStringLiteral("SELECT MAX(Broj) FROM ProtRacuni WHERE God = ?"), {year});
-    const int number = largest.isNull() ? 1 : int(largest.toInt()) + 1;
-    QStringList names{QStringLiteral("Broj"), QStringLiteral("God")};
-    db::Params params{number, year};
-    for (const auto& [position, value] : columns) {
-        if (position == col::Broj || position == col::God || position == col::ID)
-            continue;
-        names << db::quoteName(columnName(position));
-        params.push_back(value);
-    }
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    pelko.exec(QStringLiteral("INSERT INTO ProtRacuni (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-               params);
-    invoices::NewInvoice made{pelko.lastInsertRowId(), number};
-    tx.commit();
-    return made;
+    return invoices::addNumberedRow(pelko, invoiceTable, year, [&columns](int) { return columns; });
 }
 
-invoices::RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year)
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n)
 {
-    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
-    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtRacuni WHERE ID = ?"), {id}).toInt() == 0)
-        return invoices::RenumberResult::NoSuchInvoice;
-    if (pelko.scalar(QStringLiteral("SELECT count(*) FROM ProtRacuni WHERE God = ? AND Broj = ?"), {year, number})
-            .toInt() > 0)
-        return invoices::RenumberResult::Taken;
-    pelko.exec(QStringLiteral("UPDATE ProtRacuni SET Broj = ?, God = ?, IdSloga = NULL WHERE ID = ?"),
-               {number, year, id});
-    tx.commit();
-    return invoices::RenumberResult::Done;
+    return core::renumberAndTell(pelko, core::NumberSequence{invoiceTable}, id, n, [&] {
+        pelko.exec(QStringLiteral("UPDATE ProtRacuni SET IdSloga = NULL WHERE ID = ?"), {id});
+    });
 }
 
 void deleteInvoice(db::Database& pelko, qint64 id)

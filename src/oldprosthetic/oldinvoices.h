@@ -59,9 +59,10 @@ invoices::ColumnValues newInvoiceColumns(const invoices::VisitForInvoice& visit,
 invoices::NewInvoice addInvoice(db::Database& pelko, int year, const invoices::ColumnValues& columns);
 
 // Gives the invoice a new number and year unless an invoice of that year already has
-// that number; the check and the change in one immediate transaction. A renumbered
-// invoice's insurer record no longer matches it and is emptied.
-invoices::RenumberResult renumberInvoice(db::Database& pelko, qint64 id, int number, int year);
+// that number, and tells the user when one has; the check and the change in one
+// immediate transaction. A renumbered invoice's insurer record no longer matches it
+// and is emptied.
+core::Renumbering renumberInvoice(db::Database& pelko, qint64 id, const core::NewNumber& n);
 
 // Deletes the invoice with its items in one transaction.
 void deleteInvoice(db::Database& pelko, qint64 id);

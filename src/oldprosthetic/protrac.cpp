@@ -453,32 +453,16 @@ void protrac::renumberInvoice()
     if (!savePendingEdit())
         return;
     const qint64 id = currentId();
-    if (!ui::confirm(QStringLiteral("Želite li promjeniti broj računu br. %1 iz %2. godine?")
-                         .arg(textOf(Data1->value(col::Broj)), textOf(Data1->value(col::God))),
-                     QStringLiteral("Promjena broja računu")))
+    core::RenumberQuestions questions{textOf(Data1->value(col::Broj)), textOf(Data1->value(col::God))};
+    questions.readNumber = [](const QString& typed) -> std::optional<qint64> {
+        return typedNumber(typed, core::lastShortNumber);
+    };
+    questions.readYear = [](const QString& typed) { return typedNumber(typed, 9999).value_or(0); };
+    const std::optional<core::NewNumber> answer = core::askNewNumber(questions);
+    if (!answer)
         return;
-    const QString typedNumberText =
-        ui::inputBox(QStringLiteral("Upišite novi broj (bez predbroja)!"), QStringLiteral("Novi broj računa!"));
-    if (typedNumberText.trimmed().isEmpty())
-        return;  // Cancel
-    const std::optional<int> number = typedNumber(typedNumberText, 32767);
-    if (!number) {
-        ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
-        return;
-    }
-    const QString typedYear = ui::inputBox(QStringLiteral("Upišite poslovnu godinu!"),
-                                           QStringLiteral("Poslovna godina računa!"),
-                                           QString::number(pclock::today().year()));
-    const std::optional<int> year = typedNumber(typedYear, 9999);
-    if (!year || *year < 2008 || *year > pclock::today().year() + 1) {
-        ui::msg(QStringLiteral("Neispravno upisana godina!"));
-        return;
-    }
-    if (oldprosthetic::renumberInvoice(Data1->database(), id, *number, *year) == invoices::RenumberResult::Taken)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj %1 iz %2. godine!")
-                    .arg(*number)
-                    .arg(*year));
-    reloadRegister(QStringLiteral("Broj = ? AND God = ?"), {*number, *year});
+    oldprosthetic::renumberInvoice(Data1->database(), id, *answer);
+    reloadRegister(QStringLiteral("Broj = ? AND God = ?"), {answer->number, answer->year});
 }
 
 void protrac::openPatientData()

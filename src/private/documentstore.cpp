@@ -1,5 +1,6 @@
 #include "private/documentstore.h"
 
+#include "core/numbering/numbering.h"
 #include "core/state/practicedata.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
@@ -66,17 +67,15 @@ QDate boxDate(const QString& text)
 qint64 addDocument(db::Database& pelko, const DocumentKind& kind, const NewDocument& d)
 {
     const QString documents = table(kind.documentTable);
-    db::Transaction tx(pelko);
-    const db::Value max = pelko.scalar(QStringLiteral("SELECT MAX(Broj) FROM %1 WHERE God = ?").arg(documents), {d.year});
-    const qint64 number = max.isNull() ? 1 : qint64(max.toDouble()) + 1;
-    if (number > 32767) return 0;
-    pelko.exec(QStringLiteral("INSERT INTO %1 (Broj, Predbroj, IDPac, Datum, PrezimeIme, DatRodj, Dg, God, Oznaka) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
-                   .arg(documents),
-               {number, d.prefix, d.patientId, d.date, d.patientName, d.birthDate, d.diagnosis, d.year});
-    const qint64 id = pelko.lastInsertRowId();
-    tx.commit();
-    return id;
+    const core::NumberSequence sequence{.table = documents, .last = core::lastShortNumber};
+    return core::addNumberedRow(pelko, sequence, d.year, [&](qint64 number) {
+               pelko.exec(QStringLiteral("INSERT INTO %1 (Broj, Predbroj, IDPac, Datum, PrezimeIme, DatRodj, Dg, God, "
+                                         "Oznaka) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
+                              .arg(documents),
+                          {number, d.prefix, d.patientId, d.date, d.patientName, d.birthDate, d.diagnosis, d.year});
+               return pelko.lastInsertRowId();
+           })
+        .id;
 }
 
 std::optional<int> typedDocumentNumber(const QString& answer)
@@ -87,7 +86,7 @@ std::optional<int> typedDocumentNumber(const QString& answer)
     for (QChar c : t)
         if (c < u'0' || c > u'9') return std::nullopt;
     const int n = t.toInt();
-    if (n > 32767) return std::nullopt;
+    if (n > core::lastShortNumber) return std::nullopt;
     return n;
 }
 

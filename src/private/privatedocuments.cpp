@@ -2,6 +2,7 @@
 
 #include "injuryinvoices/registerparts.h"
 
+#include "core/numbering/renumberdialog.h"
 #include "core/state/sharedstate.h"
 #include "core/viewers/tempreport.h"
 #include "platform/clock.h"
@@ -505,37 +506,16 @@ void PrivateDocuments::renumber()
 {
     // An empty register has nothing to renumber.
     if (!pelko_ || !data2_->hasRow()) return;
-    const QString question = QStringLiteral("Želite li promjeniti broj računu br. ") +
-                             data2_->value(doc::Number).toString() + QStringLiteral(" iz ") +
-                             data2_->value(doc::Year).toString() + QStringLiteral(". godine?");
-    if (!ui::confirm(question, QStringLiteral("Promjena broja računu"))) return;
-    const std::optional<int> number =
-        typedDocumentNumber(ui::inputBox(QStringLiteral("Upišite novi broj (bez predbroja)!"),
-                                         QStringLiteral("Novi broj računa!")));
-    if (!number) {
-        ui::msg(QStringLiteral("Neispravno upisan broj računa!"));
-        return;
-    }
-    const std::optional<int> businessYear = injuryinvoices::askBusinessYear();
-    if (!businessYear) return;
+    // An empty number box gives 0, which a year without a document 0 takes.
+    core::RenumberQuestions questions{data2_->value(doc::Number).toString(), data2_->value(doc::Year).toString()};
+    questions.readNumber = [](const QString& typed) -> std::optional<qint64> { return typedDocumentNumber(typed); };
+    questions.emptyNumberStops = false;
+    questions.readYear = injuryinvoices::typedBusinessYear;
+    const std::optional<core::NewNumber> answer = core::askNewNumber(questions);
+    if (!answer) return;
     if (!data2_->updateRecord()) return;
-    const qint64 year = *businessYear;
-    const QString documents = tableName(kind_.documentTable);
-    bool used = false;
-    {
-        db::Transaction tx(*pelko_);
-        used = pelko_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE God = ? AND Broj = ?").arg(documents),
-                              {year, *number})
-                   .toInt() > 0;
-        if (!used)
-            pelko_->exec(QStringLiteral("UPDATE %1 SET Broj = ?, God = ? WHERE ID = ?").arg(documents),
-                         {*number, year, currentKey()});
-        tx.commit();
-    }
-    if (used)
-        ui::msg(QStringLiteral("Postupak se odbija jer već postoji račun broj ") + QString::number(*number) +
-                QStringLiteral(" iz ") + QString::number(year) + QStringLiteral(". godine!"));
-    reloadDocuments(QStringLiteral("Broj = ? AND God = ?"), {*number, year});
+    core::renumberAndTell(*pelko_, core::NumberSequence{tableName(kind_.documentTable)}, currentKey(), *answer);
+    reloadDocuments(QStringLiteral("Broj = ? AND God = ?"), {answer->number, answer->year});
 }
 
 void PrivateDocuments::monthlyList()

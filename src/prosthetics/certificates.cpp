@@ -3,6 +3,7 @@
 #include "core/cases/cases.h"
 #include "core/companion/positional.h"
 #include "core/counters/counters.h"
+#include "core/numbering/numbering.h"
 #include "core/state/sharedstate.h"
 #include "platform/clock.h"
 #include "platform/format.h"
@@ -45,15 +46,20 @@ QString aidCertificateNumber(const QString& practiceCode, int serial)
     return base + QString::number(aidCheckDigit(base));
 }
 
-int lastCertificateSerial(db::Database& d)
-{
-    // The highest serial and check digit of the whole table, from the end of the serial
-    // index; a certificate without a number sorts after every number.
-    const db::Value first = d.scalar(QStringLiteral("SELECT BrojPotvrde FROM PotvrdeOPomagalima "
-                                                    "ORDER BY substr(BrojPotvrde, -5) DESC LIMIT 1"));
-    if (first.isNull()) return 0;
-    return int(oldtext::val(oldtext::mid(first.toString(), 10, 4)));
-}
+namespace {
+
+// The serial runs over the whole table, whatever the year or the practice: the
+// highest is read from the number that stands first by its last five characters
+// (serial and check digit); a certificate without a number sorts after every number.
+const core::NumberSequence certificateSerials{.table = certificateTable,
+                                              .number = QStringLiteral("substr(BrojPotvrde, 10, 4)"),
+                                              .year = {},
+                                              .ranking = QStringLiteral("substr(BrojPotvrde, -5)"),
+                                              .last = lastPossibleSerial};
+
+}  // namespace
+
+int lastCertificateSerial(db::Database& d) { return int(core::highestNumber(d, certificateSerials, 0)); }
 
 AgeMarks ageMarks(const db::Value& birth, const QDate& today)
 {
@@ -98,27 +104,25 @@ CreatedCertificate createCertificate(db::Database& d, const CertificatePatient& 
     QString exemption = p.exemptionCode == QLatin1String("90") ? QStringLiteral("70") : p.exemptionCode;
     if (out.age.child) exemption = QStringLiteral("70");
 
-    db::Transaction tx(d);
-    const int serial = lastCertificateSerial(d) + 1;
-    if (serial > lastPossibleSerial) {
+    const core::NumberedRow made = core::addNumberedRow(d, certificateSerials, 0, [&](qint64 serial) {
+        out.number = aidCertificateNumber(practiceCode, int(serial));
+        db::Params values{p.id, out.number, today.year() % 100, db::Value(today),
+                          p.firstName + u' ' + p.surname, mb.isEmpty() ? db::Value() : db::Value(mb),
+                          exemption};
+        QString sql = QStringLiteral("INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde, God, Datum, Pacijent, MB, "
+                                     "SifraOslobadjanja");
+        if (out.age.birthKnown) {
+            sql += QStringLiteral(", ViseOd65) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            values.push_back(out.age.over65);
+        } else {
+            sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)");
+        }
+        d.exec(sql, values);
+        return d.lastInsertRowId();
+    });
+    out.id = made.id;
+    if (made.id == 0)
         out.refusal = QStringLiteral("Iskorišteni su svi brojevi potvrda (do 9999). Nova potvrda nije kreirana.");
-        return out;
-    }
-    out.number = aidCertificateNumber(practiceCode, serial);
-    db::Params values{p.id, out.number, today.year() % 100, db::Value(today),
-                      p.firstName + u' ' + p.surname, mb.isEmpty() ? db::Value() : db::Value(mb),
-                      exemption};
-    QString sql = QStringLiteral("INSERT INTO PotvrdeOPomagalima (IDPac, BrojPotvrde, God, Datum, Pacijent, MB, "
-                                 "SifraOslobadjanja");
-    if (out.age.birthKnown) {
-        sql += QStringLiteral(", ViseOd65) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        values.push_back(out.age.over65);
-    } else {
-        sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)");
-    }
-    d.exec(sql, values);
-    out.id = d.lastInsertRowId();
-    tx.commit();
     return out;
 }
 
