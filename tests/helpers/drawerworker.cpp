@@ -122,8 +122,10 @@ int main(int argc, char** argv)
                 run.monthMark = monthMark(args[2], i);
                 run.year = 2017;
                 run.settlementDate = QDate(2017, 3, 1);
-                run.items = invoices::selectGroupInvoiceItems(pelko, run.monthMark, 50).items;
-                invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1"));
+                // Items the other workstation billed meanwhile: chosen again, as the user would.
+                do
+                    run.items = invoices::selectGroupInvoiceItems(pelko, run.monthMark, 50).items;
+                while (!invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1")));
                 std::printf("%d %d\n", i, run.number);
             }
             std::fflush(stdout);

@@ -155,7 +155,7 @@ TEST(GroupInvoiceTwoWorkstations, EveryItemIsBilledOnceWhenBothChooseTheSameItem
             if (fields[0] == "10DTP") mark = markOfNumber.value(fields.value(3));
             if (fields[0] != "11DTP") continue;
             ++filed[fields.value(5)];
-            EXPECT_EQ(markOfMbo.value(fields.value(5)), mark) << qPrintable(name);
+            EXPECT_EQ(markOfMbo.value(fields.value(5)).toStdString(), mark.toStdString()) << qPrintable(name);
         }
     }
     EXPECT_EQ(filed.size(), rows);
