@@ -204,9 +204,9 @@ TEST_F(InsurerFileTest, AFileNumberThatDoesNotFitOrAMissingCodeWritesNothing)
         practice[slot] = kept;
     }
     EXPECT_EQ(dialogs.messages().mid(4),
-              (QStringList{"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Opći podaci (opcipodaci)."
+              (QStringList{"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci)."
                            "\nFajl za HZZO nije napravljen.",
-                           "Nije upisana šifra liječnika.\nUpišite je u Opći podaci (opcipodaci).\nFajl za HZZO nije "
+                           "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
                            "napravljen."}));
     EXPECT_EQ(QDir("Arhiva/ZZR").entryList(QDir::Files), QStringList{"56789999.P18"});
     EXPECT_EQ(bytesOf("Arhiva/ZZR/56789999.P18"), QByteArray("10:staro:\r\n"));

@@ -196,7 +196,7 @@ TEST_F(CoPaymentFiles, AMissingCodeOfThePracticeWritesNoFile)
     monthRows();
     open();
     auto& p = core::state().practiceData;
-    const QString noPractice = "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Opći podaci "
+    const QString noPractice = "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije "
                                "(opcipodaci).\nFajl za HZZO nije napravljen.";
     p[core::PracticeData::PracticeCode] = QString();
     dialogs.input("05.2017").message(ui::Answer::Ok, noPractice);
@@ -205,7 +205,7 @@ TEST_F(CoPaymentFiles, AMissingCodeOfThePracticeWritesNoFile)
     chooseMenu(w, "krfisprs");
     p[core::PracticeData::PracticeCode] = QString("123456789");
     p[core::PracticeData::DoctorCode] = QString();
-    dialogs.input("05.2017").message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Opći podaci "
+    dialogs.input("05.2017").message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije "
                                                      "(opcipodaci).\nFajl za HZZO nije napravljen.");
     chooseMenu(w, "krerek");
     EXPECT_EQ(dialogs.pending(), 0);

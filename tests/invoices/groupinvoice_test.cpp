@@ -406,7 +406,7 @@ TEST_F(GroupInvoiceTest, AMissingCodeOfThePracticeStopsTheRunBeforeAnythingIsSto
         const db::Value kept = practiceData[c.slot];
         practiceData[c.slot] = QString(" ");
         run("032017", "5000", {c.choice},
-            {{ui::Answer::Ok, QString(c.message) + "\nUpišite je u Opći podaci (opcipodaci).\nFajl za HZZO nije "
+            {{ui::Answer::Ok, QString(c.message) + "\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
                                                    "napravljen."}});
         practiceData[c.slot] = kept;
         EXPECT_EQ(marks(), QStringList{""});

@@ -182,7 +182,7 @@ TEST_F(PersonalExportTest, RefusalsComeInTheirOrderAndWriteNothing)
     box("Text4")->setText("7");
     // The file's header carries the doctor's code.
     core::state().practiceData[core::PracticeData::DoctorCode] = QString();
-    dialogs.message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Opći podaci (opcipodaci).\nFajl za "
+    dialogs.message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za "
                                     "HZZO nije napravljen.");
     press(w, "Command25");
     core::state().practiceData[core::PracticeData::DoctorCode] = QString("1234567");

@@ -282,7 +282,7 @@ TEST_F(ProstheticExportTest, RefusalsInTheirOrderWriteNoFile)
     // The file's name and the portal copy's carry the practice's and the office's codes.
     core::state().practiceData[core::PracticeData::OfficeCode] = QString();
     batchOf({"23"});
-    dialogs.message(Answer::Ok, "Nije upisana šifra područnog ureda HZZO-a.\nUpišite je u Opći podaci "
+    dialogs.message(Answer::Ok, "Nije upisana šifra područnog ureda HZZO-a.\nUpišite je u Servis-Opći podaci ordinacije "
                                 "(opcipodaci).\nFajl za HZZO nije napravljen.");
     press(w, "Command4");
     EXPECT_TRUE(protFiles().isEmpty());

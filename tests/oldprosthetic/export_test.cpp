@@ -200,7 +200,7 @@ TEST_F(ExportTest, AnEmptyPracticeCodeWritesNothing)
     open();
     list({"1"});
     core::state().practiceData[core::PracticeData::PracticeCode] = QString();
-    dialogs.message(ui::Answer::Ok, "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Opći podaci "
+    dialogs.message(ui::Answer::Ok, "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije "
                                     "(opcipodaci).\nFajl za HZZO nije napravljen.");
     press(w, "Command4");
     EXPECT_FALSE(QDir("Arhiva/PROT").exists() && !files().isEmpty());

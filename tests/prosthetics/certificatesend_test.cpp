@@ -86,13 +86,12 @@ TEST_F(CertificateSend, CancellationMarksSAndKeepsTheFileSentBefore)
 TEST_F(CertificateSend, FilesWrittenWithinOneSecondAreAllKept)
 {
     ready();
-    dialogs.message(ui::Answer::Ok);
-    press(w(), "kl5(0)");
+    for (int sending = 0; sending < 2; ++sending) {
+        dialogs.message(ui::Answer::Ok);  // the portal window finds no companion
+        press(w(), "kl5(0)");
+        portalWindow()->back();
+    }
     const QByteArray sent = content(file());
-    portalWindow()->back();
-    dialogs.message(ui::Answer::Ok);
-    press(w(), "kl5(0)");
-    portalWindow()->back();
     dialogs.message(ui::Answer::Ok, cancelQuestion).message(ui::Answer::Ok);
     press(w(), "kl5(1)");
     const QStringList files = archive();
@@ -135,7 +134,7 @@ TEST_F(CertificateSend, RefusalsTouchNoFile)
           "ispravite podatak; potvrda nije zapisana."}},
         // The name and the header carry the practice's code (last: it stays empty).
         {"no practice code", [] { core::state().practiceData[core::PracticeData::PracticeCode] = QString(); }, 0,
-         {"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Opći podaci (opcipodaci).\nFajl za HZZO "
+         {"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO "
           "nije napravljen."}},
     };
     for (const Case& c : cases) {

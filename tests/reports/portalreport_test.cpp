@@ -382,11 +382,11 @@ TEST_F(PortalReport, MissingCodesOfThePracticeWriteNoFile)
     pd[core::PracticeData::PracticeCode] = QString();
     pd[core::PracticeData::OfficeCode] = QString("  ");
     run("052017", "Nije upisana šifra ordinacije (šifra ustanove).\nNije upisana šifra područnog ureda HZZO-a."
-                  "\nUpišite ih u Opći podaci (opcipodaci).\nFajl za HZZO nije napravljen.");
+                  "\nUpišite ih u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije napravljen.");
     pd[core::PracticeData::PracticeCode] = QString("123456789");
     pd[core::PracticeData::OfficeCode] = QString("051");
     pd[core::PracticeData::DoctorCode] = QString();
-    run("052017", "Nije upisana šifra liječnika.\nUpišite je u Opći podaci (opcipodaci).\nFajl za HZZO nije "
+    run("052017", "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
                   "napravljen.");
     EXPECT_FALSE(QDir(archive()).exists() && !archived().isEmpty());
     EXPECT_EQ(ui::loadedWindow<portal::razmjenaportal>(), nullptr);

@@ -25,8 +25,8 @@ QString missingInsurerCodes(const PracticeData& practice, unsigned needed)
     if (missing.isEmpty())
         return {};
     return missing.join(u'\n') +
-           (missing.size() == 1 ? QStringLiteral("\nUpišite je u Opći podaci (opcipodaci).")
-                                : QStringLiteral("\nUpišite ih u Opći podaci (opcipodaci).")) +
+           (missing.size() == 1 ? QStringLiteral("\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).")
+                                : QStringLiteral("\nUpišite ih u Servis-Opći podaci ordinacije (opcipodaci).")) +
            QStringLiteral("\nFajl za HZZO nije napravljen.");
 }
 
