@@ -1,4 +1,5 @@
 #include "injuryinvoices/insurerfilerun.h"
+#include "core/checks/insurerfiles.h"
 
 #include "core/print/engine.h"
 #include "core/state/sharedstate.h"
@@ -54,6 +55,8 @@ void copyToMedium(const QString& folder, const QString& name)
 
 void run(const InsurerFileKind& kind)
 {
+    // The file's name and records carry the practice's and the doctor's codes.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::DoctorCodeNeeded)) return;
     const QString yearText = ui::inputBox(QStringLiteral("Molim upišite poslovnu godinu iz koje želite račune!"),
                                           QStringLiteral("Poslovna godina"),
                                           QString::number(pclock::today().year()));
@@ -71,8 +74,9 @@ void run(const InsurerFileKind& kind)
     }
     const QString numberText = ui::inputBox(QStringLiteral("Upišite redni broj diskete (CD-a) u tekućoj godini!"));
     if (numberText.isEmpty()) return;
-    const double number = std::trunc(oldtext::val(numberText));
-    const QString sequence = QString::number(qint64(std::clamp(number, 0.0, 9999.0)));
+    const std::optional<QString> serial = core::acceptedFileSerial(numberText);
+    if (!serial) return;
+    const QString sequence = *serial;
     // The name carries the year in which the file is made, whatever the business year.
     const QString name = invoices::files::insurerInvoiceFileName(
         core::state().practiceData.text(core::PracticeData::PracticeCode), sequence,

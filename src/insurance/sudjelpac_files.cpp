@@ -1,6 +1,7 @@
 // The co-payment window's files for the insurer: the month file handed to the
 // portal window, and the corrected file of the rows the insurer returned, with its
 // delivery and the cover letter.
+#include "core/checks/insurerfiles.h"
 #include "core/print/engine.h"
 #include "core/print/handover.h"
 #include "core/print/selection.h"
@@ -61,6 +62,8 @@ void sudjelpac::krerek()
         ui::msg(QStringLiteral("Neispravno upisan mjesec (mora biti u formatu mm.gggg)!"));
         return;
     }
+    // The file's name and records carry the practice's code and the holder's.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::DoctorCodeNeeded)) return;
     if (!savePendingEdit()) return;
     // The records are made as the rows come, in the file's order, into the one text
     // that is written; nothing is written when a row cannot make its record.
@@ -109,6 +112,7 @@ void sudjelpac::krfisprs()
                                     "(preduvjet je da ste već ispravili pogreške u tablici)?"),
                      QStringLiteral("Ispravljeni fajl")))
         return;
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::DoctorCodeNeeded)) return;
     // The row just corrected in the grid goes out as corrected.
     if (!savePendingEdit()) return;
 

@@ -116,7 +116,14 @@ qint64 existingGroupInvoice(db::Database& pelko, const QString& mark)
         .toInt();
 }
 
-void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId, const QString& premisesMark,
+namespace {
+
+// A chosen item that another workstation billed between the choice and the storing.
+struct ItemTakenMeanwhile {};
+
+}  // namespace
+
+bool storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId, const QString& premisesMark,
                        const QString& registerMark)
 {
     auto markItems = [&] {
@@ -129,7 +136,9 @@ void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
             sql.reserve(sql.size() + int(count) * 3);
             for (size_t k = 1; k < count; ++k)
                 sql += QStringLiteral(", ?");
-            return std::make_unique<db::Statement>(pelko, sql + u')');
+            // Only a row that is still unbilled takes the mark (the mark's own rows
+            // were unmarked just before).
+            return std::make_unique<db::Statement>(pelko, sql + QStringLiteral(") AND (RnBr IS NULL OR RnBr = '')"));
         };
         std::unique_ptr<db::Statement> whole, rest;
         for (size_t from = 0; from < run.items.size(); from += perStatement) {
@@ -142,7 +151,10 @@ void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
             for (size_t k = 0; k < count; ++k)
                 st->bind(int(k) + 2, run.items[from + k].drawerId);
             st->step();
+            const int marked = pelko.changes();
             st->reset();
+            if (marked != int(count))
+                throw ItemTakenMeanwhile{};
         }
     };
     auto columns = [&](int number) {
@@ -156,17 +168,26 @@ void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
                             {inv::PrezimePac, QStringLiteral("SKUPNI")}};
     };
     if (reuseId == 0) {
-        // The number is drawn inside the same transaction that marks the items.
-        const NewInvoice made = addNumberedInvoice(pelko, run.year, [&](int number) {
-            markItems();
-            return columns(number);
-        });
-        run.headerId = made.id;
-        return;
+        // The number is drawn inside the same transaction that marks the items; an
+        // item taken meanwhile rolls the whole of it back.
+        try {
+            const NewInvoice made = addNumberedInvoice(pelko, run.year, [&](int number) {
+                markItems();
+                return columns(number);
+            });
+            run.headerId = made.id;
+        } catch (const ItemTakenMeanwhile&) {
+            return false;
+        }
+        return true;
     }
-    db::Transaction tx(pelko);
+    db::Transaction tx(pelko, db::Transaction::Kind::Immediate);
     const int number = int(pelko.scalar(QStringLiteral("SELECT Broj FROM ProtSkupRacuni WHERE ID = ?"), {reuseId}).toInt());
-    markItems();
+    try {
+        markItems();
+    } catch (const ItemTakenMeanwhile&) {
+        return false;
+    }
     QStringList sets;
     db::Params params;
     for (const auto& [position, value] : columns(number)) {
@@ -179,6 +200,7 @@ void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
     pelko.exec(QStringLiteral("UPDATE ProtSkupRacuni SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), params);
     tx.commit();
     run.headerId = reuseId;
+    return true;
 }
 
 QStringList groupInvoicePreviewLines(const GroupInvoiceRun& run, const QString& practiceName,

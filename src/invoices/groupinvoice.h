@@ -86,8 +86,10 @@ qint64 existingGroupInvoice(db::Database& pelko, const QString& mark);
 // Stores the run in one immediate transaction: the mark's earlier items are
 // unmarked, the chosen items take the mark, and the header row is written: the row
 // reuseId (keeping its number) or a new row with the business year's next number.
-// Fills run.headerId, run.number and run.numberText.
-void storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId, const QString& premisesMark,
+// Fills run.headerId, run.number and run.numberText. Only rows that are still
+// unbilled take the mark: when another workstation billed a chosen item since it was
+// chosen, nothing is stored, every mark stays as it was, and the result is false.
+bool storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId, const QString& premisesMark,
                        const QString& registerMark);
 
 // The lines of the preview report Temp.rtx.

@@ -1,4 +1,5 @@
 #include "invoices/numberslots.h"
+#include "core/checks/insurerfiles.h"
 
 #include "platform/clock.h"
 #include "platform/text/oldtext.h"
@@ -178,7 +179,7 @@ bool businessYearAccepted(const QString& yearBox)
 
 bool fileSequenceGiven(const QString& sequenceBox)
 {
-    if (!sequenceBox.isEmpty()) return true;
+    if (!sequenceBox.isEmpty()) return core::acceptedFileSerial(sequenceBox).has_value();
     ui::msg(QStringLiteral(
         "Molim upišite redni broj fajla (polje ispod lijeve tablice)!\r\n"
         "Prva znamenka je zadnja znamenka godine, druga i treća su broj mjeseca a četvrta je broj fajla u mjesecu!\r\n"

@@ -66,7 +66,8 @@ QStringList numberSlotTexts(const ui::ControlArray<QLineEdit>& boxes);
 // The business-year box of the exports: a number from 17 to next year's two digits;
 // otherwise "Neispravno upisana poslovna godina!" and false.
 bool businessYearAccepted(const QString& yearBox);
-// The four-line message of a missing file number; false when the box is empty.
+// The four-line message of a missing file number, or the refusal of one that does
+// not fit the name's four digits; false when the number cannot be used.
 bool fileSequenceGiven(const QString& sequenceBox);
 
 }  // namespace invoices

@@ -1,6 +1,7 @@
 // The monthly group DTP invoice of the invoice window (menu "Kreiraj skupni račun"):
 // the questions, the selection of the drawer items, the preview, and for the two
 // real choices the marks, the number and the header row.
+#include "core/checks/insurerfiles.h"
 #include "core/state/sharedstate.h"
 #include "core/viewers/tempreport.h"
 #include "invoices/drawerstore.h"
@@ -90,6 +91,10 @@ void protskuprac::kreskuprac_Click()
         Text4->setFocus();
         return;
     }
+    if (!core::acceptedFileSerial(Text4->text())) {
+        Text4->setFocus();
+        return;
+    }
     GroupInvoiceRun run;
     run.monthMark = ui::inputBox(QStringLiteral("Za koji mjesec želite kreirati skupni račun za DTP?"),
                                  QStringLiteral("Izaberite mjesec!"), fmt::formatDate(today.addDays(-20), u"MMyyyy"));
@@ -136,6 +141,11 @@ void protskuprac::kreskuprac_Click()
                         .arg(chosen.unsafePatient));
             return;
         }
+        if (chosen.items.empty()) {
+            ui::msg(QStringLiteral("Nijedna nenaplaćena stavka ne može na skupni račun: pacijenti tih stavaka nemaju "
+                                   "ispravan MBO ni broj osigurane osobe ili su kategorije H. Račun nije napravljen."));
+            return;
+        }
         if (chosen.capped)
             ui::msg(QStringLiteral("Skupni račun može imati najviše %1 stavki. Račun je napravljen do tog broja "
                                    "stavki, a ostale stavke ostaju u ladici za sljedeći račun.")
@@ -154,6 +164,10 @@ void protskuprac::kreskuprac_Click()
                                                           practice.text(25) + u' ' + practice.text(26)));
             return;
         }
+        // The file and the portal copy carry the practice's codes.
+        if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::DoctorCodeNeeded |
+                                       (run.choice == QLatin1String("2") ? core::OfficeCodeNeeded : 0u)))
+            return;
         const QString typedDate = ui::inputBox(QStringLiteral("Datum obračuna?"),
                                                QStringLiteral("Upišite datum obračuna!"), fmt::shortDate(today));
         const QDate settlement = oldtext::parseDate(typedDate.trimmed());
@@ -187,7 +201,12 @@ void protskuprac::kreskuprac_Click()
                         "račun i upisati novu oznaku mjeseca - kliknite na  Cancel!"),
                 {}, ui::Icon::Warning))
             return;
-        storeGroupInvoice(pelko, run, existing, practice.text(38), practice.text(39));
+        if (!storeGroupInvoice(pelko, run, existing, practice.text(38), practice.text(39))) {
+            ui::msg(QStringLiteral("Dio stavaka je u međuvremenu fakturiran na drugom računalu. Račun nije "
+                                   "napravljen; pokrenite izradu računa ponovno."),
+                    {}, ui::Icon::Warning);
+            return;
+        }
         {
             QScopedValueRollback<bool> quiet(rebinding_, true);
             if (Data1->refresh()) {

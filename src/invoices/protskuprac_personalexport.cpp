@@ -2,6 +2,7 @@
 // insurer file, which is then taken to a medium or made into the portal pair, and
 // a covering letter may follow.
 #include "core/state/sharedstate.h"
+#include "core/checks/insurerfiles.h"
 #include "invoices/files/insurerfile.h"
 #include "invoices/files/media.h"
 #include "invoices/files/personalexport.h"
@@ -48,7 +49,8 @@ void protskuprac::wirePersonalExport()
 
 bool protskuprac::exportPersonalInvoices()
 {
-    if (!businessYearAccepted(Text5->text()) || !fileSequenceGiven(Text4->text()))
+    if (!businessYearAccepted(Text5->text()) || !fileSequenceGiven(Text4->text()) ||
+        !core::insurerCodesPresent(core::PracticeCodeNeeded | core::OfficeCodeNeeded | core::DoctorCodeNeeded))
         return false;
     const core::PracticeData& practice = core::state().practiceData;
     const QString name =

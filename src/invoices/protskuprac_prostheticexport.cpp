@@ -2,6 +2,7 @@
 // month into one insurer file in Arhiva/PROT, the medium it goes to, the PDF of the
 // invoices that is signed for the portal, and the covering letter for bookkeeping.
 #include "core/state/sharedstate.h"
+#include "core/checks/insurerfiles.h"
 #include "invoices/coverletter.h"
 #include "invoices/files/insurerfile.h"
 #include "invoices/files/media.h"
@@ -73,6 +74,9 @@ void protskuprac::wireProstheticExport()
 void protskuprac::Command4_Click()
 {
     if (!businessYearAccepted(Text5->text()) || !fileSequenceGiven(Text4->text()))
+        return;
+    // The file's name and the portal copy's carry the practice's and the office's codes.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::OfficeCodeNeeded))
         return;
     const std::optional<int> yy = invoiceYear(Text3[1]->text());
     if (!yy)

@@ -117,18 +117,6 @@ OldExport collectOldExport(db::Database& pelko, const QStringList& boxes, int bu
     return out;
 }
 
-QString oldExportFileNumber(const QString& answer)
-{
-    static const QRegularExpression leading(QStringLiteral("\\A\\s*([0-9]+(?:[.,][0-9]+)?)"));
-    const QRegularExpressionMatch m = leading.match(answer);
-    qint64 n = 0;
-    if (m.hasMatch()) {
-        const double v = m.captured(1).replace(u',', u'.').toDouble();
-        n = qint64(std::floor(v + 0.5));
-    }
-    return QString::number(n).rightJustified(4, u'0');
-}
-
 QString oldExportFileName(const QString& practiceCode, const QString& fileNumber, const QDate& today)
 {
     return practiceCode.mid(4, 4) + fileNumber + QStringLiteral(".P") + QString::number(today.year()).right(2);

@@ -38,9 +38,6 @@ struct OldExport {
 // passed over; a number listed twice is written once.
 OldExport collectOldExport(db::Database& pelko, const QStringList& boxes, int businessYear);
 
-// The file number of the typed answer: its leading number, rounded, at least four
-// digits ("abc" gives "0000", 7 gives "0007").
-QString oldExportFileNumber(const QString& answer);
 // Characters 5 to 8 of the practice code, the file number, ".P" and the two digits
 // of the export's calendar year: "56780007.P17".
 QString oldExportFileName(const QString& practiceCode, const QString& fileNumber, const QDate& today);

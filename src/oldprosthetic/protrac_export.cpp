@@ -1,5 +1,6 @@
 // The insurer's file of old prosthetic invoices: the listed invoices written into
 // "Arhiva/PROT", the file copied to its medium and the covering letter printed.
+#include "core/checks/insurerfiles.h"
 #include "core/state/sharedstate.h"
 #include "invoices/coverletter.h"
 #include "invoices/files/insurerfile.h"
@@ -51,12 +52,17 @@ void protrac::exportInsurerFile()
         return;
     }
     const int businessYear = 2000 + int(yy);
+    // The file's name carries the practice's code.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded))
+        return;
     const QString sequence = ui::inputBox(QStringLiteral("Upišite redni broj diskete (CD-a) u tekućoj godini!"));
     if (sequence.isEmpty())
         return;
+    const std::optional<QString> serial = core::acceptedFileSerial(sequence);
+    if (!serial)
+        return;
     invoices::CoverLetter letter;
-    letter.fileName = oldExportFileName(core::state().practiceData.practiceCode(), oldExportFileNumber(sequence),
-                                        pclock::today());
+    letter.fileName = oldExportFileName(core::state().practiceData.practiceCode(), *serial, pclock::today());
 
     // Every listed invoice is read before anything is written, so that an export
     // that cannot be made leaves the folder as it was.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace prosthetics {
 
@@ -143,8 +144,12 @@ bool writeCertificateFile(const QString& folder, const QString& name, const QStr
     const QString path = QDir(folder).filePath(name);
     QString kept;
     if (QFile::exists(path)) {
-        kept = QDir(folder).filePath(keptCertificateFileName(name, now));
-        QFile::remove(kept);
+        // A kept file is never replaced: two in one second take "-2", "-3" ... before
+        // the serial.
+        const QString stamped = keptCertificateFileName(name, now);
+        kept = QDir(folder).filePath(stamped);
+        for (int k = 2; QFileInfo::exists(kept); ++k)
+            kept = QDir(folder).filePath(stamped.chopped(5) + u'-' + QString::number(k) + stamped.right(5));
         if (!QFile::rename(path, kept)) {
             if (error)
                 *error = QStringLiteral("Ranije zapisanu datoteku ") + name +

@@ -45,7 +45,7 @@ QString fieldRefusal(const CertificateFileInput& in);
 QStringList certificateFileRecords(const CertificateFileInput& in, bool cancel);
 
 // Writes the file into the folder: an earlier file of the name is first kept under
-// its stamped name, and comes back under its own name when the new file cannot be
+// its stamped name ("-2", "-3" ... before the serial while that name is taken), and comes back under its own name when the new file cannot be
 // written. False with the reason, in words for the user, when nothing was written.
 bool writeCertificateFile(const QString& folder, const QString& name, const QStringList& records,
                           const QDateTime& now, QString* error);

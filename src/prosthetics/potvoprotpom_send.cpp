@@ -1,5 +1,6 @@
 // "Pošalji potvrdu na portal" and "Storniraj već poslanu potvrdu": the certificate
 // written as the insurer's file and handed to the portal window.
+#include "core/checks/insurerfiles.h"
 #include "core/state/sharedstate.h"
 #include "insurance/copaymentfile.h"
 #include "platform/clock.h"
@@ -40,6 +41,8 @@ void potvoprotpom::sendAidCertificate(int index)
     in.practiceCode = practice.text(core::PracticeData::PracticeCode);
     in.declarant = insurance::holderCode(practice.text(core::PracticeData::DoctorCode));
 
+    // The file's name and header carry the practice's code and the holder's, made of the doctor's.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::DoctorCodeNeeded)) return;
     if (const QString refusal = sendRefusal(in, cancel, pclock::today()); !refusal.isEmpty()) {
         ui::msg(refusal);
         return;

@@ -1,5 +1,6 @@
 #include "reports/portalreport.h"
 
+#include "core/checks/insurerfiles.h"
 #include "core/state/practicedata.h"
 #include "core/state/sharedstate.h"
 #include "insurance/copaymentfile.h"
@@ -440,6 +441,9 @@ void monthlyPortalReport()
         ui::msg(QStringLiteral("Neispravno upisan mjesec (mora biti u formatu mmgggg)!"));
         return;
     }
+    // The file's name and header carry the practice's, the office's and the doctor's codes.
+    if (!core::insurerCodesPresent(core::PracticeCodeNeeded | core::OfficeCodeNeeded | core::DoctorCodeNeeded))
+        return;
     if (!saveVisitFirst()) return;
 
     const core::PracticeData& practice = core::state().practiceData;

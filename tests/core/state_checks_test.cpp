@@ -1,5 +1,6 @@
 // Code checks and look-ups: diagnosis codes, country codes, postal codes.
 #include "core/checks/codechecks.h"
+#include "core/checks/insurerfiles.h"
 #include "core/loaders/codelists_loader.h"
 #include "core/state/sharedstate.h"
 #include "platform/db/database.h"
@@ -91,3 +92,24 @@ TEST_F(CodeChecks, PlaceOfAPostalCode)
         EXPECT_EQ(s.placeName, QString::fromUtf8(place));
     }
 }
+
+namespace {
+
+// A file's serial number fills the digits of its name: whole numbers from 1 up to
+// the largest that fits, leading zeros added; anything else is no number.
+TEST(FileSerial, OnlyWholeNumbersThatFitTheNamesDigits)
+{
+    const struct {
+        const char* typed;
+        std::optional<QString> serial;
+    } cases[] = {
+        {"7", "0007"},     {" 0042 ", "0042"}, {"9999", "9999"}, {"10000", std::nullopt}, {"0", std::nullopt},
+        {"", std::nullopt}, {"-3", std::nullopt}, {"7.0", std::nullopt}, {"x7", std::nullopt},
+        {"99999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::fileSerial(c.typed), c.serial) << c.typed;
+    EXPECT_EQ(core::fileSerial("99", 2), QString("99"));
+    EXPECT_EQ(core::fileSerial("100", 2), std::nullopt);
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ const Work works[] = {
     {"aidcertificates", worker::aidCertificates, 0, "creates aid certificates"},
     {"drawers", worker::drawers, 0, "activates the drawer window again and again"},
     {"groupinvoices", worker::groupInvoices, 0, "stores group invoices of the business year 2017"},
+    {"grouprun", worker::groupRuns, 0, "makes group invoices and their files, both workstations choosing the same items"},
 };
 
 int usage()

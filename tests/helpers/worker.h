@@ -38,5 +38,6 @@ void aidCertificates(const Order&);
 // The drawers of the group invoice and the invoices made from them (drawerworks.cpp).
 void drawers(const Order&);
 void groupInvoices(const Order&);
+void groupRuns(const Order&);
 
 }  // namespace worker

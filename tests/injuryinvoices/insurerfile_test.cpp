@@ -170,11 +170,46 @@ TEST_F(InsurerFileTest, TheNameCarriesTheCurrentYearAndAnOlderFileIsKept)
     ASSERT_TRUE(first.startsWith("10:"));
     pelko.exec("UPDATE OZZRacuni SET Zapis26 = 'NOVAK'");
     pclock::set(QDateTime(QDate(2018, 1, 16), QTime(10, 0, 0)));
-    run({"5"}, "x7");  // no number: 0000
     run({"5"}, "7");
     EXPECT_EQ(bytesOf("Arhiva/ZZR/56780007160118100000.P18"), first);
     EXPECT_TRUE(bytesOf(file()).contains("NOVAK"));
-    EXPECT_TRUE(QFile::exists("Arhiva/ZZR/56780000.P18"));
+}
+
+// The file number fills the name's four digits, and the name and the records carry
+// the practice's and the doctor's codes: a number that does not fit, or a missing
+// code, writes nothing and moves no older file aside.
+TEST_F(InsurerFileTest, AFileNumberThatDoesNotFitOrAMissingCodeWritesNothing)
+{
+    simple("OZZRacuni", 7);
+    open<injuryinvoices::ozljnaradu>();
+    QDir().mkpath("Arhiva/ZZR");
+    QFile older(file("Arhiva/ZZR", "56789999.P18"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("10:staro:\r\n");
+    older.close();
+    for (const char* typed : {"10000", "0", "x7", "7.5"}) {
+        dialogs.input("2017").input("7").inputCancel(entryPrompt).input(typed).message(
+            Answer::Ok,
+            QString("Redni broj fajla \"%1\" nije ispravan: mora biti cijeli broj od 1 do 9999. Fajl nije "
+                    "napravljen.")
+                .arg(typed));
+        testsupport::chooseMenu(w, "discdhz");
+    }
+    core::PracticeData& practice = core::state().practiceData;
+    for (int slot : {int(core::PracticeData::PracticeCode), int(core::PracticeData::DoctorCode)}) {
+        const db::Value kept = practice[slot];
+        practice[slot] = QString();
+        dialogs.message(Answer::Ok);
+        testsupport::chooseMenu(w, "discdhz");
+        practice[slot] = kept;
+    }
+    EXPECT_EQ(dialogs.messages().mid(4),
+              (QStringList{"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci)."
+                           "\nFajl za HZZO nije napravljen.",
+                           "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
+                           "napravljen."}));
+    EXPECT_EQ(QDir("Arhiva/ZZR").entryList(QDir::Files), QStringList{"56789999.P18"});
+    EXPECT_EQ(bytesOf("Arhiva/ZZR/56789999.P18"), QByteArray("10:staro:\r\n"));
 }
 
 TEST_F(InsurerFileTest, TheNamedInvoicesInTypedOrderEachOnce)

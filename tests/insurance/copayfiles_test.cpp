@@ -189,6 +189,30 @@ TEST_F(CoPaymentFiles, MonthsTypedWrongOrWithoutRowsWriteNothing)
     EXPECT_EQ(dialogs.shown().back().defaultText, "06.2017");
 }
 
+// The name carries the practice's code and the records the holder's, made of the
+// doctor's: without either, neither file is written.
+TEST_F(CoPaymentFiles, AMissingCodeOfThePracticeWritesNoFile)
+{
+    monthRows();
+    open();
+    auto& p = core::state().practiceData;
+    const QString noPractice = "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije "
+                               "(opcipodaci).\nFajl za HZZO nije napravljen.";
+    p[core::PracticeData::PracticeCode] = QString();
+    dialogs.input("05.2017").message(ui::Answer::Ok, noPractice);
+    chooseMenu(w, "krerek");
+    dialogs.message(ui::Answer::Ok).message(ui::Answer::Ok, noPractice);
+    chooseMenu(w, "krfisprs");
+    p[core::PracticeData::PracticeCode] = QString("123456789");
+    p[core::PracticeData::DoctorCode] = QString();
+    dialogs.input("05.2017").message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije "
+                                                     "(opcipodaci).\nFajl za HZZO nije napravljen.");
+    chooseMenu(w, "krerek");
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(archiveFiles().isEmpty());
+    EXPECT_EQ(ui::loadedWindow<portal::razmjenaportal>(), nullptr);
+}
+
 TEST_F(CoPaymentFiles, AFieldThatWouldShiftTheInsurersFieldsStopsTheFile)
 {
     row("2017-05-02", "123456789", 10, {});

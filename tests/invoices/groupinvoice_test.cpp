@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace invoicestest {
 namespace {
@@ -36,6 +38,7 @@ protected:
         practiceData[13] = QString("0123456");
         practiceData[25] = QString("Ana");
         practiceData[26] = QString("Anić");
+        practiceData[27] = QString("1234567");
         print::PdfPrinter::setViewer([](const QString&) {});
         testsupport::DrawerPractice::catalogue({{"DM101", 400, "1"}});
         ana = practice.patient("ANIĆ", {}, "123456789");
@@ -298,6 +301,139 @@ TEST_F(GroupInvoiceTest, ThePreviewListsTheChosenItemsInColumns)
     EXPECT_TRUE(headers().isEmpty());
 }
 
+// Another workstation's dialog service in one: when the box with the prompt comes,
+// `meanwhile` runs first (another computer at work while the user answers), then
+// the scripted answer is given.
+class MeanwhileDialogs : public ui::DialogService {
+public:
+    MeanwhileDialogs(testsupport::ScriptedDialogs& scripted, QString prompt, std::function<void()> meanwhile)
+        : scripted_(scripted), prompt_(std::move(prompt)), meanwhile_(std::move(meanwhile))
+    {
+        ui::setDialogs(this);
+    }
+    ~MeanwhileDialogs() override { ui::setDialogs(&scripted_); }
+    ui::Answer message(const QString& text, const ui::MessageOptions& options) override
+    {
+        return scripted_.message(text, options);
+    }
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        if (prompt == prompt_ && meanwhile_) std::exchange(meanwhile_, {})();
+        return scripted_.input(prompt, title, defaultText);
+    }
+    QString openFile(const ui::FileDialogOptions& o) override { return scripted_.openFile(o); }
+    QString saveFile(const ui::FileDialogOptions& o) override { return scripted_.saveFile(o); }
+    QString chooseFolder(const QString& t, const QString& f) override { return scripted_.chooseFolder(t, f); }
+
+private:
+    testsupport::ScriptedDialogs& scripted_;
+    QString prompt_;
+    std::function<void()> meanwhile_;
+};
+
+const QString takenMeanwhile =
+    "Dio stavaka je u međuvremenu fakturiran na drugom računalu. Račun nije napravljen; pokrenite izradu računa "
+    "ponovno.";
+
+QStringList insurerFiles()
+{
+    return QDir("Arhiva/HZZO").entryList(QDir::Files) + QDir("Arhiva/Digpotpis").entryList(QDir::Files);
+}
+
+// Another computer bills one of the chosen items while the user answers the
+// questions: nothing is stored, every mark stays as it was, and the user is told to
+// start again. The same holds when the run would make the mark's invoice again.
+TEST_F(GroupInvoiceTest, AnItemBilledOnAnotherComputerMeanwhileStoresNothing)
+{
+    items({400, 400, 400, 400});
+    auto otherComputerBills = [](const char* day) {
+        return [day] {
+            db::Database other("Pelko.mdb");
+            other.exec("UPDATE Ladice SET RnBr = '242017' WHERE Datum = ?", {QString(day)});
+        };
+    };
+    {
+        MeanwhileDialogs other(dialogs, "Datum obračuna?", otherComputerBills("2017-02-02"));
+        run("032017", "5000", {"1", ""}, {{ui::Answer::Ok, takenMeanwhile}});
+    }
+    EXPECT_EQ(marks(), (QStringList{"", "242017", "", ""}));
+    EXPECT_TRUE(headers().isEmpty());
+    EXPECT_TRUE(insurerFiles().isEmpty());
+
+    run("032017", "500", {"2", ""}, {}, portalQuiet());
+    ASSERT_EQ(marks(), (QStringList{"032017", "242017", "032017", ""}));
+    const QStringList before = headers();
+    {
+        MeanwhileDialogs other(dialogs, "Datum obračuna?", otherComputerBills("2017-02-04"));
+        run("032017", "5000", {"1", ""}, {{ui::Answer::Ok, {}}, {ui::Answer::Ok, takenMeanwhile}});
+    }
+    EXPECT_EQ(marks(), (QStringList{"032017", "242017", "032017", "242017"}));
+    EXPECT_EQ(headers(), before);
+}
+
+// Unbilled items that all are passed over make no invoice and no file.
+TEST_F(GroupInvoiceTest, ARunThatFindsNothingToBillStoresNothingAndSaysSo)
+{
+    const qint64 convention = practice.patient("STRANI", "H", "223456789");
+    const qint64 none = practice.patient("NIŠTA", {}, "12345678", "1234567890");
+    practice.drawerRow(convention, {2017, 2, 1}, "DM101", 1, 10, 1);
+    practice.drawerRow(none, {2017, 2, 2}, "DM101", 1, 10, 1);
+    run("032017", "5000", {},
+        {{ui::Answer::Ok, "Nijedna nenaplaćena stavka ne može na skupni račun: pacijenti tih stavaka nemaju ispravan "
+                          "MBO ni broj osigurane osobe ili su kategorije H. Račun nije napravljen."}});
+    EXPECT_EQ(marks(), (QStringList{"", ""}));
+    EXPECT_TRUE(headers().isEmpty());
+    EXPECT_TRUE(insurerFiles().isEmpty());
+}
+
+// The file carries the practice's and the doctor's codes, its portal copy the
+// office's: a missing one is named before anything is stored or written.
+TEST_F(GroupInvoiceTest, AMissingCodeOfThePracticeStopsTheRunBeforeAnythingIsStored)
+{
+    items({400});
+    const struct {
+        int slot;
+        const char* choice;
+        const char* message;
+    } cases[] = {
+        {13, "1", "Nije upisana šifra ordinacije (šifra ustanove)."},
+        {27, "1", "Nije upisana šifra liječnika."},
+        {8, "2", "Nije upisana šifra područnog ureda HZZO-a."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        auto& practiceData = core::state().practiceData;
+        const db::Value kept = practiceData[c.slot];
+        practiceData[c.slot] = QString(" ");
+        run("032017", "5000", {c.choice},
+            {{ui::Answer::Ok, QString(c.message) + "\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
+                                                   "napravljen."}});
+        practiceData[c.slot] = kept;
+        EXPECT_EQ(marks(), QStringList{""});
+        EXPECT_TRUE(headers().isEmpty());
+        EXPECT_TRUE(insurerFiles().isEmpty());
+    }
+    // The office's code is not needed for the CD.
+    core::state().practiceData[8] = QString();
+    run("032017", "5000", {"1", ""}, {}, cdQuiet());
+    EXPECT_EQ(marks(), QStringList{"032017"});
+}
+
+// A file number that does not fit the name's four digits is refused before any question.
+TEST_F(GroupInvoiceTest, AFileNumberThatDoesNotFitFourDigitsIsRefused)
+{
+    items({400});
+    for (const char* typed : {"10000", "0"}) {
+        typeInto(w, "Text4", typed);
+        dialogs.message(ui::Answer::Ok, QString("Redni broj fajla \"%1\" nije ispravan: mora biti cijeli broj od 1 "
+                                                "do 9999. Fajl nije napravljen.")
+                                            .arg(typed));
+        chooseMenu(w, "kreskuprac");
+        EXPECT_EQ(w->focusWidget(), w->Text4);
+    }
+    EXPECT_EQ(marks(), QStringList{""});
+    EXPECT_TRUE(insurerFiles().isEmpty());
+}
 
 // The second half of the run: the printout, the insurer's file, the portal copy or
 // the medium, and the covering letter.

@@ -175,7 +175,17 @@ TEST_F(PersonalExportTest, RefusalsComeInTheirOrderAndWriteNothing)
     dialogs.message(ui::Answer::Ok);
     press(w, "Command25");
     EXPECT_TRUE(dialogs.messages().last().startsWith("Molim upišite redni broj fajla"));
+    box("Text4")->setText("10000");
+    dialogs.message(ui::Answer::Ok,
+                    "Redni broj fajla \"10000\" nije ispravan: mora biti cijeli broj od 1 do 9999. Fajl nije napravljen.");
+    press(w, "Command25");
     box("Text4")->setText("7");
+    // The file's header carries the doctor's code.
+    core::state().practiceData[core::PracticeData::DoctorCode] = QString();
+    dialogs.message(ui::Answer::Ok, "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za "
+                                    "HZZO nije napravljen.");
+    press(w, "Command25");
+    core::state().practiceData[core::PracticeData::DoctorCode] = QString("1234567");
     folder.write("Arhiva/Digpotpis/510_Rn_1234567890007.P17.p7m", "x");
     dialogs.message(ui::Answer::Ok, "Fajl s rednim brojem 7 već postoji u arhivi digitalno potpisanih fajlova! "
                                     "Molim izaberite drugi broj fajla!");

@@ -251,6 +251,10 @@ TEST_F(ProstheticExportTest, RefusalsInTheirOrderWriteNoFile)
         {{"23"}, "7022", "16", "17", "Neispravno upisana poslovna godina!"},
         {{"23"}, "7022", "19", "17", "Neispravno upisana poslovna godina!"},  // the clock's year + 2
         {{"23"}, "", "17", "17", sequenceMessage},
+        {{"23"}, "10000", "17", "17",
+         "Redni broj fajla \"10000\" nije ispravan: mora biti cijeli broj od 1 do 9999. Fajl nije napravljen."},
+        {{"23"}, "0", "17", "17",
+         "Redni broj fajla \"0\" nije ispravan: mora biti cijeli broj od 1 do 9999. Fajl nije napravljen."},
         {{"23"}, "7022", "17", "", "Molim upišite godinu!"},
         {{"23"}, "7022", "17", "19", "Molim ispravite godinu (piše se u formatu gg (npr. 12)"},
         {{"23"}, "7099", "17", "17",
@@ -275,6 +279,14 @@ TEST_F(ProstheticExportTest, RefusalsInTheirOrderWriteNoFile)
         EXPECT_EQ(dialogs.pending(), 0) << qPrintable(c.message);
         EXPECT_TRUE(protFiles().isEmpty()) << qPrintable(c.message);
     }
+    // The file's name and the portal copy's carry the practice's and the office's codes.
+    core::state().practiceData[core::PracticeData::OfficeCode] = QString();
+    batchOf({"23"});
+    dialogs.message(Answer::Ok, "Nije upisana šifra područnog ureda HZZO-a.\nUpišite je u Servis-Opći podaci ordinacije "
+                                "(opcipodaci).\nFajl za HZZO nije napravljen.");
+    press(w, "Command4");
+    EXPECT_TRUE(protFiles().isEmpty());
+    core::state().practiceData[core::PracticeData::OfficeCode] = QString("510");
     // The year box 0 selects the year 2000.
     pelko.exec("UPDATE ProtSkupRacuni SET God = 2000 WHERE ID = ?", {good});
     batchOf({"23"}, "7022", "17", "0");

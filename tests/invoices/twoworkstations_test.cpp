@@ -5,6 +5,9 @@
 #include "support/workstations.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,70 @@ TEST(GroupInvoiceTwoWorkstations, InvoicesOfDifferentMarksGetDifferentNumbers)
     db::Database pelko("Pelko.mdb");
     EXPECT_EQ(pelko.scalar("SELECT count(DISTINCT Broj) FROM ProtSkupRacuni WHERE God = 2017").toInt(),
               2 * perWorkstation);
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations making group invoices of their own month marks at the same
+// moment over one set of drawer rows, twenty times, both choosing the same items
+// each time: every row ends on exactly one invoice and in exactly one file, and
+// the invoices add up to the drawers.
+TEST(GroupInvoiceTwoWorkstations, EveryItemIsBilledOnceWhenBothChooseTheSameItems)
+{
+    testsupport::ProgramFolder folder;
+    constexpr int rows = 360;  // ten items of 10 kuna to an invoice of up to 95: 36 invoices
+    {
+        db::Database pelko("Pelko.mdb");
+        db::Transaction tx(pelko);
+        for (int i = 0; i < rows; ++i) {
+            pelko.exec("INSERT INTO Popis (Prezime, Ime, MB) VALUES ('ANIĆ', 'ANA', ?)",
+                       {QString::number(100000000 + i)});
+            pelko.exec("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete) VALUES (?, ?, 'DM101', 1, 10, 1)",
+                       {pelko.lastInsertRowId(), QDate(2017, 2, 1).addDays(i % 28)});
+        }
+        tx.commit();
+    }
+    constexpr int rounds = 20;
+    const testsupport::WorkstationRun run = testsupport::runWorkstations(QStringLiteral("grouprun"), folder.path(), {"A", "B"}, rounds);
+    ASSERT_TRUE(run.failures.isEmpty()) << qPrintable(run.failures.join('\n'));
+    ASSERT_EQ(run.printed.size(), 2 * rounds);
+
+    db::Database pelko("Pelko.mdb");
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice WHERE RnBr IS NULL OR RnBr = ''").toInt(), 0);
+    // Every mark of a row is that of exactly one invoice.
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice WHERE (SELECT count(*) FROM ProtSkupRacuni "
+                           "WHERE Pacijent = 'SKUPNI DTP ' || Ladice.RnBr) <> 1")
+                  .toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(pelko.scalar("SELECT sum(IznosUkupno) FROM ProtSkupRacuni").toDouble(),
+                     pelko.scalar("SELECT sum(Kol * Cijena) FROM Ladice").toDouble());
+
+    // Every file lists the rows that carry its invoice's mark, each row in one file.
+    QHash<QString, QString> markOfNumber, markOfMbo;
+    for (const auto& r : pelko.rows("SELECT BrojOsobnogR, Pacijent FROM ProtSkupRacuni"))
+        markOfNumber.insert(r[0].toString(), r[1].toString().mid(11));
+    for (const auto& r : pelko.rows("SELECT MB, RnBr FROM Ladice JOIN Popis ON Popis.ID = Ladice.IDPac"))
+        markOfMbo.insert(r[0].toString(), r[1].toString());
+    QHash<QString, int> filed;
+    const QDir hzzo(folder.file("Arhiva/HZZO"));
+    const QStringList files = hzzo.entryList({"DTP_*"}, QDir::Files);
+    EXPECT_EQ(files.size(), pelko.scalar("SELECT count(*) FROM ProtSkupRacuni").toInt());
+    for (const QString& name : files) {
+        QFile f(hzzo.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString mark;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QStringList fields = QString::fromLatin1(line.trimmed()).split(':');
+            if (fields[0] == "10DTP") mark = markOfNumber.value(fields.value(3));
+            if (fields[0] != "11DTP") continue;
+            ++filed[fields.value(5)];
+            EXPECT_EQ(markOfMbo.value(fields.value(5)).toStdString(), mark.toStdString()) << qPrintable(name);
+        }
+    }
+    EXPECT_EQ(filed.size(), rows);
+    for (auto it = filed.cbegin(); it != filed.cend(); ++it) EXPECT_EQ(it.value(), 1) << qPrintable(it.key());
 }
 
 }  // namespace

@@ -175,15 +175,35 @@ TEST_F(ExportTest, TheRefusalsComeInOrderAndLeaveNoFile)
     EXPECT_TRUE(files().isEmpty());
 }
 
-TEST_F(ExportTest, TheFileNumberIsTheAnswersLeadingNumber)
+// The file number fills the name's four digits: any other answer writes nothing.
+TEST_F(ExportTest, AFileNumberThatDoesNotFitFourDigitsIsRefused)
 {
     printed(1);
     open();
     list({"1"});
-    exportFile("abc");
-    exportFile("12345");
-    exportFile("7 (drugi)");
-    EXPECT_EQ(files(), (QStringList{"56780000.P17", "56780007.P17", "567812345.P17"}));
+    for (const char* typed : {"abc", "12345", "10000", "0", "7 (drugi)", "7.5"}) {
+        dialogs.input(typed, "Upišite redni broj diskete (CD-a) u tekućoj godini!")
+            .message(ui::Answer::Ok, QString("Redni broj fajla \"%1\" nije ispravan: mora biti cijeli broj od 1 do "
+                                             "9999. Fajl nije napravljen.")
+                                         .arg(typed));
+        press(w, "Command4");
+    }
+    EXPECT_TRUE(files().isEmpty());
+    exportFile(" 7 ");
+    EXPECT_EQ(files(), QStringList{"56780007.P17"});
+}
+
+// The file's name carries the practice's code: without it nothing is asked or written.
+TEST_F(ExportTest, AnEmptyPracticeCodeWritesNothing)
+{
+    printed(1);
+    open();
+    list({"1"});
+    core::state().practiceData[core::PracticeData::PracticeCode] = QString();
+    dialogs.message(ui::Answer::Ok, "Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije "
+                                    "(opcipodaci).\nFajl za HZZO nije napravljen.");
+    press(w, "Command4");
+    EXPECT_FALSE(QDir("Arhiva/PROT").exists() && !files().isEmpty());
 }
 
 TEST_F(ExportTest, OnlyPrintedInvoicesAreWrittenEachOnce)

@@ -81,6 +81,27 @@ TEST_F(CertificateSend, CancellationMarksSAndKeepsTheFileSentBefore)
     EXPECT_EQ(content(folder.file("Arhiva/HZZO/p_302614070110326083015.0001")), sent);
 }
 
+// Sent twice and cancelled within one second: each earlier file is kept under a name
+// of its own, none is lost.
+TEST_F(CertificateSend, FilesWrittenWithinOneSecondAreAllKept)
+{
+    ready();
+    for (int sending = 0; sending < 2; ++sending) {
+        dialogs.message(ui::Answer::Ok);  // the portal window finds no companion
+        press(w(), "kl5(0)");
+        portalWindow()->back();
+    }
+    const QByteArray sent = content(file());
+    dialogs.message(ui::Answer::Ok, cancelQuestion).message(ui::Answer::Ok);
+    press(w(), "kl5(1)");
+    const QStringList files = archive();
+    ASSERT_EQ(files.size(), 3) << qPrintable(files.join(' '));
+    EXPECT_TRUE(content(file()).contains(":S: "));
+    for (const QString& name : files)
+        if (name != "p_302614070.0001")
+            EXPECT_EQ(content(folder.file("Arhiva/HZZO/" + name)), sent) << qPrintable(name);
+}
+
 TEST_F(CertificateSend, RefusalsTouchNoFile)
 {
     ready();
@@ -111,6 +132,10 @@ TEST_F(CertificateSend, RefusalsTouchNoFile)
         {"a colon in a scheme cell", [this] { typeInto(w(), "zb(50)", "A:K"); }, 0,
          {"Znak \":\" i prijelaz u novi red nisu dopušteni u podacima potvrde (shema, zub 46, potrebni rad). Molim "
           "ispravite podatak; potvrda nije zapisana."}},
+        // The name and the header carry the practice's code (last: it stays empty).
+        {"no practice code", [] { core::state().practiceData[core::PracticeData::PracticeCode] = QString(); }, 0,
+         {"Nije upisana šifra ordinacije (šifra ustanove).\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO "
+          "nije napravljen."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -372,6 +372,26 @@ TEST_F(PortalReport, AnOlderFileIsKeptUnderItsStampAndNeverOverwritten)
     for (const QString& name : archived()) EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
 }
 
+// The name and the header carry the practice's, the office's and the doctor's codes:
+// without them nothing is written or handed to the portal, and each missing one is named.
+TEST_F(PortalReport, MissingCodesOfThePracticeWriteNoFile)
+{
+    person(1, "HORVAT", "111111111");
+    insured("04.05.17", 1, "K02", {{"Oslobodjen", "55"}, {"D00", "DM010"}, {"Kd00", "1"}});
+    auto& pd = core::state().practiceData;
+    pd[core::PracticeData::PracticeCode] = QString();
+    pd[core::PracticeData::OfficeCode] = QString("  ");
+    run("052017", "Nije upisana šifra ordinacije (šifra ustanove).\nNije upisana šifra područnog ureda HZZO-a."
+                  "\nUpišite ih u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije napravljen.");
+    pd[core::PracticeData::PracticeCode] = QString("123456789");
+    pd[core::PracticeData::OfficeCode] = QString("051");
+    pd[core::PracticeData::DoctorCode] = QString();
+    run("052017", "Nije upisana šifra liječnika.\nUpišite je u Servis-Opći podaci ordinacije (opcipodaci).\nFajl za HZZO nije "
+                  "napravljen.");
+    EXPECT_FALSE(QDir(archive()).exists() && !archived().isEmpty());
+    EXPECT_EQ(ui::loadedWindow<portal::razmjenaportal>(), nullptr);
+}
+
 TEST_F(PortalReport, TheFileIsHandedToThePortalWindow)
 {
     testsupport::MemoryClipboard clipboard;
