@@ -341,7 +341,7 @@ void BM_WindowMemory(benchmark::State& state)
         else undrawAll(pelko);
     }
     Opener* from = opener();
-    long growth = 0, peak = 0;
+    long growth = 0, peak = 0, opened = 0;
     for (auto _ : state) {
         benchpractice::unloadAndFree<invoices::ladica>();
         malloc_trim(0);
@@ -352,6 +352,7 @@ void BM_WindowMemory(benchmark::State& state)
         auto* w = ui::window<invoices::ladica>();
         ui::openFrom(from, w);
         QCoreApplication::processEvents();
+        opened = benchpractice::rssKb() - before;
         w->Data1->moveLast();
         QCoreApplication::processEvents();
         w->Data1->moveFirst();
@@ -360,6 +361,7 @@ void BM_WindowMemory(benchmark::State& state)
         peak = benchpractice::peakKb() - before;
         state.counters["rows"] = double(w->Data1->rowCount());
     }
+    state.counters["rss_opened_kB"] = double(opened);
     state.counters["rss_growth_kB"] = double(growth);
     state.counters["peak_growth_kB"] = double(peak);
 }
