@@ -6,6 +6,9 @@
 //  - the fill of one month of closed visits;
 //  - an activation of the drawer window that finds nothing new to draw, and
 //    twenty openings of the window with the growth of the peak memory;
+//  - the memory the drawer window takes to open over the whole practice, walked to
+//    its last row (run it alone, --benchmark_filter=WindowMemory, and compare the
+//    default size with PELKO_BENCH_SIZE=large: it should not grow with the practice);
 //  - the group invoice's selection and marking of 3,000 items with its header row,
 //    against raw SQLite doing the same.
 //
@@ -23,6 +26,7 @@
 
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -322,6 +326,44 @@ void BM_TwentyOpenings(benchmark::State& state)
     benchpractice::twentyOpenings<invoices::ladica>(state, [from] { ui::openFrom(from, ui::window<invoices::ladica>()); });
 }
 
+// The resident memory the window adds and the peak it reaches while it opens over
+// the whole practice, its grid shown and walked to the last row: the memory freed
+// before is given back and the peak is reset, so that the figures are the window's.
+// Argument 1: everything drawn before; 0: the opening draws the whole practice.
+void BM_WindowMemory(benchmark::State& state)
+{
+    practice();
+    {
+        db::Database pelko(QStringLiteral("Pelko.mdb"));
+        if (state.range(0)) drawWhole(pelko);
+        else undrawAll(pelko);
+    }
+    Opener* from = opener();
+    long growth = 0, peak = 0, opened = 0;
+    for (auto _ : state) {
+        benchpractice::unloadAndFree<invoices::ladica>();
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");  // the peak starts again from here
+        clear.close();
+        const long before = benchpractice::rssKb();
+        auto* w = ui::window<invoices::ladica>();
+        ui::openFrom(from, w);
+        QCoreApplication::processEvents();
+        opened = benchpractice::rssKb() - before;
+        w->Data1->moveLast();
+        QCoreApplication::processEvents();
+        w->Data1->moveFirst();
+        QCoreApplication::processEvents();
+        growth = benchpractice::rssKb() - before;
+        peak = benchpractice::peakKb() - before;
+        state.counters["rows"] = double(w->Data1->rowCount());
+    }
+    state.counters["rss_opened_kB"] = double(opened);
+    state.counters["rss_growth_kB"] = double(growth);
+    state.counters["peak_growth_kB"] = double(peak);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FirstFill_layer)->Name("FirstFill/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -331,5 +373,6 @@ BENCHMARK(BM_GroupInvoice_raw)->Name("GroupInvoice/raw")->Unit(benchmark::kMilli
 BENCHMARK(BM_FillOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ActivationNothingNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return benchpractice::runWithWindows(argc, argv); }

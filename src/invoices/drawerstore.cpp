@@ -59,10 +59,16 @@ const QString totalTriggers[] = {
                    "BEGIN UPDATE LadiceNenaplaceno SET Vrijedi = 0 WHERE Vrijedi <> 0; END"),
 };
 
+// The rows without a mark and those with an empty one are summed apart, each along
+// its own stretch of the index by mark: read as one condition with OR, both stretches
+// would be gathered and every key of them held in memory first.
 qint64 unbilledOfAll(db::Database& pelko)
 {
-    return pelko.scalar(QStringLiteral("SELECT %1 FROM Ladice WHERE %2").arg(unbilledAmount, unbilledRows),
-                        {firstDrawerDay()})
+    return pelko
+        .scalar(QStringLiteral("SELECT (SELECT %1 FROM Ladice WHERE RnBr IS NULL AND Datum > ?) + "
+                               "(SELECT %1 FROM Ladice WHERE RnBr = '' AND Datum > ?)")
+                    .arg(unbilledAmount),
+                {firstDrawerDay(), firstDrawerDay()})
         .toInt();
 }
 

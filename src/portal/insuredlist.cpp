@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -292,11 +293,15 @@ QString checkLine(int n, const Record& r, const QString& number)
 
 // What a field of a list may hold.
 enum class FieldKind { Text, Digits, Date };
+// How a field goes into the register: as the list gives it, with its blanks
+// trimmed, or cut to the column's size. Its size is measured on what is stored.
+enum class Stored { AsIs, Trimmed, Cut };
 struct FieldRule {
     int position;       // without the code pair
     const char* name;   // as the user knows it
     int size;           // at most this many characters
     FieldKind kind;
+    Stored stored = Stored::AsIs;
 };
 
 // The insured list's fields: the register's own sizes where a field is stored, a
@@ -312,10 +317,10 @@ const FieldRule insuredRules[] = {
     {7, "šifra ispostave", 3, FieldKind::Digits},
     {8, "kategorija osiguranja", 10, FieldKind::Text},
     {9, "osnova osiguranja", 5, FieldKind::Text},
-    {10, "ulica", 50, FieldKind::Text},
-    {11, "kućni broj", 20, FieldKind::Text},
+    {10, "ulica", 50, FieldKind::Text, Stored::Trimmed},
+    {11, "kućni broj", 20, FieldKind::Text, Stored::Trimmed},
     {12, "poštanski broj", 5, FieldKind::Digits},
-    {13, "mjesto", 50, FieldKind::Text},
+    {13, "mjesto", 20, FieldKind::Text, Stored::Cut},
     {14, "polje 15", 50, FieldKind::Text},
     {15, "broj osigurane osobe", 8, FieldKind::Digits},
     {16, "ispostava broja osigurane osobe", 3, FieldKind::Digits},
@@ -348,8 +353,11 @@ bool hasControl(QStringView s)
 QString fieldFault(const FieldRule& rule, QStringView value)
 {
     const QString name = QString::fromUtf8(rule.name);
-    if (value.size() > rule.size)
-        return QStringLiteral("%1 ima %2 znakova, a smije najviše %3").arg(name).arg(value.size()).arg(rule.size);
+    const qsizetype stored = rule.stored == Stored::Trimmed ? value.trimmed().size()
+                             : rule.stored == Stored::Cut   ? std::min<qsizetype>(value.size(), rule.size)
+                                                            : value.size();
+    if (stored > rule.size)
+        return QStringLiteral("%1 ima %2 znakova, a smije najviše %3").arg(name).arg(stored).arg(rule.size);
     if (hasControl(value)) return QStringLiteral("%1 sadrži nedopušteni znak").arg(name);
     if (value.isEmpty()) return {};
     if (rule.kind == FieldKind::Digits && !digitsOnly(value))

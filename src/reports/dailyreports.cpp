@@ -63,25 +63,99 @@ const double rowLines[] = {0, 8, 65, 79, 97, 108};
 const double totalLines[] = {204, 214, 254, 262, 270};
 const double groupLines[] = {226, 238};
 
-// A text broken where its width passes the limit, character by character as the
-// report always broke it: a line holds the character that made it too wide, and
-// lines break inside words. `rest` is what is left after the last full line.
+// The cells of a row: the rules on either side and where the text stands, from a
+// left edge or centred between the rules. A cell's text keeps clear of its rules.
+struct Column {
+    double left, right;
+    double at;  // the text's left edge; 0: centred between the rules
+};
+constexpr Column numberColumn{0, 8, 0}, nameColumn{8, 65, 9}, birthColumn{65, 79, 0}, mboColumn{79, 97, 0},
+    diagnosisColumn{97, 108, 99}, countColumn{204, 214, 0}, exemptionColumn{214, 226, 0},
+    chargedColumn{226, 238, 0}, cardColumn{238, 254, 0}, rpColumn{254, 262, 0}, upColumn{262, 270, 0};
+constexpr double listLeft = 109;
+constexpr double ruleClearance = 0.5;
+constexpr double rowFont = 8;
+// A text too wide for its cell is printed smaller, down to this size, and broken
+// into lines when even that is too wide.
+constexpr double smallestFont = 6;
+
+double roomOf(const Column& c)
+{
+    return c.at > 0 ? c.right - ruleClearance - c.at : c.right - c.left - 2 * ruleClearance;
+}
+
+// Pieces joined into lines at most `room` wide: a line breaks only between pieces,
+// and a piece that is wider than a line alone is broken between its characters.
+QStringList linesOfWidth(const print::Printer& p, const QStringList& pieces, const QString& joiner, double room)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& piece : pieces) {
+        const QString longer = line.isEmpty() ? piece : line + joiner + piece;
+        if (p.textWidth(longer) <= room) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line = piece;
+        // The characters that make the piece too wide go on to the next line (at
+        // least one character stands on each line).
+        while (p.textWidth(line) > room && line.size() > 1) {
+            const qsizetype fits = std::max<qsizetype>(1, p.charactersPastWidth(line, 0, room) - 1);
+            lines << line.left(fits);
+            line = line.mid(fits);
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// A cell's text as it is printed: its size and its lines.
+struct Cell {
+    double size = rowFont;
+    QStringList lines;
+};
+
+Cell fitCell(print::Printer& p, const Column& c, const QString& text)
+{
+    Cell cell;
+    if (text.isEmpty()) return cell;
+    const double room = roomOf(c);
+    for (cell.size = rowFont; cell.size >= smallestFont; cell.size -= 1) {
+        p.setFontSize(cell.size);
+        if (p.textWidth(text) <= room) break;
+    }
+    if (cell.size < smallestFont) {
+        cell.size = smallestFont;
+        p.setFontSize(smallestFont);
+        cell.lines = linesOfWidth(p, text.split(u' ', Qt::SkipEmptyParts), QStringLiteral(" "), room);
+    } else {
+        cell.lines << text;
+    }
+    p.setFontSize(rowFont);
+    return cell;
+}
+
+// The procedure list broken between its entries: `full` are the lines before the
+// last, `rest` the last one.
 struct Wrapped {
     QStringList full;
     QString rest;
 };
-Wrapped wrapByWidth(const print::Printer& p, const QString& text, double limit)
+Wrapped wrapEntries(const print::Printer& p, const QStringList& entries)
 {
     Wrapped w;
-    const QString t = text.trimmed();
-    qsizetype from = 0;
-    while (const qsizetype n = p.charactersPastWidth(t, from, limit)) {
-        w.full << t.mid(from, n).trimmed();
-        from += n;
-    }
-    w.rest = t.mid(from);
+    w.full = linesOfWidth(p, entries, QStringLiteral("  "), std::min(listWidth, countColumn.left - ruleClearance - listLeft));
+    if (!w.full.isEmpty()) w.rest = w.full.takeLast();
     return w;
 }
+
+// A row as it is laid out before it is drawn.
+struct RowLayout {
+    Wrapped list;
+    std::vector<std::pair<Column, Cell>> cells;  // in the order they are printed
+    int cellLines = 1;
+};
 
 class OfficialPage {
 public:
@@ -96,14 +170,13 @@ public:
         header();
         tableHeading(firstTableTop);
         for (size_t i = 0; i < d_.rows.size(); ++i) {
-            const OfficialRow& r = d_.rows[i];
-            const Wrapped list = wrapByWidth(p_, r.procedures, listWidth);
-            if (p_.currentY() + rowHeight(list) > bottom() && !pageEmpty_) {
+            const RowLayout layout = layOut(int(i) + 1, d_.rows[i]);
+            if (p_.currentY() + rowHeight(layout) > bottom() && !pageEmpty_) {
                 closePage(p_.currentY());
                 p_.newPage();
                 tableHeading(laterTableTop);
             }
-            row(int(i) + 1, r, list);
+            row(layout);
         }
         totals();
     }
@@ -167,38 +240,58 @@ private:
         pageEmpty_ = true;
     }
 
-    // How far below its top a row's last rule or text reaches.
-    double rowHeight(const Wrapped& list) const
+    RowLayout layOut(int number, const OfficialRow& r)
     {
-        const double lines = double(list.full.size());
-        if (list.rest.isEmpty()) return lines * wrappedLine + p_.textHeight();
-        return lines * wrappedLine + std::max(wrappedLine, p_.textHeight());
+        RowLayout l;
+        l.list = wrapEntries(p_, r.procedures);
+        const std::pair<Column, QString> cells[] = {
+            {numberColumn, QString::number(number)}, {nameColumn, r.name},         {birthColumn, r.birth},
+            {mboColumn, r.mbo},                      {diagnosisColumn, r.diagnosis}, {exemptionColumn, r.exemption},
+            {chargedColumn, r.charged},              {cardColumn, r.card},           {rpColumn, r.prescriptions},
+            {upColumn, r.referrals},                 {countColumn, QString::number(r.procedureCount)},
+        };
+        for (const auto& [column, text] : cells) {
+            l.cells.push_back({column, fitCell(p_, column, text)});
+            l.cellLines = std::max(l.cellLines, int(l.cells.back().second.lines.size()));
+        }
+        return l;
     }
 
-    void row(int number, const OfficialRow& r, const Wrapped& list)
+    // How far below its top a row's last rule or text reaches.
+    double rowHeight(const RowLayout& l) const
     {
-        printCentred(p_, 4, QString::number(number));
-        printAt(p_, 9, r.name);
-        printCentred(p_, 72, r.birth);
-        printCentred(p_, 88, r.mbo);
-        printAt(p_, 99, r.diagnosis);
-        printCentred(p_, 220, r.exemption);
-        printCentred(p_, 232, r.charged);
-        printCentred(p_, 246, r.card);
-        printCentred(p_, 258, r.prescriptions);
-        printCentred(p_, 266, r.referrals);
-        printCentred(p_, 209, QString::number(r.procedureCount));
-        for (const QString& line : list.full) {
-            printAt(p_, 109, line);
+        const double lines = double(l.list.full.size());
+        const double list = l.list.rest.isEmpty() ? lines * wrappedLine + p_.textHeight()
+                                                  : lines * wrappedLine + std::max(wrappedLine, p_.textHeight());
+        return std::max(list, l.cellLines * wrappedLine);
+    }
+
+    void row(const RowLayout& l)
+    {
+        const double top = p_.currentY();
+        for (const auto& [column, cell] : l.cells) {
+            p_.setFontSize(cell.size);
+            for (int k = 0; k < int(cell.lines.size()); ++k) {
+                p_.setCurrentY(top + k * wrappedLine);
+                if (column.at > 0)
+                    printAt(p_, column.at, cell.lines[k]);
+                else
+                    printCentred(p_, (column.left + column.right) / 2, cell.lines[k]);
+            }
+            p_.setCurrentY(top);
+        }
+        p_.setFontSize(rowFont);
+        for (const QString& line : l.list.full) {
+            printAt(p_, listLeft, line);
             p_.setCurrentY(p_.currentY() + wrappedLine);
         }
-        if (list.rest.isEmpty()) {
+        if (l.list.rest.isEmpty()) {
             p_.setCurrentY(p_.currentY() - wrappedLine);
             p_.print(QString(), true);
         } else {
-            printAt(p_, 109, list.rest.trimmed());
+            printAt(p_, listLeft, l.list.rest);
         }
-        const double y = p_.currentY() + wrappedLine;
+        const double y = std::max(p_.currentY() + wrappedLine, top + l.cellLines * wrappedLine);
         p_.line(0, y, tableRight, y);
         p_.setCurrentY(y);
         pageEmpty_ = false;
@@ -348,7 +441,7 @@ std::optional<OfficialDay> readOfficialDay(db::Database& pelko, const QString& d
             if (slot.isNull() || !isDtpCode(code)) break;
             const db::Value& qty = v[size_t(k + quantityOffset)];
             const double quantity = numberOf(qty);
-            r.procedures += QStringLiteral("  ") + code + QStringLiteral("×") + textOf(qty);
+            r.procedures << code + QStringLiteral("×") + textOf(qty).trimmed();
             r.procedureCount += whole(quantity);
             summary[code] += quantity;
             if (const int found = dtp.find(code)) d.dtpAmount += quantity * dtp(found, core::DtpTable::Amount).toDouble();

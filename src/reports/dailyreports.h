@@ -23,7 +23,7 @@ namespace reports {
 // One row of the table: the texts of its cells as printed.
 struct OfficialRow {
     QString name, birth, mbo, diagnosis, exemption, charged, card, prescriptions, referrals;
-    QString procedures;  // "  DM010×1  DM120×2", wrapped when drawn
+    QStringList procedures;  // "DM010×1", "DM120×2": broken into lines between entries when drawn
     qint64 procedureCount = 0;
 };
 

@@ -128,15 +128,38 @@ TEST_F(DrawerFill, AVisitDrawnMeanwhileByAnotherWorkstationIsNotDrawnAgain)
 
 TEST_F(DrawerFill, TheVisitsNotDrawnAreFoundThroughTheirIndexByYear)
 {
-    // The years before the drawers' time stay out of the range read. The fill's
-    // query as the data layer hands it to SQLite (an EXPLAIN is passed on as written).
-    QStringList plan;
-    for (const auto& r : pelko.rows("EXPLAIN QUERY PLAN SELECT Br FROM Pelko WHERE CezihKrajPregleda <> 0 AND "
-                                    "(P9 IS NULL OR P9 <> '1') AND substr(Datum, -2) COLLATE HR >= '17' AND "
-                                    "substr(Datum, -2) COLLATE HR <= ?",
-                                    {"27"}))
-        plan << r.back().toString();
-    EXPECT_TRUE(plan.join(' ').contains("SEARCH Pelko USING INDEX PelkoZaLadice (<expr>>? AND <expr><?)")) << qPrintable(plan.join('\n'));
+    // The years before the drawers' time stay out of the range read, and each year's
+    // visits are read a page at a time in the index's own order (no sort of all of
+    // them). The fill's queries as the data layer hands them to SQLite (an EXPLAIN
+    // is passed on as written).
+    const QString drawable = "FROM Pelko WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') AND ";
+    auto plan = [this](const QString& sql, const db::Params& params) {
+        QStringList steps;
+        for (const auto& r : pelko.rows("EXPLAIN QUERY PLAN " + sql, params)) steps << r.back().toString();
+        return steps.join('\n');
+    };
+    const QString years = plan("SELECT DISTINCT substr(Datum, -2) COLLATE HR " + drawable +
+                                   "substr(Datum, -2) COLLATE HR >= '17' AND substr(Datum, -2) COLLATE HR <= ?",
+                               {"27"});
+    EXPECT_TRUE(years.contains("SEARCH Pelko USING COVERING INDEX PelkoZaLadice (<expr>>? AND <expr><?)") ||
+                years.contains("SEARCH Pelko USING INDEX PelkoZaLadice (<expr>>? AND <expr><?)"))
+        << qPrintable(years);
+    const QString page =
+        plan("SELECT Br, Datum " + drawable + "substr(Datum, -2) COLLATE HR = ? AND Br > ? ORDER BY Br LIMIT 1000",
+             {"17", 0});
+    EXPECT_TRUE(page.contains(QRegularExpression("SEARCH Pelko USING INDEX PelkoZaLadice \\(<expr>=\\? AND (Br|rowid)>\\?\\)")))
+        << qPrintable(page);
+    EXPECT_FALSE(page.contains("TEMP B-TREE")) << qPrintable(page);
+
+    // Visits of two years, numbered across each other, are drawn in number order.
+    const qint64 ana = practice.patient("ANIĆ");
+    std::vector<qint64> visits;
+    for (const char* day : {"02.01.18", "03.03.17", "04.02.18", "05.03.17", "06.05.17"})
+        visits.push_back(practice.visit(day, ana, {{"DM001", "1"}}));
+    core::fillDrawers(pelko);
+    std::vector<qint64> drawn;
+    for (const auto& r : pelko.rows("SELECT BrPosjete FROM Ladice ORDER BY ID")) drawn.push_back(r[0].toInt());
+    EXPECT_EQ(drawn, visits);
 }
 
 class DrawerPriceCorrection : public DrawerFill {

@@ -494,6 +494,29 @@ TEST_F(InsuredList, AFieldBeyondItsSizeOrKindRefusesItsLine)
                                     .arg(std::size(refused))));
 }
 
+// A field is measured as the register stores it: the street and the house number
+// trimmed, the place cut to its column.
+TEST_F(InsuredList, AFieldIsMeasuredAsItIsStored)
+{
+    const QString street50 = QString(49, QChar(0x160)) + "A";  // "ŠŠ…ŠA", fifty letters
+    const QString place = QString("DONJA STUBICA KRAPINSKO") + QString(37, 'X');  // sixty, twenty stored
+    const auto result = portal::importInsuredRecords(
+        QStringList{rec({{1, "ANA"}, {2, "TRIMANA"}, {4, "100000001"}, {10, " " + street50 + "  "}, {11, " 7 "},
+                         {13, place}}),
+                    rec({{1, "IVO"}, {2, "PREDUGI"}, {4, "100000002"}, {10, street50 + "B"}}),
+                    rec({{1, "EVA"}, {2, "BROJ"}, {4, "100000003"}, {11, " " + QString(21, '1') + " "}})}
+            .join("\r\n"));
+    const qint64 id = idOf("TRIMANA", "ANA");
+    ASSERT_NE(id, 0) << qPrintable(result.malformed.join("; "));
+    EXPECT_EQ(field(id, "Ulica").toString(), street50);  // the number falls past fifty
+    EXPECT_EQ(field(id, "Grad").toString(), place.left(20));
+    EXPECT_EQ(count("PREDUGI"), 0);
+    EXPECT_EQ(count("BROJ"), 0);
+    ASSERT_EQ(result.malformed.size(), 2);
+    EXPECT_TRUE(result.malformed[0].startsWith("redak 2: ulica ima 51 znakova")) << qPrintable(result.malformed[0]);
+    EXPECT_TRUE(result.malformed[1].startsWith("redak 3: kućni broj ima 21 znakova")) << qPrintable(result.malformed[1]);
+}
+
 TEST_F(InsuredList, AFileThatIsNotWindows1250TextIsRefusedWithAMessage)
 {
     const QString line = rec({{1, "ŽELJKO"}, {2, "ŠIMIĆ"}, {4, "111111111"}}) + "\r\n";

@@ -5,9 +5,11 @@
 
 #include "core/state/dtptable.h"
 #include "platform/format.h"
+#include "platform/print/fonts.h"
 #include "reports/dailyreports.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace reportstest {
 namespace {
@@ -193,6 +195,61 @@ TEST_F(DailyReports, ALongDayRunsOverPagesAndKeepsEveryCode)
     for (int i = 0; i < 60; ++i) EXPECT_TRUE(summary.contains(dm(100 + i) + "×1")) << i;
     // 100 + ... + 159 kuna.
     EXPECT_TRUE(texts.contains("Ukupno kuna (DTP):  7.770,00"));
+}
+
+// Visits of 7, 12 and 16 codes: each "code×quantity" stands whole on one line, and
+// every cell's text (a long birth date, name and card number too) lies inside its
+// column, clear of the rules on either side.
+TEST_F(DailyReports, EntriesStayWholeAndCellsKeepClearOfTheRules)
+{
+    patient(7, "KOVAČEVIĆ", "123456789");
+    QStringList expected;
+    int code = 100;
+    const struct {
+        int codes;
+        const char* quantity;
+        const char* first;
+        const char* surname;
+    } visits[] = {{7, "1", "IVAN", "HORVAT"},
+                  {12, "12", "MARIJA MAGDALENA", "KOVAČEVIĆ-HORVATOVIĆ-ŠIMUNOVIĆ"},
+                  {16, "3", "ANA", "BABIĆ"}};
+    for (const auto& v : visits) {
+        reception::FieldValues f{{"Datum", "05.03.17"},       {"ID", "7"},    {"Prezime", v.surname},
+                                 {"Ime", v.first},            {"DatRodj", "28.12.1980"}, {"Dg", "K02.1"},
+                                 {"Oslobodjen", "55"},        {"Rp", "1"}};
+        for (int k = 0; k < v.codes; ++k) {
+            f.push_back({QString("D%1").arg(k, 2, 10, QChar('0')), dm(++code)});
+            f.push_back({QString("Kd%1").arg(k, 2, 10, QChar('0')), v.quantity});
+            expected << dm(code) + "×" + v.quantity;
+        }
+        visit(f);
+    }
+    coPayment(7, "2017-03-05", db::Value(), 10.0, "123456789012345678");  // another insurer's long card
+    run("1", "050317");
+    ASSERT_EQ(printer->documentsEnded(), 1);
+
+    // The rows lie between the rule under the heading and the rule above the totals.
+    std::vector<double> rules;
+    for (const auto& op : printer->ops())
+        if (op.kind == print::RecordedOp::Kind::Line && op.line.y1 == op.line.y2 && op.line.x1 == 5 && op.line.x2 == 275)
+            rules.push_back(op.line.y1);
+    ASSERT_EQ(rules.size(), 5u);  // the heading's two, one under each row
+    const double columns[] = {0, 8, 65, 79, 97, 108, 204, 214, 226, 238, 254, 262, 270};
+    QStringList entries;
+    int cells = 0;
+    for (const print::TextOp& t : printer->texts()) {
+        if (t.y < rules[1] || t.y >= rules.back()) continue;
+        ++cells;
+        const double x = t.x - 5, right = x + print::textWidthMm(t.font, t.text);
+        const double* after = std::upper_bound(std::begin(columns), std::end(columns), x);
+        ASSERT_TRUE(after != std::begin(columns) && after != std::end(columns)) << qPrintable(t.text);
+        EXPECT_GT(x, *(after - 1)) << qPrintable(t.text);
+        EXPECT_LT(right, *after) << qPrintable(t.text) << " ends at " << right << ", the rule at " << *after;
+        if (x == 109) entries << t.text.split(' ', Qt::SkipEmptyParts);
+    }
+    EXPECT_GE(cells, 3 * 10);
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(printedTexts().count("28.12.1980"), 3);
 }
 
 TEST_F(DailyReports, APendingEditOfTheMainWindowIsCounted)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <sqlite3.h>
 #include <QRegularExpression>
@@ -63,6 +64,97 @@ QString malformedDateMessage(const QString& date, qint64 visit, const QString& n
         .arg(visit)
         .arg(name, surname);
 }
+
+// The closed visits not drawn yet, in visit-number order, read a page at a time
+// through the index of the visits not drawn (its condition is repeated word for
+// word), year by year, the years merged by visit number: the first fill of a whole
+// practice holds a page of each year's visits, never all of them.
+struct UndrawnVisit {
+    qint64 br = 0;
+    QString date;
+    qint64 patient = 0;  // the register's key, read once from the visit's text
+    QString surname, name;
+    std::vector<db::Value> codes, quantities;
+};
+
+constexpr int visitsPerPage = 1000;
+// The patients' categories kept from one page to the next.
+constexpr size_t keptCategories = 20000;
+
+class UndrawnVisits {
+public:
+    explicit UndrawnVisits(db::Database& pelko)
+        : page_(pelko, QStringLiteral("SELECT Br, Datum, ID, Prezime, Ime, %1 FROM Pelko "
+                                      "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') "
+                                      "AND substr(Datum, -2) = ? AND Br > ? ORDER BY Br LIMIT %2")
+                           .arg(slotColumns())
+                           .arg(visitsPerPage))
+    {
+        db::Statement years(pelko, QStringLiteral("SELECT DISTINCT substr(Datum, -2) FROM Pelko "
+                                                  "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') "
+                                                  "AND substr(Datum, -2) >= '17' AND substr(Datum, -2) <= ?"));
+        years.bind(1, lastDrawnYearEnding());
+        while (years.step())
+            years_.push_back({years.column(0).toString(), 0, {}, 0, false});
+    }
+    // Called with every page read, before its visits are handed out.
+    void onPage(std::function<void(const std::vector<UndrawnVisit>&)> f) { onPage_ = std::move(f); }
+
+    // The next visit in visit-number order; false after the last.
+    bool next(UndrawnVisit& v)
+    {
+        Year* first = nullptr;
+        for (Year& y : years_) {
+            if (y.at == y.page.size() && !y.done)
+                read(y);
+            if (y.at < y.page.size() && (!first || y.page[y.at].br < first->page[first->at].br))
+                first = &y;
+        }
+        if (!first)
+            return false;
+        v = std::move(first->page[first->at++]);
+        return true;
+    }
+
+private:
+    struct Year {
+        QString ending;
+        qint64 after;  // the last visit number read
+        std::vector<UndrawnVisit> page;
+        size_t at;
+        bool done;
+    };
+    void read(Year& y)
+    {
+        y.page.clear();
+        y.at = 0;
+        page_.reset();
+        page_.bind(1, y.ending);
+        page_.bind(2, y.after);
+        while (page_.step()) {
+            UndrawnVisit v{page_.columnInt64(0), page_.column(1).toString(), page_.column(2).toInt(),
+                           page_.column(3).toString(), page_.column(4).toString(), {}, {}};
+            v.codes.reserve(16);
+            v.quantities.reserve(16);
+            for (int k = 0; k < 16; ++k) {
+                v.codes.push_back(page_.column(5 + k));
+                v.quantities.push_back(page_.column(21 + k));
+            }
+            y.page.push_back(std::move(v));
+        }
+        // A statement left on its row keeps the database's read lock.
+        page_.reset();
+        y.done = int(y.page.size()) < visitsPerPage;
+        if (!y.page.empty()) {
+            y.after = y.page.back().br;
+            if (onPage_)
+                onPage_(y.page);
+        }
+    }
+    db::Statement page_;
+    std::vector<Year> years_;
+    std::function<void(const std::vector<UndrawnVisit>&)> onPage_;
+};
 
 }  // namespace
 
@@ -127,56 +219,28 @@ DrawerFillResult fillDrawers(db::Database& pelko)
     if (state().dtpTable.recordCount() == 0)
         loadDtpTable();
 
-    struct Visit {
-        qint64 br;
-        QString date;
-        qint64 patient;  // the register's key, read once from the visit's text
-        QString surname, name;
-        std::vector<db::Value> codes, quantities;
-    };
-    // The closed visits not drawn yet; the condition is that of the partial index
-    // PelkoZaLadice, so only those visits of the drawers' years are read.
-    std::vector<Visit> visits;
-    {
-        db::Statement st(pelko, QStringLiteral("SELECT Br, Datum, ID, Prezime, Ime, %1 FROM Pelko "
-                                               "WHERE CezihKrajPregleda <> 0 AND (P9 IS NULL OR P9 <> '1') "
-                                               "AND substr(Datum, -2) >= '17' AND substr(Datum, -2) <= ?")
-                                    .arg(slotColumns()));
-        st.bind(1, lastDrawnYearEnding());
-        while (st.step()) {
-            Visit v{st.columnInt64(0), st.column(1).toString(), st.column(2).toInt(), st.column(3).toString(),
-                    st.column(4).toString(), {}, {}};
-            v.codes.reserve(16);
-            v.quantities.reserve(16);
-            for (int k = 0; k < 16; ++k) {
-                v.codes.push_back(st.column(5 + k));
-                v.quantities.push_back(st.column(21 + k));
-            }
-            visits.push_back(std::move(v));
-        }
-    }
-    // Sorted here: asked of the query, the order would have it walk the whole table.
-    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.br < b.br; });
-
-    // The patients' categories, each looked up once and in the order of the register's
-    // keys: a month's visits come from patients all over the register.
+    // The patients' categories, looked up for each page of visits in the order of the
+    // register's keys (a month's visits come from patients all over the register),
+    // and kept from page to page up to a bound.
     std::unordered_map<qint64, std::optional<db::Value>> categories;
-    {
+    db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
+    UndrawnVisits visits(pelko);
+    visits.onPage([&](const std::vector<UndrawnVisit>& page) {
         std::vector<qint64> patients;
-        patients.reserve(visits.size());
-        for (const Visit& v : visits)
-            patients.push_back(v.patient);
+        patients.reserve(page.size());
+        for (const UndrawnVisit& v : page)
+            if (!categories.count(v.patient))
+                patients.push_back(v.patient);
         std::sort(patients.begin(), patients.end());
         patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
-        categories.reserve(patients.size());
-        // One read of the register for all of them.
+        if (categories.size() + patients.size() > keptCategories)
+            categories.clear();
         std::optional<db::Transaction> reading;
         if (sqlite3_get_autocommit(pelko.handle()))
             reading.emplace(pelko, db::Transaction::Kind::Deferred);
-        db::Statement patient(pelko, QStringLiteral("SELECT KatOsig FROM Popis WHERE ID = ?"));
         for (qint64 id : patients)
             categories.emplace(id, firstValue(patient, id));
-    }
+    });
     db::Statement addRow(pelko, QStringLiteral("INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete, "
                                                "Rezerva8) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     // Marks the visit drawn unless another workstation drew it since it was listed
@@ -187,17 +251,20 @@ DrawerFillResult fillDrawers(db::Database& pelko)
     // The catalogue row of each code, looked up once per fill.
     QHash<QString, int> catalogueRows;
 
-    size_t next = 0;
-    while (next < visits.size() && result.stoppedAtMessage.isEmpty()) {
+    UndrawnVisit v;
+    bool more = visits.next(v);
+    while (more && result.stoppedAtMessage.isEmpty()) {
         db::Transaction tx(pelko);
-        for (int inBatch = 0; next < visits.size() && inBatch < visitsPerTransaction; ++next, ++inBatch) {
-            const Visit& v = visits[next];
+        for (int inBatch = 0; more && inBatch < visitsPerTransaction; more = visits.next(v), ++inBatch) {
             const QDate date = isVisitDateShape(v.date) ? oldtext::parseDate(v.date) : QDate();
             if (!date.isValid()) {
                 result.stoppedAtMessage = malformedDateMessage(v.date, v.br, v.name, v.surname);
                 break;
             }
-            const std::optional<db::Value>& category = categories.at(v.patient);
+            auto looked = categories.find(v.patient);
+            if (looked == categories.end())
+                looked = categories.emplace(v.patient, firstValue(patient, v.patient)).first;
+            const std::optional<db::Value> category = looked->second;
             if (!category)
                 continue;  // not in the register: looked at again next time
             if (category->toString() == QLatin1String("H"))
