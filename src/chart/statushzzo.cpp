@@ -317,7 +317,7 @@ void statushzzo::back()
             ui::msg(QStringLiteral("Moraju biti upisani statusi svih zubi!"));
         } else {
             // The age counts from today; a birth date that is no date skips the test.
-            const QDate born = fmt::birthDate(core::state().patientData[3].toString(), pclock::today());
+            const QDate born = fmt::keptBirthDate(core::state().patientData[3].toString(), pclock::today());
             const qint64 days = born.isValid() ? born.daysTo(pclock::today()) : 0;
             if (days > 2191 && days < 4384 && !groupComplete(51)) {
                 complete = false;

@@ -79,7 +79,7 @@ InsurerInfoDisplay readInsurerInfo(const core::PatientData& patient, const QDate
     const QString mbo = allDigits(patient.mbo(), 9) ? patient.mbo() : QString();
     const QString surname = patient.surname();
     const QString firstName = patient.firstName();
-    const QDate born = patient.birthDate().isNull() ? QDate() : fmt::birthDate(patient.birthDate().toString(), today);
+    const QDate born = patient.birthDate().isNull() ? QDate() : fmt::keptBirthDate(patient.birthDate().toString(), today);
     if (surname.isEmpty() || firstName.isEmpty() || !born.isValid()) {
         w.label(QStringLiteral("Pacijentu nije upisan MBO niti datum rođenja!") + crlf +
                 QStringLiteral("Ne postoje podaci za traženje!"));

@@ -14,7 +14,7 @@ std::optional<QDate> patientBirthDate(const core::PatientData& patient, const QD
     const db::Value& v = patient.birthDate();
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return std::nullopt;
-    const QDate d = fmt::birthDate(v.toString(), today);
+    const QDate d = fmt::keptBirthDate(v.toString(), today);
     if (!d.isValid())
         return std::nullopt;
     return d;

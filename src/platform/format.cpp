@@ -421,7 +421,6 @@ QDate pastBirthDate(const QDate& d, const QDate& today)
 QDate birthDate(QStringView text, const QDate& today)
 {
     QStringView s = text.trimmed();
-    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') return pastBirthDate(oldtext::parseDate(s), today);
     const QDate d = typedDate(s);
     if (!d.isValid() || d <= today) return d;
     if (s.size() > 1 && s.endsWith(u'.')) s.chop(1);
@@ -429,6 +428,8 @@ QDate birthDate(QStringView text, const QDate& today)
     const bool twoDigitYear = s.size() == 6 || (s.size() > 3 && s[s.size() - 3] == u'.');
     return twoDigitYear ? pastBirthDate(d, today) : QDate();
 }
+
+QDate keptBirthDate(QStringView text, const QDate& today) { return pastBirthDate(oldtext::parseDate(text), today); }
 
 qint64 ageInDays(const QDate& birth, const QDate& on) { return birth.daysTo(on); }
 

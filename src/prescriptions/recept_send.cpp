@@ -476,7 +476,7 @@ void EPrescriptionSender::queueEPrescription(int listFlag, const QString& toothM
                                                                                 : 0;
     const int prevention = w.Check1[1]->isChecked() ? 2 : w.Check1[0]->isChecked() ? 1 : 0;
 
-    const QDate born = fmt::birthDate(pd.birthDate().toString(), today);
+    const QDate born = fmt::keptBirthDate(pd.birthDate().toString(), today);
 
     // Category of insurance: the first rule that holds.
     QString category;

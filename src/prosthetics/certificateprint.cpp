@@ -172,7 +172,7 @@ void backPageValues(PrintSlots& v, const CertificateOnScreen& c, const core::Pra
 bool childForBill(const db::Value& birth, const QDate& today)
 {
     if (birth.isNull()) return false;
-    const QDate born = fmt::birthDate(birth.toString(), today);
+    const QDate born = fmt::keptBirthDate(birth.toString(), today);
     return born.isValid() && today > born && fmt::ageInDays(born, today) < 6574;
 }
 

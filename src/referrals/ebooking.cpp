@@ -72,7 +72,7 @@ QString internationalPracticePhone(const QString& phone, const QString& officeCo
 QString bookingBirthDate(const QString& birth, const QDate& today)
 {
     if (birth.size() == 10) return birth;
-    const QDate d = fmt::birthDate(birth, today);
+    const QDate d = fmt::keptBirthDate(birth, today);
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : birth;
 }
 

@@ -291,10 +291,14 @@ TEST(Format, BirthDatesNeverLieInTheFuture)
         {"150326", {2026, 3, 15}},      {"14.12.26", {2026, 12, 14}},   {"15.12.26", {1926, 12, 15}},
         {"15.03.1930", {1930, 3, 15}},  {"14122026", {2026, 12, 14}},   {"15.03.2030", {}},
         {"15032030", {}},               {"31.02.80", {}},               {"", {}},
-        // Stored dates: one after today had its year read from two digits.
-        {"1975-03-15", {1975, 3, 15}},  {"2030-03-15", {1930, 3, 15}},  {"2030-03-15 00:00:00", {1930, 3, 15}},
     };
     for (const auto& c : cases) EXPECT_EQ(fmt::birthDate(q(c.text), today), c.expected) << c.text;
+    // Kept dates: one after today had its year read from two digits.
+    for (const char* kept : {"1975-03-15", "15.03.75", "15.03.1975"})
+        EXPECT_EQ(fmt::keptBirthDate(q(kept), today), QDate(1975, 3, 15)) << kept;
+    EXPECT_EQ(fmt::keptBirthDate(u"2030-03-15", today), QDate(1930, 3, 15));
+    EXPECT_EQ(fmt::keptBirthDate(u"15.03.2030", today), QDate(1930, 3, 15));
+    EXPECT_FALSE(fmt::keptBirthDate(u"", today).isValid());
 }
 
 TEST(Format, TypedMonths)

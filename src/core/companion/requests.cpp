@@ -47,7 +47,7 @@ void queuePatientInfoQuery()
             return;
         if (surname.toString().isEmpty() || firstName.toString().isEmpty())
             return;
-        const QDate born = fmt::birthDate(birth.toString(), pclock::today());
+        const QDate born = fmt::keptBirthDate(birth.toString(), pclock::today());
         if (!born.isValid())
             return;
         request.push_back({2, firstName.toString()});
