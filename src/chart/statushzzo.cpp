@@ -368,7 +368,7 @@ void statushzzo::printStatus()
     h.printValues[1] = practice.practiceAddress();
     h.printValues[2] = QStringLiteral("OIB: ") + practice.oib();
     h.printValues[3] = QStringLiteral("Pacijent: ") + patient[2].toString() + ' ' + patient[1].toString();
-    const QDate born = patient[3].toDate();
+    const QDate born = fmt::keptBirthDate(patient[3].toString(), pclock::today());
     h.printValues[4] = QString::fromUtf8("Datum rođenja: ") + (born.isValid() ? fmt::shortDate(born) : patient[3].toString());
     h.printValues[5] = QStringLiteral("Datum uzimanja statusa: ") + fmt::shortDate(Data1->value(datumField).toDate());
     h.printDocumentName = QStringLiteral("StatusZubiIspis");
