@@ -317,7 +317,7 @@ void statushzzo::back()
             ui::msg(QStringLiteral("Moraju biti upisani statusi svih zubi!"));
         } else {
             // The age counts from today; a birth date that is no date skips the test.
-            const QDate born = oldtext::parseDate(core::state().patientData[3].toString());
+            const QDate born = fmt::keptBirthDate(core::state().patientData[3].toString(), pclock::today());
             const qint64 days = born.isValid() ? born.daysTo(pclock::today()) : 0;
             if (days > 2191 && days < 4384 && !groupComplete(51)) {
                 complete = false;
@@ -368,7 +368,7 @@ void statushzzo::printStatus()
     h.printValues[1] = practice.practiceAddress();
     h.printValues[2] = QStringLiteral("OIB: ") + practice.oib();
     h.printValues[3] = QStringLiteral("Pacijent: ") + patient[2].toString() + ' ' + patient[1].toString();
-    const QDate born = patient[3].toDate();
+    const QDate born = fmt::keptBirthDate(patient[3].toString(), pclock::today());
     h.printValues[4] = QString::fromUtf8("Datum rođenja: ") + (born.isValid() ? fmt::shortDate(born) : patient[3].toString());
     h.printValues[5] = QStringLiteral("Datum uzimanja statusa: ") + fmt::shortDate(Data1->value(datumField).toDate());
     h.printDocumentName = QStringLiteral("StatusZubiIspis");

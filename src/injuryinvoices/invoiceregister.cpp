@@ -107,7 +107,7 @@ double pointValue() { return core::state().practiceData[core::PracticeData::Poin
 const InvoiceKind& workInjuryKind() { return workInjury; }
 const InvoiceKind& personalKind() { return personal; }
 
-double procedurePrice(double points, double pv) { return std::floor(points * (pv * 100) + 0.5) / 100; }
+double procedurePrice(double points, double pv) { return fmt::round2(points * pv); }
 
 InvoiceRegister::InvoiceRegister(const InvoiceKind& kind) : ui::Window(QString::fromLatin1(kind.windowName)), kind_(kind)
 {

@@ -70,7 +70,7 @@ enum : int { Key = 0, InvoiceId = 1, Date = 2, Code = 3, Price = 4, Quantity = 5
 }
 
 // The price of one unit of a procedure: its points at the point value, rounded to
-// the cent with half a cent going up.
+// the cent, half a cent away from zero.
 double procedurePrice(double points, double pointValue);
 
 // The old-model procedure lines of the current visit, as the main window shows them.

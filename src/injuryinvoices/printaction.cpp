@@ -198,7 +198,7 @@ bool PrintAction::checkAndMark(const InjuryData& injury, std::vector<db::Value>&
         items->setValue(item::InvoiceId, id);
         items->setValue(item::Date, oldtext::parseDate(headers->value(header::Date).toString()));
         items->setValue(item::Code, QString::fromLatin1(examinationCode));
-        items->setValue(item::Price, std::floor(p * 100 * 3 + 0.5) / 100);
+        items->setValue(item::Price, procedurePrice(3, p));
         items->setValue(item::Quantity, 1);
         items->setValue(item::Kind, QStringLiteral("P"));
         items->setValue(item::Points, 3);

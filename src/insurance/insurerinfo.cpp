@@ -79,15 +79,12 @@ InsurerInfoDisplay readInsurerInfo(const core::PatientData& patient, const QDate
     const QString mbo = allDigits(patient.mbo(), 9) ? patient.mbo() : QString();
     const QString surname = patient.surname();
     const QString firstName = patient.firstName();
-    const QDate born = patient.birthDate().isNull() ? QDate() : oldtext::parseDate(patient.birthDate().toString());
+    const QDate born = patient.birthDate().isNull() ? QDate() : fmt::keptBirthDate(patient.birthDate().toString(), today);
     if (surname.isEmpty() || firstName.isEmpty() || !born.isValid()) {
         w.label(QStringLiteral("Pacijentu nije upisan MBO niti datum rođenja!") + crlf +
                 QStringLiteral("Ne postoje podaci za traženje!"));
         return d;
     }
-    // A birth date read into the future belongs to the 1900s: the request was queued
-    // with that date, and the answer names it.
-    const QDate searchDate = fmt::pastBirthDate(born, today);
 
     try {
         db::Database kovra(core::kovraDatabaseName);
@@ -100,7 +97,7 @@ InsurerInfoDisplay readInsurerInfo(const core::PatientData& patient, const QDate
             answer = kovra.rows(QStringLiteral("SELECT *, HrvatskiBranitelj FROM HZZO_O_InfoOPacijentu WHERE DatumUpita >= ? "
                                                "AND ImePacijenta = ? AND PrezimePacijenta = ? AND DatumRodjenja = ? "
                                                "ORDER BY Id DESC LIMIT 1"),
-                                {today, firstName, surname, searchDate.toString(QStringLiteral("yyyy-MM-dd"))});
+                                {today, firstName, surname, born.toString(QStringLiteral("yyyy-MM-dd"))});
 
         if (answer.empty()) {
             w.put(QStringLiteral("Nema podataka za traženog pacijenta!") + crlf +
@@ -114,7 +111,7 @@ InsurerInfoDisplay readInsurerInfo(const core::PatientData& patient, const QDate
                                    {mbo})
                     : kovra.scalar(QStringLiteral("SELECT Id FROM HZZOInfoOPacijentu WHERE ImePacijenta = ? AND "
                                                   "PrezimePacijenta = ? AND DatumRodjenja = ? ORDER BY Id DESC LIMIT 1"),
-                                   {firstName, surname, searchDate});
+                                   {firstName, surname, born});
             if (request.isNull())
                 return d;
             const QString exception =

@@ -3,7 +3,6 @@
 #include "core/state/patientdata.h"
 #include "core/state/practicedata.h"
 #include "invoices/invoicecolumns.h"
-#include "patients/registerlists.h"
 #include "platform/format.h"
 
 #include <QRegularExpression>
@@ -15,11 +14,7 @@ std::optional<QDate> patientBirthDate(const core::PatientData& patient, const QD
     const db::Value& v = patient.birthDate();
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return std::nullopt;
-    QDate d = v.toDate();
-    if (d.isValid())
-        d = fmt::pastBirthDate(d, today);
-    else
-        d = patients::birthDateAnswer(v.toString(), today);
+    const QDate d = fmt::keptBirthDate(v.toString(), today);
     if (!d.isValid())
         return std::nullopt;
     return d;

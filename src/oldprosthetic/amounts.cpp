@@ -3,7 +3,6 @@
 #include "platform/format.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace oldprosthetic {
 
@@ -28,7 +27,7 @@ OldProstheticResult computeOldProstheticAmounts(const OldProstheticInput& in)
     const bool convention = in.conventionIndicator == QLatin1String("8");
     if (!in.exempt) {
         double minimum = in.over65 ? 500 : 1000;
-        if (0.2 * total > minimum) minimum = std::floor(total * 20 + 0.5) / 100;
+        if (0.2 * total > minimum) minimum = fmt::round2(0.2 * total);
         // The capitation share is the doctor's amount less its part of the co-payment
         // before the cap.
         double capitation = total == 0 ? 0 : fmt::round2(doctor - minimum * (doctor / total));

@@ -1,5 +1,6 @@
 #include "patients/generaldata.h"
 
+#include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/format.h"
 #include "platform/text/oldtext.h"
@@ -84,8 +85,14 @@ QString checkGeneralData(GeneralDataBoxes& b)
     b.birthDate = b.birthDate.toUpper();
     b.sex = b.sex.toUpper();
 
-    if (!b.birthDate.isEmpty() && !isDottedDate(b.birthDate, true))
-        return QStringLiteral("Neispravno upisan datum rođenja!");
+    if (!b.birthDate.isEmpty()) {
+        // A full year after today is refused; a two-digit year that would lie after
+        // today is written out in the last century, so that it is stored there.
+        const QDate born = fmt::birthDate(b.birthDate, pclock::today());
+        if (!isDottedDate(b.birthDate, true) || !born.isValid())
+            return QStringLiteral("Neispravno upisan datum rođenja!");
+        if (born != fmt::readDate(b.birthDate, u"dd.MM.yy")) b.birthDate = fmt::shortDate(born);
+    }
     if (!b.exemptionValidTo.isEmpty() && !isDottedDate(b.exemptionValidTo, false))
         return QStringLiteral("Neispravno upisan datum do kad vrijedi iskaznica oslobađanja!");
     if (!b.supplementaryValidTo.isEmpty() && !isDottedDate(b.supplementaryValidTo, false))

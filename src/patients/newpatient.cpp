@@ -14,13 +14,7 @@ TypedBirthDate readTypedBirthDate(const QString& typed, const QDate& today)
     if (const QRegularExpressionMatch m = digits.match(typed); m.hasMatch())
         out.text = m.captured(1) + u'.' + m.captured(2) + u'.' + m.captured(3);
     const QRegularExpressionMatch shape = dotted.match(out.text);
-    if (!shape.hasMatch()) return out;
-    if (shape.capturedLength(1) == 2) {
-        out.date = fmt::pastBirthDate(fmt::readDate(out.text, u"dd.MM.yy"), today);
-    } else {
-        const QDate d = fmt::readDate(out.text, u"dd.MM.yyyy");
-        if (d.isValid() && d <= today) out.date = d;
-    }
+    if (shape.hasMatch()) out.date = fmt::birthDate(out.text, today);
     return out;
 }
 

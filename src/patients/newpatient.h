@@ -15,8 +15,7 @@ struct TypedBirthDate {
 };
 // Six or eight digits get their points ("120375" is "12.03.75", "12031975" is
 // "12.03.1975"); the text must then be "dd.mm.gg" or "dd.mm.gggg" and name a real
-// day. Two-digit years follow fmt::pastBirthDate; a four-digit year after today is
-// refused.
+// day, read by fmt::birthDate (a four-digit year after today is refused).
 TypedBirthDate readTypedBirthDate(const QString& typed, const QDate& today);
 
 struct RegisteredPatient {

@@ -81,12 +81,7 @@ ListSelection birthYearSelection(int year, const QString& typed)
 
 QDate birthDateAnswer(const QString& typed, const QDate& today)
 {
-    QDate d = fmt::typedDate(typed);
-    if (!d.isValid() || d <= today) return d;
-    // Only a year written with two digits is moved back a century.
-    static const QRegularExpression fullYear(QStringLiteral("(^|\\D)\\d{4}\\.?\\s*$|^\\s*\\d{8}\\s*$"));
-    if (fullYear.match(typed).hasMatch()) return {};
-    return fmt::pastBirthDate(d, today);
+    return fmt::birthDate(typed, today);
 }
 
 std::optional<int> birthYearAnswer(const QString& typed, const QDate& today)

@@ -418,6 +418,19 @@ QDate pastBirthDate(const QDate& d, const QDate& today)
     return back.isValid() ? back : d;
 }
 
+QDate birthDate(QStringView text, const QDate& today)
+{
+    QStringView s = text.trimmed();
+    const QDate d = typedDate(s);
+    if (!d.isValid() || d <= today) return d;
+    if (s.size() > 1 && s.endsWith(u'.')) s.chop(1);
+    // "ddmmgg", or a year of two digits after the last point.
+    const bool twoDigitYear = s.size() == 6 || (s.size() > 3 && s[s.size() - 3] == u'.');
+    return twoDigitYear ? pastBirthDate(d, today) : QDate();
+}
+
+QDate keptBirthDate(QStringView text, const QDate& today) { return pastBirthDate(oldtext::parseDate(text), today); }
+
 qint64 ageInDays(const QDate& birth, const QDate& on) { return birth.daysTo(on); }
 
 }  // namespace fmt

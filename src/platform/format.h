@@ -91,6 +91,16 @@ QDate typedMonth(QStringView s);
 // `today` belongs to the 1900s ("010128" read as 2028 is 1 January 1928). Every
 // birth date read with a two-digit year goes through here.
 QDate pastBirthDate(const QDate& d, const QDate& today);
+// A birth date typed by the user or read from a file, in one of the forms of
+// typedDate. A two-digit year that would put it after `today` belongs to the 1900s
+// ("150330" and "15.03.30" are 15 March 1930 in 2026); a four-digit year after today
+// is no birth date (invalid), as is a text that names no day. Every typed birth date
+// is read here.
+QDate birthDate(QStringView text, const QDate& today);
+// A birth date the program keeps (the register, a visit, the patient's data), in
+// any form oldtext::parseDate reads: one after `today` had its year read from two
+// digits and belongs to the 1900s.
+QDate keptBirthDate(QStringView text, const QDate& today);
 
 // Age in whole days from the birth date to `on` (6574 days are 18 years).
 qint64 ageInDays(const QDate& birth, const QDate& on);

@@ -7,6 +7,7 @@
 #include "platform/codec.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "platform/format.h"
 #include "platform/text/oldtext.h"
 
 #include <QHash>
@@ -41,6 +42,9 @@ QDate listDate(QStringView s)
     if (!digitsOnly(s.mid(0, 2)) || !digitsOnly(s.mid(3, 2)) || !digitsOnly(s.mid(6, 4))) return {};
     return QDate(s.mid(6, 4).toInt(), s.mid(3, 2).toInt(), s.mid(0, 2).toInt());
 }
+
+// The list's birth date: a day of the list that does not lie after today.
+QDate listBirthDate(QStringView s) { return listDate(s).isValid() ? fmt::birthDate(s, pclock::today()) : QDate(); }
 
 // One record of the list, with the positions of the layout without the code pair.
 struct Record {
@@ -248,7 +252,7 @@ std::vector<std::pair<const char*, db::Value>> listFields(const Record& r, const
     if (!found || stored->undisputed != db::Value(true)) f.push_back({"Neprijeporan", true});
     // The indexed identifiers are written only when they change. A value the list
     // leaves empty never wipes the register's own.
-    const QDate born = listDate(r.at(3));
+    const QDate born = listBirthDate(r.at(3));
     if (!found || (born.isValid() && born != stored->born))
         f.push_back({"DatRodj", born.isValid() ? db::Value(born) : db::Value()});
     if (!found || (!r.at(4).isEmpty() && r.at(4) != stored->mb)) f.push_back({"MB", r.at(4)});
@@ -520,7 +524,7 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
             row.onList = true;
             if (!mbo.isEmpty()) row.mb = mbo;
             if (number != QLatin1String("00000000000")) row.number = number;
-            if (const QDate b = listDate(birth); b.isValid()) row.born = b;
+            if (const QDate b = listBirthDate(birth); b.isValid()) row.born = b;
             if (!r.at(19).isEmpty()) row.card = padLeft(r.at(19), 8);
             else if (patients::isNationalSupplementaryCard(row.card, row.insurer)) row.card = QString();
             reg.index(found);
@@ -537,7 +541,7 @@ InsuredListResult importInsuredRecords(const QString& text, const std::function<
         added.firstName = firstName;
         added.mb = mbo;
         added.number = number;
-        added.born = listDate(birth);
+        added.born = listBirthDate(birth);
         if (!r.at(19).isEmpty()) added.card = padLeft(r.at(19), 8);
         added.undisputed = true;
         added.onList = true;

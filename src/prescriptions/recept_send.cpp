@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/keptconnection.h"
+#include "platform/format.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -475,9 +476,7 @@ void EPrescriptionSender::queueEPrescription(int listFlag, const QString& toothM
                                                                                 : 0;
     const int prevention = w.Check1[1]->isChecked() ? 2 : w.Check1[0]->isChecked() ? 1 : 0;
 
-    // Birth date: one after today had its two-digit year read into this century.
-    QDate born = birthDateOf(pd.birthDate());
-    if (born.isValid() && born > today) born = QDate(1900 + born.year() % 100, born.month(), born.day());
+    const QDate born = fmt::keptBirthDate(pd.birthDate().toString(), today);
 
     // Category of insurance: the first rule that holds.
     QString category;

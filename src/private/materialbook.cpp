@@ -6,6 +6,8 @@
 #include "platform/textfile.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <sqlite3.h>
 
@@ -22,12 +24,21 @@ const QString dateOrder = QStringLiteral(" ORDER BY ") + dateKeys;
 // Movement columns as the cards read them.
 enum : size_t { MaterialKey = 1, Kind = 3, Date = 4, Quantity = 5, InvoiceNumber = 6 };
 
+// Quantities are typed as decimal numbers: the stock keeps the digits a double
+// holds of its larger term, so that 1,1 + 2,2 - 3,3 leaves 0 and not 4,4E-16.
+double decimalSum(double stock, double quantity)
+{
+    const double scale = std::max(std::fabs(stock), std::fabs(quantity));
+    if (!(scale > 0) || !std::isfinite(scale)) return stock + quantity;
+    return fmt::round(stock + quantity, 14 - int(std::floor(std::log10(scale))));
+}
+
 // One movement line; the stock follows it.
 void movementLine(textfile::TabbedText& t, const std::vector<db::Value>& m, double& stock)
 {
     const bool purchase = m[Kind].toString() == QLatin1String("U");
     const double quantity = m[Quantity].toDouble();
-    stock += purchase ? quantity : -quantity;
+    stock = decimalSum(stock, purchase ? quantity : -quantity);
     t.at(1, m[Date].toString());
     t.at(12, m[Kind].toString());
     t.at(18, QStringLiteral("× ") + fmt::text(quantity));

@@ -211,7 +211,7 @@ void izvanstand::save()
     try {
         bool idIsNumber = false;
         const qint64 id = idLabel->text().toLongLong(&idIsNumber);
-        const QDate born = db::Value(birthLabel->text()).toDate();
+        const QDate born = fmt::keptBirthDate(birthLabel->text(), pclock::today());
         if (!Data1->addNew()) return;
         Data1->setValue(QStringLiteral("IDPac"), idIsNumber ? db::Value(id) : db::Value(idLabel->text()));
         Data1->setValue(QStringLiteral("Datum"), fmt::isoDate(day));

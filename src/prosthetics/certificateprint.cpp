@@ -169,12 +169,10 @@ void backPageValues(PrintSlots& v, const CertificateOnScreen& c, const core::Pra
     }
 }
 
-double billRound(double v) { return std::floor(v * 100 + 0.5) / 100; }
-
 bool childForBill(const db::Value& birth, const QDate& today)
 {
     if (birth.isNull()) return false;
-    const QDate born = fmt::pastBirthDate(oldtext::parseDate(birth.toString()), today);
+    const QDate born = fmt::keptBirthDate(birth.toString(), today);
     return born.isValid() && today > born && fmt::ageInDays(born, today) < 6574;
 }
 
@@ -190,7 +188,7 @@ void billValues(PrintSlots& v, const BillInput& in, const std::vector<CatalogueR
         const double q = std::nearbyint(oldtext::val(line.quantity));  // halves to the even number
         d += in.pointValue * row->points * q;
     }
-    d = billRound(d);
+    d = fmt::round2(d);
     const double t = fmt::parseNumber(in.totalAll).value_or(0);
     v[78] = amount(t);
     double g = 0;
@@ -204,14 +202,14 @@ void billValues(PrintSlots& v, const BillInput& in, const std::vector<CatalogueR
             s = c;
             p = t < c ? t : c;
         }
-        p = billRound(p);
+        p = fmt::round2(p);
         v[79] = amount(p);
         insurer = t - p;
         v[80] = amount(insurer);
-        g = t <= c ? 0 : billRound(d - s * d / t);
+        g = t <= c ? 0 : fmt::round2(d - s * d / t);
     } else {
         v[79] = amount(0);
-        g = billRound(in.over65 ? d * 0.75 : d * 0.5);
+        g = fmt::round2(in.over65 ? d * 0.75 : d * 0.5);
         insurer = t;
         v[80] = amount(t);
     }

@@ -82,7 +82,5 @@ void billValues(PrintSlots& slots, const BillInput& in, const std::vector<Catalo
 // A child by the bill's rule: less than 6574 days old and born before today; no
 // readable birth date is no child.
 bool childForBill(const db::Value& birth, const QDate& today);
-// Halves upward, as the bill rounds.
-double billRound(double v);
 
 }  // namespace prosthetics

@@ -65,7 +65,7 @@ AgeMarks ageMarks(const db::Value& birth, const QDate& today)
 {
     AgeMarks m;
     if (birth.isNull()) return m;
-    const QDate born = fmt::pastBirthDate(oldtext::parseDate(birth.toString()), today);
+    const QDate born = fmt::keptBirthDate(birth.toString(), today);
     if (!born.isValid()) return m;
     m.birthKnown = true;
     const qint64 days = fmt::ageInDays(born, today);

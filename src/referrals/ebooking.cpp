@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/db/keptconnection.h"
 #include "platform/format.h"
-#include "platform/text/oldtext.h"
 
 #include <QRegularExpression>
 
@@ -73,9 +72,8 @@ QString internationalPracticePhone(const QString& phone, const QString& officeCo
 QString bookingBirthDate(const QString& birth, const QDate& today)
 {
     if (birth.size() == 10) return birth;
-    const QDate d = oldtext::parseDate(birth);
-    if (!d.isValid()) return birth;
-    return fmt::pastBirthDate(d, today).toString(QStringLiteral("dd.MM.yyyy"));
+    const QDate d = fmt::keptBirthDate(birth, today);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : birth;
 }
 
 QString eBookingAddress(const QString& base, const EBookingFields& f, const QDate& today)

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text/oldtext.h"
 #include "platform/ui/datacontrol.h"
@@ -225,7 +226,7 @@ void enarucivanje::onActivate()
     Label2[0]->setText(p.surname());
     Label2[1]->setText(p.firstName());
     const db::Value birth = p.birthDate();
-    const QDate born = birth.isNull() ? QDate() : oldtext::parseDate(birth.toString());
+    const QDate born = birth.isNull() ? QDate() : fmt::keptBirthDate(birth.toString(), pclock::today());
     Label2[2]->setText(born.isValid() ? born.toString(QStringLiteral("dd.MM.yyyy")) : birth.toString());
     Label2[3]->setText(p.mbo());
     Label2[4]->setText(p.sex() == QLatin1String("M") ? QStringLiteral("m")

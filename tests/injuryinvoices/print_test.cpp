@@ -135,6 +135,23 @@ TEST_F(PrintTest, PersonalInvoicesGetTheExaminationOnceAndAreMarkedOnlyWhenAllCh
     EXPECT_EQ(pelko.scalar("SELECT DatumNastankaOzljede FROM OsobniRacuni").toString(), "1205/08");
 }
 
+TEST_F(PrintTest, TheExaminationAddedOnPrintingKeepsItsHalfCent)
+{
+    // Three points at 1,005 are 3,015.
+    core::state().practiceData[core::PracticeData::PointValue] = 1.005;
+    open<injuryinvoices::osrac>();
+    create(Answer::Cancel);
+    const db::Value id = current();
+    pick(0, "91101");
+    type("Text2(0)", "1205/08");
+    type("Text2(1)", "4");
+    print();
+    const Rows it = itemsOf(id);
+    ASSERT_EQ(it.size(), 2u);
+    EXPECT_EQ(it[1], (Row{"2026-03-10", "91404", 3.02, 1.0, "P", 3.0}));
+    EXPECT_NEAR(total(id).toDouble(), 6.04, 1e-9);
+}
+
 TEST_F(PrintTest, CopiesFollowTheLiveCopiesBox)
 {
     EXPECT_EQ(injuryinvoices::copiesOf("2"), 2);

@@ -173,6 +173,34 @@ TEST_F(RegisterTest, AddingMergesByCodeAndDateAndKeepsTheTotal)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
+TEST(ProcedurePrice, HalfACentGoesAwayFromZero)
+{
+    struct Case {
+        double points, pointValue, price;
+    } cases[] = {
+        {2.5, 4.35, 10.88}, {1.5, 4.35, 6.53},   {0.5, 4.35, 2.18},   {3, 1.005, 3.02},
+        {3, 5.45, 16.35},   {2.5, -4.35, -10.88}, {-1.5, 4.35, -6.53}, {1, 4.344, 4.34},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(injuryinvoices::procedurePrice(c.points, c.pointValue), c.price) << c.points << " x " << c.pointValue;
+}
+
+TEST_F(RegisterTest, AddedItemsArePricedToTheCentWithHalfACentUp)
+{
+    core::state().practiceData[core::PracticeData::PointValue] = 4.35;
+    pelko.exec("INSERT INTO KonzervativaPostupci (Sifra, Bod, Opis) VALUES ('91501', 2.5, 'Pola'), ('91502', 1.5, 'Jedan'), "
+               "('91503', 0.5, 'Nula')");
+    open<injuryinvoices::osrac>();
+    create(Answer::Cancel);
+    const db::Value id = current();
+    for (const char* code : {"91501", "91502", "91503"}) pick(0, code);
+    EXPECT_EQ(itemsOf(id), (Rows{{"2026-03-10", "91501", 10.88, 1.0, "P", 2.5},
+                                 {"2026-03-10", "91502", 6.53, 1.0, "P", 1.5},
+                                 {"2026-03-10", "91503", 2.18, 1.0, "P", 0.5}}));
+    EXPECT_NEAR(total(id).toDouble(), 19.59, 1e-9);
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
 TEST_F(RegisterTest, AddingRefusesBadInputAndAsksOnAPrintedInvoice)
 {
     open<injuryinvoices::osrac>();

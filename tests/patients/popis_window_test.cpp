@@ -151,6 +151,37 @@ TEST_F(PopisWindow, FailedCheckKeepsTheWindowAndWritesNothing)
     EXPECT_EQ(stored(id, "MB"), db::Value("123456789"));
 }
 
+TEST_F(PopisWindow, ABirthDateNeverLiesInTheFuture)
+{
+    pclock::set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    const qint64 id = addPatient("HORVAT", "ANA");
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: refused, the stored date stays
+        const char* shown;
+    } cases[] = {
+        {"150330", "1930-03-15", "15.03.1930"},
+        {"15.03.30", "1930-03-15", "15.03.1930"},
+        {"150326", "2026-03-15", "15.03.2026"},
+        {"15.03.75", "1975-03-15", "15.03.1975"},
+        {"15.03.2030", nullptr, "15.03.2030"},
+        {"14.12.2026", "2026-12-14", "14.12.2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pelko().exec("UPDATE Popis SET DatRodj = '1975-03-15' WHERE ID = ?", {id});
+        open(id, 2);
+        type("Text1(2)", c.typed);
+        if (!c.stored) dlg.message(ui::Answer::Ok, "Neispravno upisan datum rođenja!");
+        leave();
+        EXPECT_EQ(dlg.pending(), 0);
+        EXPECT_EQ(text("Text1(2)"), c.shown);
+        EXPECT_EQ(stored(id, "DatRodj"), db::Value(c.stored ? c.stored : "1975-03-15"));
+        EXPECT_EQ(w()->isVisible(), !c.stored);
+        if (!c.stored) w()->hideWindow();
+    }
+}
+
 TEST_F(PopisWindow, EmptiedDatesStoreNothingAndABadPolicyDateIsDropped)
 {
     const qint64 id = addPatient("HORVAT", "ANA");

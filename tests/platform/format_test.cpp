@@ -54,6 +54,8 @@ TEST(Format, RoundsHalfAwayFromZeroAsWritten)
     struct Case { double v; double expected; } cases[] = {
         {1.005, 1.01},   {2.675, 2.68},  {-2.675, -2.68}, {0.125, 0.13},  {-0.125, -0.13},
         {1.004, 1.0},    {0.1 + 0.2, 0.3}, {123456.785, 123456.79}, {39.515, 39.52}, {0, 0},
+        // Products of points and a point value land on the half a cent they stand for.
+        {2.5 * 4.35, 10.88}, {1.5 * 4.35, 6.53}, {0.5 * 4.35, 2.18}, {1.005 * 3, 3.02}, {-2.5 * 4.35, -10.88},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -279,6 +281,24 @@ TEST(Format, TypedDates)
         EXPECT_EQ(fmt::typedDate(q(c.text)), c.expected);
     }
     pclock::reset();
+}
+
+TEST(Format, BirthDatesNeverLieInTheFuture)
+{
+    const QDate today(2026, 12, 14);
+    struct Case { const char* text; QDate expected; } cases[] = {
+        {"150330", {1930, 3, 15}},      {"15.03.30", {1930, 3, 15}},    {"15.3.30.", {1930, 3, 15}},
+        {"150326", {2026, 3, 15}},      {"14.12.26", {2026, 12, 14}},   {"15.12.26", {1926, 12, 15}},
+        {"15.03.1930", {1930, 3, 15}},  {"14122026", {2026, 12, 14}},   {"15.03.2030", {}},
+        {"15032030", {}},               {"31.02.80", {}},               {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmt::birthDate(q(c.text), today), c.expected) << c.text;
+    // Kept dates: one after today had its year read from two digits.
+    for (const char* kept : {"1975-03-15", "15.03.75", "15.03.1975"})
+        EXPECT_EQ(fmt::keptBirthDate(q(kept), today), QDate(1975, 3, 15)) << kept;
+    EXPECT_EQ(fmt::keptBirthDate(u"2030-03-15", today), QDate(1930, 3, 15));
+    EXPECT_EQ(fmt::keptBirthDate(u"15.03.2030", today), QDate(1930, 3, 15));
+    EXPECT_FALSE(fmt::keptBirthDate(u"", today).isValid());
 }
 
 TEST(Format, TypedMonths)

@@ -203,6 +203,22 @@ TEST_F(InsuredList, NamesakesAreToldApartByTheBirthDateTheListHasGivenSoFar)
     EXPECT_EQ(r.updated, 4);
 }
 
+TEST_F(InsuredList, ABirthDateAfterTodayIsNoBirthDate)
+{
+    const qint64 known = patient({{"Prezime", "KOVAČ"}, {"Ime", "IVAN"}, {"DatRodj", QDate(1970, 1, 1)},
+                                  {"MB", "111222333"}});
+    const QStringList lines = {
+        rec({{1, "IVAN"}, {2, "KOVAČ"}, {3, "01.01.2070"}, {4, "111222333"}}),
+        rec({{1, "ANA"}, {2, "ZORIĆ"}, {3, "15.03.2030"}, {4, "123123123"}}),
+        rec({{1, "EVA"}, {2, "ZORIĆ"}, {3, "12.12.2026"}, {4, "123123124"}}),
+    };
+    const auto r = portal::importInsuredRecords(lines.join("\r\n"));
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(field(known, "DatRodj").toString(), "1970-01-01");
+    EXPECT_TRUE(field(idOf("ZORIĆ", "ANA"), "DatRodj").isNull());
+    EXPECT_EQ(field(idOf("ZORIĆ", "EVA"), "DatRodj").toString(), "2026-12-12");
+}
+
 TEST_F(InsuredList, ProgressEveryHundredAndBothLineEndsAlike)
 {
     QStringList lines;

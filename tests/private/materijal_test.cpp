@@ -450,6 +450,32 @@ TEST_F(StockCards, AllCardsKeepTheKeyOrderWithinADay)
     EXPECT_TRUE(plan.join(' ').contains("COVERING INDEX MatUlazIzlaz_Kartice")) << qPrintable(plan.join('\n'));
 }
 
+// Quantities booked as typed leave a stock that is used up at zero on both cards.
+TEST_F(MaterialTest, AStockUsedUpIsZero)
+{
+    pelko.exec("INSERT INTO Mater (ID, Naziv, JedMjere) VALUES (5, 'Konac', 'm')");
+    openBook();
+    const char* words[] = {"ULAZ", "IZLAZ"};
+    for (auto [kind, quantity] : {std::pair{0, "1,1"}, {0, "2,2"}, {1, "3,3"}}) {
+        choose("Konac", "Depo");
+        typeBox(0, quantity);
+        typeBox(1, "20.09.17");
+        dialogs.message(Answer::Ok, confirmation(words[kind], "Konac", "Depo", quantity, "20.09.17"));
+        dialogs.message(Answer::Ok, "Evidentirano!");
+        testsupport::press(m, QStringLiteral("Command1(%1)").arg(kind));
+    }
+    ASSERT_EQ(movements().size(), 3u);
+    const QStringList card = priv::materialCardLines(pelko, 5, "Konac", "m", std::nullopt);
+    EXPECT_TRUE(card.contains("Stanje: 0 m")) << card.join('|').toStdString();
+    const QStringList all = priv::allMaterialCardLines(pelko, QDate(2017, 9, 20));
+    EXPECT_TRUE(all.contains("Stanje: 0 m")) << all.join('|').toStdString();
+    onRow(m->Data1(), "Naziv = ?", {"Konac"});
+    dialogs.input("1");
+    testsupport::chooseMenu(m, "kartmat");
+    EXPECT_TRUE(fileBytes("Temp.rtf").contains("Stanje: 0 m"));
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
 TEST_F(StockCards, ACardWithoutACurrentRowAsksForIt)
 {
     pelko.exec("DELETE FROM Dobavlj");

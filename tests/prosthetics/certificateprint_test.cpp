@@ -230,6 +230,7 @@ TEST(Bill, SplitsTheTotal)
         QString quantity;
         QString code;
         std::array<QString, 7> want;  // 78 to 84
+        double pointValue = 10;
     };
     const db::Value adult = QDate(1970, 1, 1);
     const QString paid = "Plaćeno u glavarini", due = "Za naplatu";
@@ -260,6 +261,11 @@ TEST(Bill, SplitsTheTotal)
          {"4000,00", "0,00", "4000,00", "800,00", "3200,00", paid, due}},
         {"an aid with ID 17 leaves the capitation off", "4000,00", "", false, adult, "1", "56001",
          {"4000,00", "1000,00", "3000,00", "", "", "", ""}},
+        // Half a cent of the capitation goes up.
+        {"D 2,01 with an exemption", "3000,00", "55", false, adult, "1", "52342",
+         {"3000,00", "0,00", "3000,00", "1,01", "2998,99", paid, due}, 0.05025},
+        {"D 4,02 over 65 with an exemption", "2500,00", "55", true, adult, "1", "52342",
+         {"2500,00", "0,00", "2500,00", "3,02", "2496,98", paid, due}, 0.1005},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -271,7 +277,7 @@ TEST(Bill, SplitsTheTotal)
         in.exemption = k.exemption;
         in.over65 = k.over65;
         in.birth = k.birth;
-        in.pointValue = 10;
+        in.pointValue = k.pointValue;
         in.today = today;
         billValues(v, in, catalogue);
         for (int s = 0; s < 7; ++s) EXPECT_EQ(v[size_t(78 + s)].toString(), k.want[size_t(s)]) << 78 + s;

@@ -123,6 +123,20 @@ TEST_F(CertificatePrint, BothPagesTheSchemeTheMarksAndTheCaseReport)
     EXPECT_EQ(caseReports().size(), 1u);
 }
 
+TEST_F(CertificatePrint, TheBillKeepsHalfACentOfTheCapitation)
+{
+    // Two aids of 40 points at 0,025125 are D = 2,01; half of it for the exempt
+    // patient is 1,005.
+    core::state().practiceData[core::PracticeData::PointValue] = 0.025125;
+    ready();
+    answer(true, true);
+    press(w(), "kl1(1)");
+    EXPECT_TRUE(drawn("4000,00"));
+    EXPECT_TRUE(drawn("1,01"));
+    EXPECT_TRUE(drawn("3998,99"));
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
 TEST_F(CertificatePrint, ChecksRefuseBeforeAnythingChanges)
 {
     open();

@@ -47,12 +47,12 @@ void queuePatientInfoQuery()
             return;
         if (surname.toString().isEmpty() || firstName.toString().isEmpty())
             return;
-        const QDate born = oldtext::parseDate(birth.toString());
+        const QDate born = fmt::keptBirthDate(birth.toString(), pclock::today());
         if (!born.isValid())
             return;
         request.push_back({2, firstName.toString()});
         request.push_back({3, surname.toString()});
-        request.push_back({4, fmt::pastBirthDate(born, pclock::today())});
+        request.push_back({4, born});
     }
 
     db::Database kovra(kovraDatabaseName);
