@@ -39,8 +39,29 @@ public:
 
 protected:
     using QObject::QObject;
+    // Alt with a key that carries a character. Alt together with Ctrl is the AltGr
+    // key of some keyboards, which types the Croatian keyboard's @, {, } and \, so
+    // it keeps its character.
+    static bool typesWithAlt(const QKeyEvent* key)
+    {
+        return key->modifiers().testFlag(Qt::AltModifier) && !key->modifiers().testFlag(Qt::ControlModifier) &&
+               !key->text().isEmpty();
+    }
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        if (e->type() == QEvent::KeyPress && obj->isWidgetType() && typesWithAlt(static_cast<QKeyEvent*>(e))) {
+            // A key pressed with Alt is a command (a menu's letter, Alt+F4), never
+            // text: the control gets the same key without its character, so that an
+            // edit box, a spin box or a grid's search types nothing and the key goes
+            // on to the window as any other unused key does.
+            auto* key = static_cast<QKeyEvent*>(e);
+            QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                           key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());
+            QCoreApplication::sendEvent(obj, &bare);
+            // The bare key has gone up to the parents already.
+            key->accept();
+            return true;
+        }
         const bool press = e->type() == QEvent::KeyPress;
         if ((!press && e->type() != QEvent::ShortcutOverride) || !obj->isWidgetType())
             return false;
