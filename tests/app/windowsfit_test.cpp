@@ -172,7 +172,23 @@ std::vector<Mode> modes(qint64 groupInvoice)
             else ADD_FAILURE() << "no menu item " << item;
         };
     };
+    // A control shown with the tab pages that hold it.
+    const auto shown = [](const char* control) {
+        return [control](ui::Window* w) {
+            QWidget* c = w->findChild<QWidget*>(control);
+            if (!c) return ADD_FAILURE() << "no control " << control, void();
+            for (QWidget* p = c; p && p != w; p = p->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    tabs->setCurrentWidget(p);
+            c->show();
+        };
+    };
     return {
+        {"putnalog", "orders of the patient", menu("prikaznal(0)")},
+        {"putnalog", "all orders", menu("prikaznal(1)")},
+        {"putnalog", "entry", menu("unosnovnal")},
+        {"opcipodaci", "new procedure", shown("Frame1")},
+        {"prilagodba", "administration", shown("Frame1")},
         {"protskuprac", "prosthetic", menu("protetskirac")},
         {"protskuprac", "personal", menu("osobnirac")},
         {"protskuprac", "group",
