@@ -183,12 +183,13 @@ void layoutConventionFields(QGroupBox* box, const ui::ControlArray<QLineEdit>& t
     }
 }
 
-bool confirmItemDeletion(bool printed, const QString& question)
+bool confirmItemDeletion(bool printed, const QString& code, const QString& number, const QString& patient)
 {
     if (printed && !ui::confirm(QStringLiteral("Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?"),
                                 QStringLiteral("Potvrda promjene računa")))
         return false;
-    return ui::confirm(question, QStringLiteral("Potvrda brisanja stavke računa"));
+    return ui::confirm(QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3").arg(code, number, patient),
+                       QStringLiteral("Potvrda brisanja stavke računa"));
 }
 
 std::optional<double> askPointValue(PointValueOf whose)

@@ -82,8 +82,9 @@ void layoutProstheticHeaderFields(QGridLayout* grid, const ui::ControlArray<QLin
 void layoutConventionFields(QGroupBox* box, const ui::ControlArray<QLineEdit>& text1);
 
 // Asks before an item of an invoice is deleted: for a printed invoice first whether it
-// may be changed at all, then the question given. True when both were answered yes.
-bool confirmItemDeletion(bool printed, const QString& question);
+// may be changed at all, then whether the item of that code goes from the invoice of
+// that number and patient. True when both were answered yes.
+bool confirmItemDeletion(bool printed, const QString& code, const QString& number, const QString& patient);
 
 // Asks for a new point value of the doctor or the technician; nothing when the answer
 // is empty, and nothing after the message when it is no number.

@@ -276,15 +276,14 @@ QWidget* protskuprac::buildProstheticEditor()
     Data2->setRecordSource(QStringLiteral("select * from ProtRadDTPN order by ID"));
     DBGrid2 = ui::make<ui::DataGrid>(editor, QStringLiteral("DBGrid2"));
     priceSide->addWidget(DBGrid2, 1);
-    auto* priceCommands = new QHBoxLayout;
+    // The add button under the list, the link that opens the list for editing under
+    // the button: side by side they would make the window wider than a laptop's screen.
     Command2 = ui::make<QPushButton>(editor, QStringLiteral("Command2"), QStringLiteral("▼"));
     Command2->setToolTip(QStringLiteral("Dodaj označeni protetski rad u račun"));
     ActiveLink1 = ui::make<ui::LinkLabel>(editor, QStringLiteral("ActiveLink1"));
     ActiveLink1->setText(QStringLiteral("Omogući promjenu i upis novih protetskih radova"));
-    priceCommands->addWidget(Command2);
-    priceCommands->addWidget(ActiveLink1);
-    priceCommands->addStretch(1);
-    priceSide->addLayout(priceCommands);
+    priceSide->addWidget(Command2, 0, Qt::AlignLeft);
+    priceSide->addWidget(ActiveLink1, 0, Qt::AlignLeft);
     lists->addLayout(priceSide, 3);
 
     auto* itemSide = new QVBoxLayout;

@@ -185,13 +185,8 @@ void protskuprac::deletePersonalItem()
     const QString code = textOf(Data5->value(oitem::Sifra));
     if (code.isEmpty())
         return;
-    if (Data1->value(inv::Ispis).toBool() &&
-        !ui::confirm(QStringLiteral("Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?"),
-                     QStringLiteral("Potvrda promjene računa")))
-        return;
-    if (!ui::confirm(QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3")
-                         .arg(code, textOf(Data1->value(inv::Broj)), textOf(Data1->value(inv::Pacijent))),
-                     QStringLiteral("Potvrda brisanja stavke računa")))
+    if (!confirmItemDeletion(Data1->value(inv::Ispis).toBool(), code, textOf(Data1->value(inv::Broj)),
+                             textOf(Data1->value(inv::Pacijent))))
         return;
     {
         QScopedValueRollback<bool> quiet(loadingItems_, true);

@@ -252,10 +252,8 @@ void protskuprac::deleteProstheticItem()
 {
     if (!Data3->isOpen() || !Data3->updateRecord() || Data3->rowCount() == 0 || !Data3->hasRow())
         return;
-    if (!confirmItemDeletion(yes(Data1->value(inv::Ispis)),
-                               QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3?")
-                                   .arg(textOf(Data3->value(pitem::Sifra)), textOf(Data1->value(inv::Broj)),
-                                        textOf(Data1->value(inv::Pacijent)))))
+    if (!confirmItemDeletion(yes(Data1->value(inv::Ispis)), textOf(Data3->value(pitem::Sifra)),
+                             textOf(Data1->value(inv::Broj)), textOf(Data1->value(inv::Pacijent))))
         return;
     {
         QScopedValueRollback<bool> quiet(loadingItems_, true);

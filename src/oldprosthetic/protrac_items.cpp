@@ -104,10 +104,8 @@ void protrac::deleteItem()
     }
     if (!Data3->isOpen() || !Data3->updateRecord() || Data3->rowCount() == 0 || !Data3->hasRow())
         return;
-    if (!invoices::confirmItemDeletion(yes(Data1->value(col::Ispis)),
-                               QStringLiteral("Želite li izbrisati stavku %1 iz računa br. %2 za pacijenta %3")
-                                   .arg(textOf(Data3->value(itemcol::Sifra)), textOf(Data1->value(col::Broj)),
-                                        textOf(Data1->value(col::Pacijent)))))
+    if (!invoices::confirmItemDeletion(yes(Data1->value(col::Ispis)), textOf(Data3->value(itemcol::Sifra)),
+                                       textOf(Data1->value(col::Broj)), textOf(Data1->value(col::Pacijent))))
         return;
     if (!Data3->deleteCurrent() || !Data3->refresh())
         return;

@@ -60,7 +60,7 @@ bool openableInProgramFolder(const QString& name)
 // The end of the program for an upgrade: the visit being edited is written first.
 void endForUpgrade(prijem& w)
 {
-    if (w.data()->isOpen() && !w.data()->updateRecord()) return;
+    if (w.data()->isOpen() && !w.storeVisit()) return;
     startup::endProgramNow();
 }
 }  // namespace

@@ -80,7 +80,7 @@ void runExit(prijem& w)
 {
     // The visit being edited is written first, so that a closed mark or any other
     // edit is neither lost nor counted as unclosed.
-    if (w.data()->isOpen() && !w.data()->updateRecord()) return;
+    if (w.data()->isOpen() && !w.storeVisit()) return;
     const QDate today = pclock::today();
     {
         db::Database pelko(QStringLiteral("Pelko.mdb"));

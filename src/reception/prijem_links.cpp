@@ -256,7 +256,7 @@ void PrijemLinks::copayment()
                          QStringLiteral("\nŽelite li ipak ući u evidenciju sudjelovanja?"),
                      QStringLiteral("Pacijent je oslobođen sudjelovanja")))
         return;
-    if (!w_.Data1->updateRecord()) return;
+    if (!w_.storeVisit()) return;
     copay->setOpener(&w_);
     copay->showWindow();
     w_.ucitpodpac();

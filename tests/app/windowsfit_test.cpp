@@ -1,12 +1,15 @@
 // Every window of the program on a laptop's screen of 1366 x 768: each registered
 // window, opened on the demo practice, fits the room left by a title bar and a panel
-// (1366 x 700), lies within the screen, and shows no two controls over each other.
-// Unloaded, each leaves no widgets or objects behind. The windows are taken from
-// the registry, so a window added later is checked too.
+// (1358 x 700) in every mode and on every tab, never scrolls sideways nor cuts a
+// control off at an edge, lies within the screen, and shows no two controls over
+// each other. Unloaded, each leaves no widgets or objects behind. The windows are
+// taken from the registry, so a window added later is checked too.
 #include "app/installwindows.h"
 #include "app/programfolder.h"
 #include "core/state/sharedstate.h"
+#include "platform/db/database.h"
 #include "platform/paths.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/registry.h"
 #include "startup/computersettings.h"
@@ -20,6 +23,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -27,11 +31,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -104,6 +111,129 @@ QStringList overlaps(QWidget* window)
     return out;
 }
 
+// What keeps a window from fitting the room under a title bar on a laptop's screen:
+// a window larger than the room, a form that scrolls sideways (a form taller than the
+// room may scroll up and down), a control cut off at the left or right edge of the
+// container that shows it.
+QStringList misfits(ui::Window* w)
+{
+    QStringList out;
+    const QSize room = ui::contentRoom();
+    if (w->width() > room.width() || w->height() > room.height())
+        out << QString("the window is %1 x %2").arg(w->width()).arg(w->height());
+    if (const QScrollArea* s = w->fitScrollArea(); s && s->horizontalScrollBar()->maximum() > 0)
+        out << QString("the form scrolls sideways: %1 wide in %2")
+                   .arg(s->widget()->minimumSizeHint().width())
+                   .arg(s->viewport()->width());
+    if (QLayout* l = w->layout(); l && !w->fitScrollArea() && l->totalMinimumSize().width() > w->width())
+        out << QString("the form needs %1 in %2").arg(l->totalMinimumSize().width()).arg(w->width());
+    QList<QWidget*> parents{w};
+    parents += w->findChildren<QWidget*>();
+    for (QWidget* parent : parents) {
+        if ((!parent->isVisibleTo(w) && parent != w) || !holdsControls(parent)) continue;
+        // The page of a form that scrolls is as wide as the area shows.
+        if (w->fitScrollArea() && parent == w->fitScrollArea()->viewport()) continue;
+        for (QWidget* c : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c->isVisibleTo(w) && (c->x() < 0 || c->geometry().right() >= parent->width()))
+                out << describe(c) + " cut off in " + describe(parent) + QString(" (%1..%2 of %3)")
+                                                                          .arg(c->x())
+                                                                          .arg(c->geometry().right())
+                                                                          .arg(parent->width());
+    }
+    return out;
+}
+
+// The modes that a window's menus or the window that opens it switch to, beyond the
+// pages of its tabs and stacks, which are found by themselves.
+struct Mode {
+    const char* window;
+    const char* name;
+    std::function<void(ui::Window*)> enter;
+};
+
+// Invoices of the three kinds in the register, a group invoice the last of them.
+qint64 invoicesOfEveryKind()
+{
+    db::Database pelko(QStringLiteral("Pelko.mdb"));
+    const QStringList patients{"KOVAČEVIĆ-HORVATINČIĆ MARIJA-ANTONIJA", "OS.R: MÜLLER-LÜDENSCHEIDT HANS-JOACHIM",
+                               "SKUPNI DTP 022017"};
+    for (int i = 0; i < patients.size(); ++i)
+        pelko.exec("INSERT INTO ProtSkupRacuni (God, Broj, Pacijent, Datum, BrojOsobnogR) VALUES (2017, ?, ?, "
+                   "'01.03.17', ?)",
+                   {i + 1, patients[i], QString("%1/1/2/17").arg(i + 1)});
+    return pelko.lastInsertRowId();
+}
+
+std::vector<Mode> modes(qint64 groupInvoice)
+{
+    const auto menu = [](const char* item) {
+        return [item](ui::Window* w) {
+            if (QAction* a = w->findChild<QAction*>(item)) a->trigger();
+            else ADD_FAILURE() << "no menu item " << item;
+        };
+    };
+    // A control shown with the tab pages that hold it.
+    const auto shown = [](const char* control) {
+        return [control](ui::Window* w) {
+            QWidget* c = w->findChild<QWidget*>(control);
+            if (!c) return ADD_FAILURE() << "no control " << control, void();
+            for (QWidget* p = c; p && p != w; p = p->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    tabs->setCurrentWidget(p);
+            c->show();
+        };
+    };
+    return {
+        {"putnalog", "orders of the patient", menu("prikaznal(0)")},
+        {"putnalog", "all orders", menu("prikaznal(1)")},
+        {"putnalog", "entry", menu("unosnovnal")},
+        {"opcipodaci", "new procedure", shown("Frame1")},
+        {"prilagodba", "administration", shown("Frame1")},
+        {"protskuprac", "prosthetic", menu("protetskirac")},
+        {"protskuprac", "personal", menu("osobnirac")},
+        {"protskuprac", "group",
+         [groupInvoice](ui::Window* w) {
+             w->findChild<QAction*>("protetskirac")->trigger();
+             EXPECT_TRUE(w->findChild<ui::DataControl*>("Data1")->findFirst("ID = ?", {groupInvoice}));
+         }},
+    };
+}
+
+// Runs check once for each way the window shows its form: as opened, on each page of
+// each tab widget and page stack, and in each of its modes; each ends as it began.
+void forEveryView(ui::Window* w, const std::vector<Mode>& windowModes,
+                  const std::function<void(const QString&)>& check)
+{
+    check(QStringLiteral("as opened"));
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+            tabs->setCurrentIndex(i);
+            testsupport::processEvents();
+            check(tabs->objectName() + " tab \"" + tabs->tabText(i) + '"');
+        }
+        tabs->setCurrentIndex(was);
+    }
+    for (QStackedWidget* pages : w->findChildren<QStackedWidget*>()) {
+        if (qobject_cast<QTabWidget*>(pages->parentWidget())) continue;
+        const int was = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            testsupport::processEvents();
+            check(describe(pages) + QString(" page %1").arg(i));
+        }
+        pages->setCurrentIndex(was);
+    }
+    for (const Mode& m : windowModes) {
+        if (w->name() != QLatin1String(m.window)) continue;
+        m.enter(w);
+        testsupport::processEvents();
+        check(QStringLiteral("mode ") + m.name);
+    }
+    testsupport::processEvents();
+}
+
 class WindowsOnALaptop : public ::testing::Test {
 protected:
     WindowsOnALaptop()
@@ -132,7 +262,7 @@ protected:
     testsupport::RecordingLauncher launcher;
 };
 
-TEST_F(WindowsOnALaptop, EveryRegisteredWindowFitsTheScreenWithNoControlOverAnother)
+TEST_F(WindowsOnALaptop, EveryWindowFitsTheScreenInEveryModeAndTabWithNoControlOverAnother)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_TRUE(screen);
@@ -143,6 +273,7 @@ TEST_F(WindowsOnALaptop, EveryRegisteredWindowFitsTheScreenWithNoControlOverAnot
 
     const QStringList names = ui::registeredWindowNames();
     ASSERT_GT(names.size(), 30);
+    const std::vector<Mode> windowModes = modes(invoicesOfEveryKind());
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         ui::Window* w = nullptr;
@@ -155,17 +286,20 @@ TEST_F(WindowsOnALaptop, EveryRegisteredWindowFitsTheScreenWithNoControlOverAnot
             ADD_FAILURE() << "opening " << name.toStdString() << ": " << e.what();
             continue;
         }
-        EXPECT_LE(w->width(), 1366);
-        EXPECT_LE(w->height(), 700);
-        EXPECT_TRUE(screen->geometry().contains(w->frameGeometry()))
-            << w->frameGeometry().x() << ',' << w->frameGeometry().y() << ' ' << w->frameGeometry().width() << 'x'
-            << w->frameGeometry().height();
         EXPECT_FALSE(w->windowTitle().trimmed().isEmpty());
-        if (qEnvironmentVariableIsSet("PELKO_LIST_WINDOWS"))
-            printf("%-22s %4dx%-4d %s\n", qPrintable(name), w->width(), w->height(),
-                   w->fitScrollArea() ? "scrolls" : "");
-        const QStringList over = overlaps(w);
-        EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
+        forEveryView(w, windowModes, [&](const QString& view) {
+            SCOPED_TRACE(view.toStdString());
+            const QStringList wrong = misfits(w);
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+            EXPECT_TRUE(screen->geometry().contains(w->frameGeometry()))
+                << w->frameGeometry().x() << ',' << w->frameGeometry().y() << ' ' << w->frameGeometry().width()
+                << 'x' << w->frameGeometry().height();
+            if (qEnvironmentVariableIsSet("PELKO_LIST_WINDOWS"))
+                printf("%-22s %-40s %4dx%-4d %s\n", qPrintable(name), qPrintable(view), w->width(), w->height(),
+                       w->fitScrollArea() ? "scrolls" : "");
+            const QStringList over = overlaps(w);
+            EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
+        });
         w->hideWindow();
         testsupport::processEvents();
     }

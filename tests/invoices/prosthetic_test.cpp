@@ -312,7 +312,7 @@ TEST_F(ProstheticTest, DeletingAnItemAsksAndRecomputes)
 
     ASSERT_TRUE(w->Data1->findFirst("ID = ?", {printed}));
     dialogs.message(ui::Answer::Ok, "Ovaj račun je već isprintan, jeste li sigurni da ga želite promjeniti?");
-    dialogs.message(ui::Answer::Cancel, "Želite li izbrisati stavku DM610 iz računa br. 2 za pacijenta HORVAT IVO?");
+    dialogs.message(ui::Answer::Cancel, "Želite li izbrisati stavku DM610 iz računa br. 2 za pacijenta HORVAT IVO");
     press(w, "al3(1)");
     EXPECT_EQ(items(printed), (QStringList{"DM609x1", "DM610x1"}));
     EXPECT_EQ(dialogs.shown()[0].title, "Potvrda promjene računa");

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 
 namespace invoicestest {
 namespace {
@@ -210,6 +211,27 @@ TEST_F(InvoiceWindowTest, TheModesShowOneOfThePanelsOverTheSameList)
     // The main window sets the frame itself.
     w->ctl("Frame4")->setVisible(true);
     EXPECT_FALSE(w->ctl("Text1(0)")->isVisible());
+}
+
+// Alt with a letter reaches for a menu and never types into the date boxes of
+// either mode, nor into the stored invoice.
+TEST_F(InvoiceWindowTest, AKeyWithAltTypesNothingIntoTheDateBoxes)
+{
+    const qint64 id = invoice(2017, 1, "HORVAT IVO");
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char* box : {"Text1(0)", "Text1(2)", "Text21"}) {
+        SCOPED_TRACE(box);
+        chooseMenu(w, box == QLatin1String("Text21") ? "osobnirac" : "protetskirac");
+        testsupport::focus(w, box);
+        const QString before = this->box(box)->text();
+        testsupport::pressAltKeys(this->box(box));
+        EXPECT_EQ(this->box(box)->text(), before);
+    }
+    EXPECT_TRUE(w->Data1->updateRecord());
+    EXPECT_EQ(pelko.scalar("SELECT Datum FROM ProtSkupRacuni WHERE ID = ?", {id}).toString(), "01.03.17");
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(InvoiceWindowTest, TheItemDateIsTheVisitDateOrToday)

@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -245,6 +247,40 @@ TEST_F(WindowTest, AKeyThePreviewAlwaysTakesSkipsTheShortcuts)
     EXPECT_EQ(w->log.count("F4"), 1);
     typeInto(w, "Text1(1)", "ab");
     EXPECT_EQ(w->texts[1]->text(), "ab");  // other keys as before
+}
+
+// A key with Alt belongs to the menus and the desktop: it types nothing into a box,
+// whether or not a menu answers to its letter, and the window's own keys do not
+// answer to it; the menu's letter still opens the menu, and AltGr (Ctrl and Alt
+// together) still types the keyboard's @.
+TEST_F(WindowTest, AKeyWithAltTypesNothingAndMenusStillAnswerToTheirLetter)
+{
+    probna* w = ui::window<probna>();
+    QMenu* reports = ui::addMenu(w->menuBar(), "izvje", "&Izvješća");
+    ui::addMenuItem(reports, "popos", "po postupcima");
+    auto* notes = ui::make<QPlainTextEdit>(w, "Text2");
+    w->layout()->addWidget(notes);
+    w->showWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));  // menu letters work in the active window only
+    focus(w, "Text1(0)");
+    QTest::keyClick(w->texts[0], Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), reports);
+    reports->close();
+    EXPECT_TRUE(w->texts[0]->text().isEmpty());
+    for (QWidget* box : {static_cast<QWidget*>(w->texts[0]), static_cast<QWidget*>(notes)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        typeKeys(box, "04.03.13");
+        pressAltKeys(box);
+        EXPECT_EQ(box->property(box == notes ? "plainText" : "text").toString(), "04.03.13");
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(box->property(box == notes ? "plainText" : "text").toString(), "04.03.13@");
+    }
+    // Alt+F4 is the desktop's, not the window's own F4.
+    EXPECT_EQ(w->log.count("F4"), 0);
+    pressKey(w, Qt::Key_F4);
+    EXPECT_EQ(w->log.count("F4"), 1);
 }
 
 TEST_F(WindowTest, EnterMovesToTheNextFieldInEntryWindows)

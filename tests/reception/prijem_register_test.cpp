@@ -328,4 +328,36 @@ TEST_F(PrijemTest, ANewVisitThatCannotBeOpenedLeavesTheWindowOnItsVisit)
     EXPECT_EQ(rowCount(), 5 + 2 * 3000);
 }
 
+// Alt with a letter reaches for a menu and never types into the visit's boxes. A date
+// spoilt by a stray letter is refused also when the window is closed (as Alt+F4 on
+// the desktop closes it), and the row keeps its date.
+TEST_F(PrijemTest, AKeyWithAltTypesNothingAndASpoiltDateNeverReachesTheRow)
+{
+    registerOf(1, 2);
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    setText("Text4(0)", "04.03.13");
+    setText("Text4(1)", "10:15");
+    ASSERT_TRUE(w->data()->updateRecord());
+    for (const char* box : {"Text4(0)", "Text4(1)", "Text6"}) {
+        SCOPED_TRACE(box);
+        testsupport::focus(w, box);
+        const QString before = text(box);
+        testsupport::pressAltKeys(w->ctl(box));
+        EXPECT_EQ(text(box), before);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(stored(br(), "Datum").toString(), "04.03.13");
+
+    typeInto(w, "Text4(0)", "04.03.13i");
+    dialogs.message(ui::Answer::Ok, "\"04.03.13i\" nije ispravan datum posjete.\nUpišite datum u obliku dd.mm.gg ili "
+                                     "dd.mm.gggg, na primjer 07.03.17.");
+    testsupport::closeButton(w);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(text("Text4(0)"), "04.03.13");
+    EXPECT_EQ(stored(br(), "Datum").toString(), "04.03.13");
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -84,6 +86,20 @@ void pressKey(ui::Window* w, int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* target = w->focusWidget() ? w->focusWidget() : w;
     QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void pressAltKeys(QWidget* control)
+{
+    QPointer<QWidget> c(control);
+    std::vector<Qt::Key> keys;
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k) keys.push_back(Qt::Key(k));
+    keys.push_back(Qt::Key_F4);
+    for (Qt::Key k : keys) {
+        if (!c) return;
+        QTest::keyClick(c, k, Qt::AltModifier);
+        processEvents();
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
 }
 
 void chooseMenu(ui::Window* w, const QString& item)

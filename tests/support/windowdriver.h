@@ -22,6 +22,9 @@ void press(ui::Window* w, const QString& control);
 void pressKey(ui::Window* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Gives the named control the focus.
 void focus(ui::Window* w, const QString& control);
+// Presses Alt with every letter, then Alt+F4, at the control, as a user reaching for
+// a menu by its letter does; a menu that opens is closed again.
+void pressAltKeys(QWidget* control);
 // Triggers the named menu item.
 void chooseMenu(ui::Window* w, const QString& item);
 // Asks the window to close, as its close button does.

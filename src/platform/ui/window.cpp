@@ -39,8 +39,31 @@ public:
 
 protected:
     using QObject::QObject;
+    // Alt held, without Ctrl: Alt together with Ctrl is the AltGr key of some
+    // keyboards, which types the Croatian keyboard's @, {, } and \ as plain keys do.
+    static bool withAlt(const QKeyEvent* key)
+    {
+        return key->modifiers().testFlag(Qt::AltModifier) && !key->modifiers().testFlag(Qt::ControlModifier);
+    }
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) && obj->isWidgetType() &&
+            withAlt(static_cast<QKeyEvent*>(e))) {
+            // A key pressed with Alt belongs to the menus and the desktop (a menu's
+            // letter, Alt+F4): it is no key of the window's own (Alt+F4 is not F4),
+            // and it never types. The control gets the same key without its
+            // character, so that an edit box, a spin box or a grid's search types
+            // nothing, and the key goes up to the parents as any unused key does.
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (e->type() != QEvent::KeyPress || key->text().isEmpty())
+                return false;
+            QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                           key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());
+            QCoreApplication::sendEvent(obj, &bare);
+            // The bare key has gone up to the parents already.
+            key->accept();
+            return true;
+        }
         const bool press = e->type() == QEvent::KeyPress;
         if ((!press && e->type() != QEvent::ShortcutOverride) || !obj->isWidgetType())
             return false;

@@ -17,6 +17,9 @@
 // a list or grid chooses it as the mouse does (the click, then the double click, as
 // far as the window is still shown); in entry windows (setEnterMovesFocus) Enter
 // moves to the next field, or presses a focused button.
+// A key pressed with Alt (a menu's letter, Alt+F4) belongs to the menus and the
+// desktop: the key preview never sees it, and it never types into a control (the
+// control sees the key without its character).
 //
 // Every window fits the screen it is shown on: before it shows, a window larger than
 // the room left by a title bar and the desktop's panel is made smaller; a form whose
