@@ -18,7 +18,7 @@ void prijem::buildPatientOpeners()
         [this] { novpos_Click(); },
         [this] { ucitpodpac(); },
         [this] { upisznacdtp(); },
-        [this] { return Data1->updateRecord(); },
+        [this] { return storeVisit(); },
     };
 
     QWidget* navPanel = Text3->parentWidget();

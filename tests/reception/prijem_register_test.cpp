@@ -3,6 +3,8 @@
 // deletion, the grid of visits and the keys.
 #include "prijemfixture.h"
 
+#include "patients/mainvisit.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -357,6 +359,14 @@ TEST_F(PrijemTest, AKeyWithAltTypesNothingAndASpoiltDateNeverReachesTheRow)
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(text("Text4(0)"), "04.03.13");
+    EXPECT_EQ(stored(br(), "Datum").toString(), "04.03.13");
+
+    // A patient chosen in a register window writes the visit through the same check.
+    typeInto(w, "Text4(0)", "04.03.13x");
+    dialogs.message(ui::Answer::Ok, "\"04.03.13x\" nije ispravan datum posjete.\nUpišite datum u obliku dd.mm.gg ili "
+                                     "dd.mm.gggg, na primjer 07.03.17.");
+    EXPECT_FALSE(patients::saveVisit());
+    EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_EQ(stored(br(), "Datum").toString(), "04.03.13");
 }
 
