@@ -190,7 +190,7 @@ TEST_F(SyntheticPractice, ItsInvoicesStoreTheTotalsOfTheirItemsWithNoCodeTwice)
     make(100, QDate(2016, 10, 3));
     db::Database pelko("Pelko.mdb");
     const auto kinds = pelko.rows(
-        "SELECT sum(Pacijent LIKE 'SKUPNI DTP %'), sum(Pacijent LIKE 'OS.R:%'), count(*) FROM ProtSkupRacuni");
+        "SELECT sum(substr(Pacijent, 1, 11) = 'SKUPNI DTP '), sum(substr(Pacijent, 1, 5) = 'OS.R:'), count(*) FROM ProtSkupRacuni");
     ASSERT_GE(kinds[0][0].toInt(), 1);
     ASSERT_GE(kinds[0][1].toInt(), 10);
     ASSERT_EQ(kinds[0][2].toInt(), 100);
@@ -205,27 +205,27 @@ TEST_F(SyntheticPractice, ItsInvoicesStoreTheTotalsOfTheirItemsWithNoCodeTwice)
     // Group invoices: the drawer items they mark.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(round(l.Cijena * l.Kol, 2)) "
                          "FROM Ladice l WHERE 'SKUPNI DTP ' || l.RnBr = r.Pacijent) FROM ProtSkupRacuni r "
-                         "WHERE r.Pacijent LIKE 'SKUPNI DTP %'"),
+                         "WHERE substr(r.Pacijent, 1, 11) = 'SKUPNI DTP '"),
               QStringList());
     // Personal invoices: procedures in the total, drugs apart.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(Cijena * Kol) FROM "
                          "ProtSkupRacuni3 WHERE IDRac = r.ID AND Tip = 1) FROM ProtSkupRacuni r "
-                         "WHERE r.Pacijent LIKE 'OS.R:%'"),
+                         "WHERE substr(r.Pacijent, 1, 5) = 'OS.R:'"),
               QStringList());
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, coalesce(r.IznosGlavarina, 0), (SELECT total(Cijena * Kol) "
                          "FROM ProtSkupRacuni3 WHERE IDRac = r.ID AND Tip = 2) FROM ProtSkupRacuni r "
-                         "WHERE r.Pacijent LIKE 'OS.R:%'"),
+                         "WHERE substr(r.Pacijent, 1, 5) = 'OS.R:'"),
               QStringList());
     // Prosthetic invoices of plain works: the doctor's and the technician's prices.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(round((p.CijenaDr + "
                          "p.CijenaTehn) * i.Kol, 2)) FROM ProtSkupRacuni2 i JOIN ProtRadDTPN p ON p.ID = (SELECT "
                          "min(ID) FROM ProtRadDTPN WHERE DTP = i.Sifra) WHERE i.IDRac = r.ID) FROM ProtSkupRacuni r "
-                         "WHERE r.Pacijent NOT LIKE 'SKUPNI DTP %' AND r.Pacijent NOT LIKE 'OS.R:%' AND NOT EXISTS "
+                         "WHERE substr(r.Pacijent, 1, 11) <> 'SKUPNI DTP ' AND substr(r.Pacijent, 1, 5) <> 'OS.R:' AND NOT EXISTS "
                          "(SELECT 1 FROM ProtSkupRacuni2 WHERE IDRac = r.ID AND Sifra IN ('DM615', 'DM616', "
                          "'DM713', 'DM714'))"),
               QStringList());
-    EXPECT_GT(pelko.scalar("SELECT count(*) FROM ProtSkupRacuni WHERE IznosUkupno > 0 AND Pacijent NOT LIKE "
-                           "'SKUPNI DTP %' AND Pacijent NOT LIKE 'OS.R:%'")
+    EXPECT_GT(pelko.scalar("SELECT count(*) FROM ProtSkupRacuni WHERE IznosUkupno > 0 AND substr(Pacijent, 1, "
+                           "11) <> 'SKUPNI DTP ' AND substr(Pacijent, 1, 5) <> 'OS.R:'")
                   .toInt(),
               10);
     for (const char* items : {"ProtSkupRacuni2", "ProtSkupRacuni3"})
