@@ -200,22 +200,22 @@ TEST_F(SyntheticPractice, ItsInvoicesStoreTheTotalsOfTheirItemsWithNoCodeTwice)
         for (const auto& r : pelko.rows(QString::fromLatin1(sql)))
             if (std::abs(r[1].toDouble() - r[2].toDouble()) > 0.005)
                 out << QStringLiteral("%1: %2 <> %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
-        return out;
+        return out.join('\n').toStdString();
     };
     // Group invoices: the drawer items they mark.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(round(l.Cijena * l.Kol, 2)) "
                          "FROM Ladice l WHERE 'SKUPNI DTP ' || l.RnBr = r.Pacijent) FROM ProtSkupRacuni r "
                          "WHERE substr(r.Pacijent, 1, 11) = 'SKUPNI DTP '"),
-              QStringList());
+              "");
     // Personal invoices: procedures in the total, drugs apart.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(Cijena * Kol) FROM "
                          "ProtSkupRacuni3 WHERE IDRac = r.ID AND Tip = 1) FROM ProtSkupRacuni r "
                          "WHERE substr(r.Pacijent, 1, 5) = 'OS.R:'"),
-              QStringList());
+              "");
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, coalesce(r.IznosGlavarina, 0), (SELECT total(Cijena * Kol) "
                          "FROM ProtSkupRacuni3 WHERE IDRac = r.ID AND Tip = 2) FROM ProtSkupRacuni r "
                          "WHERE substr(r.Pacijent, 1, 5) = 'OS.R:'"),
-              QStringList());
+              "");
     // Prosthetic invoices of plain works: the doctor's and the technician's prices.
     EXPECT_EQ(mismatches("SELECT r.Broj || '/' || r.God, r.IznosUkupno, (SELECT total(round((p.CijenaDr + "
                          "p.CijenaTehn) * i.Kol, 2)) FROM ProtSkupRacuni2 i JOIN ProtRadDTPN p ON p.ID = (SELECT "
@@ -223,7 +223,7 @@ TEST_F(SyntheticPractice, ItsInvoicesStoreTheTotalsOfTheirItemsWithNoCodeTwice)
                          "WHERE substr(r.Pacijent, 1, 11) <> 'SKUPNI DTP ' AND substr(r.Pacijent, 1, 5) <> 'OS.R:' AND NOT EXISTS "
                          "(SELECT 1 FROM ProtSkupRacuni2 WHERE IDRac = r.ID AND Sifra IN ('DM615', 'DM616', "
                          "'DM713', 'DM714'))"),
-              QStringList());
+              "");
     EXPECT_GT(pelko.scalar("SELECT count(*) FROM ProtSkupRacuni WHERE IznosUkupno > 0 AND substr(Pacijent, 1, "
                            "11) <> 'SKUPNI DTP ' AND substr(Pacijent, 1, 5) <> 'OS.R:'")
                   .toInt(),
