@@ -63,12 +63,17 @@ protected:
     }
 
     // A small practice of January and February 2017, with the program's shared
-    // data read from it as the start window reads them.
+    // data read from it as the start window reads them. PELKO_SYNTH_TEST_SIZE=default
+    // gives the benchmarks' practice of 20,000 patients and 200,000 visits, "large"
+    // sixteen times that, for a run by hand.
     void make(int invoices = 0, const QDate& first = QDate(2017, 1, 2))
     {
+        const QString size = qEnvironmentVariable("PELKO_SYNTH_TEST_SIZE");
+        const int scale = size == QLatin1String("large") ? 16 : 1;
+        const bool small = size.isEmpty();
         synth::Options o;
-        o.patients = 60;
-        o.visits = 240;
+        o.patients = small ? 60 : 20000 * scale;
+        o.visits = small ? 240 : 200000 * scale;
         o.first = first;
         o.last = QDate(2017, 2, 28);
         o.invoices = invoices;
@@ -111,7 +116,7 @@ TEST_F(SyntheticPractice, ItsFirstMonthGivesTheGroupInvoiceAndThePortalFileUnder
     testsupport::typeInto(invoices, "Text5", "17");
     testsupport::typeInto(invoices, "Text4", "7011");
     // Month, limit, a CD for the insurer, the settlement date; no copies, no medium.
-    dialogs.input("012017").input("99999999").input("1").input("31.01.17").input("0").input("").input("0");
+    dialogs.input("012017").input("20000").input("1").input("31.01.17").input("0").input("").input("0");
     testsupport::chooseMenu(invoices, "kreskuprac");
 
     db::Database pelko("Pelko.mdb");
