@@ -166,7 +166,7 @@ void fillInvoices(db::Database& pelko, db::Database& lista, int invoices, int it
         pelko, "INSERT INTO ProtSkupRacuni (Broj, Pacijent, Datum, DatumOd, DatumDo, Dg, Kat, ViseOd65, OslSudj, "
                "Dopunsko, Ispis, IDPac, God, PredbrojRac, IdSloga, BrojOsobnogR, PrezimePac, ImePac, "
                "DrzavaKonvencije, BrojKonvencije, IndikatorKonvencije) "
-               "VALUES (?,?,?,?,?,?,?,0,0,0,?,?,?,?,'1/1',?,?,?,?,?,?)");
+               "VALUES (?,?,?,?,?,?,?,0,0,0,?,?,?,'1/1',?,?,?,?,?,?,?)");
     db::Statement prostheticItem(pelko, "INSERT INTO ProtSkupRacuni2 (IDRac, Sifra, Kol, BrElem) VALUES (?,?,?,?)");
     db::Statement personalItem(pelko, "INSERT INTO ProtSkupRacuni3 (IDRac, Datum, Sifra, Cijena, Kol, OznakaStavke, "
                                       "Tip) VALUES (?,?,?,?,1,'P',?)");

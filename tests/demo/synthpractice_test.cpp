@@ -233,6 +233,11 @@ TEST_F(SyntheticPractice, ItsInvoicesStoreTheTotalsOfTheirItemsWithNoCodeTwice)
                            "11) <> 'SKUPNI DTP ' AND substr(Pacijent, 1, 5) <> 'OS.R:'")
                   .toInt(),
               10);
+    // A printed invoice carries its insurer record's mark, and every one the prefix.
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM ProtSkupRacuni WHERE (Ispis <> 0) <> (coalesce(IdSloga, '') = '10') "
+                           "OR PredbrojRac <> '1/1'")
+                  .toInt(),
+              0);
     for (const char* items : {"ProtSkupRacuni2", "ProtSkupRacuni3"})
         EXPECT_EQ(pelko.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 GROUP BY IDRac, Sifra "
                                               "HAVING count(*) > 1)")
