@@ -54,10 +54,9 @@ struct CatalogueCode {
 
 // The amounts of a prosthetic invoice as the invoice window works them out after
 // every change of its items, the element box showing the last item's count.
-void storeProstheticAmounts(db::Database& pelko, qint64 id, const std::vector<invoices::PriceRow>& prices)
+void storeProstheticAmounts(db::Database& pelko, qint64 id)
 {
     invoices::ProstheticInvoiceFlags f;
-    QString elements;
     for (const auto& r : pelko.rows(QStringLiteral("SELECT Pacijent, OslSudj, ViseOd65, Dopunsko, Kat, "
                                                    "IndikatorKonvencije FROM ProtSkupRacuni WHERE ID = ?"),
                                     {id})) {
@@ -68,14 +67,11 @@ void storeProstheticAmounts(db::Database& pelko, qint64 id, const std::vector<in
         f.category = r[4].toString();
         f.indicator = r[5].toString();
     }
-    std::vector<invoices::ProstheticItemRow> items;
-    for (const auto& r : pelko.rows(QStringLiteral("SELECT Sifra, Kol, BrElem FROM ProtSkupRacuni2 WHERE IDRac = ? "
-                                                   "ORDER BY ID"),
-                                    {id})) {
-        items.push_back({r[0].toString().trimmed(), int(r[1].toInt()), r[2].toString()});
-        elements = r[2].toString();
-    }
-    const invoices::AmountResult result = invoices::computeProstheticAmounts(f, items, prices, elements);
+    const QString elements = pelko.scalar(QStringLiteral("SELECT BrElem FROM ProtSkupRacuni2 WHERE IDRac = ? "
+                                                         "ORDER BY ID DESC LIMIT 1"),
+                                          {id})
+                                 .toString();
+    const invoices::AmountResult result = invoices::computeProstheticAmounts(pelko, id, f, elements);
     if (result.kind != invoices::AmountResult::Kind::Computed)
         return;
     const invoices::ProstheticAmounts& a = result.amounts;
@@ -152,14 +148,12 @@ void fillInvoices(db::Database& pelko, db::Database& lista, int invoices, int it
     if (insured.empty())
         insured.push_back(patients.front());
 
-    std::vector<invoices::PriceRow> prices;
+    // The works of the price list, each code once.
     std::vector<QString> prostheticCodes;
-    for (const auto& row : pelko.rows(
-             QStringLiteral("SELECT DTP, CijenaDr, CijenaTehn, CijenaDL022 FROM ProtRadDTPN ORDER BY ID"))) {
-        prices.push_back({row[0].toString().trimmed(), row[1].toDouble(), row[2].toDouble(), row[3].toDouble()});
-        if (!prices.back().code.isEmpty() &&
-            std::find(prostheticCodes.begin(), prostheticCodes.end(), prices.back().code) == prostheticCodes.end())
-            prostheticCodes.push_back(prices.back().code);
+    for (const auto& row : pelko.rows(QStringLiteral("SELECT DTP FROM ProtRadDTPN ORDER BY ID"))) {
+        const QString code = row[0].toString().trimmed();
+        if (!code.isEmpty() && std::find(prostheticCodes.begin(), prostheticCodes.end(), code) == prostheticCodes.end())
+            prostheticCodes.push_back(code);
     }
 
     db::Statement header(
@@ -221,7 +215,6 @@ void fillInvoices(db::Database& pelko, db::Database& lista, int invoices, int it
         header.step();
         const qint64 id = pelko.lastInsertRowId();
         if (kind == 0) {
-            // Works of the price list, each once.
             const int items = std::clamp(itemsPerInvoice - 1 + r.below(3), 1, int(prostheticCodes.size()));
             for (int k = 0; k < items; ++k) {
                 const QString code = prostheticCodes[size_t((i + k) % int(prostheticCodes.size()))];
@@ -230,7 +223,7 @@ void fillInvoices(db::Database& pelko, db::Database& lista, int invoices, int it
                 prostheticItem.bindAll({id, code, 1, elements ? db::Value(QString::number(2 + r.below(4))) : db::Value()});
                 prostheticItem.step();
             }
-            storeProstheticAmounts(pelko, id, prices);
+            storeProstheticAmounts(pelko, id);
         } else if (kind == 1) {
             // Procedures at the catalogue's prices, each code once, and now and then
             // a drug or material at its price.
