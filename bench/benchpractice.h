@@ -3,7 +3,7 @@
 // own ($PELKO_BENCH_PRACTICE, or the benchmark's default) and made again only when
 // it is missing or holds another number of patients or visits; its tables are
 // brought to the current declarations. The folder becomes the current folder.
-#include "../tools/synthpractice/synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include "app/allschemas.h"
 #include "platform/db/database.h"

@@ -9,7 +9,7 @@
 #include "core/companion/queue.h"
 #include "platform/ui/launcher.h"
 #include "portal/razmjenaportal.h"
-#include "../tools/synthpractice/synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include "app/allschemas.h"
 #include "platform/db/database.h"

@@ -2,7 +2,7 @@
 // database (a year and more of patient choices; 1.6 million with
 // PELKO_BENCH_SIZE=large): reading today's answer for the
 // display, and the register update on leaving the window.
-#include "../tools/synthpractice/synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include "app/allschemas.h"
 #include "core/state/sharedstate.h"

@@ -1,6 +1,7 @@
 #include "invoices/prostheticamounts.h"
 
 #include "invoices/invoiceregister.h"
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 #include "platform/format.h"
 
@@ -26,6 +27,22 @@ bool paidInCapitation(const QString& code)
 double numberOf(const QString& text) { return db::Value(text).toDouble(); }
 
 }  // namespace
+
+AmountResult computeProstheticAmounts(db::Database& pelko, qint64 invoiceId, const ProstheticInvoiceFlags& flags,
+                                      const QString& elementBox)
+{
+    const auto textOf = [](const db::Value& v) { return v.isNull() ? QString() : v.toString(); };
+    std::vector<ProstheticItemRow> items;
+    for (const auto& r : pelko.rows(QStringLiteral("SELECT Sifra, Kol, BrElem FROM ProtSkupRacuni2 WHERE IDRac = ? "
+                                                   "ORDER BY ID"),
+                                    {invoiceId}))
+        items.push_back({textOf(r[0]).trimmed(), int(r[1].toInt()), textOf(r[2])});
+    std::vector<PriceRow> prices;
+    for (const auto& r : pelko.rows(
+             QStringLiteral("SELECT DTP, CijenaDr, CijenaTehn, CijenaDL022 FROM ProtRadDTPN ORDER BY ID")))
+        prices.push_back({textOf(r[0]).trimmed(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()});
+    return computeProstheticAmounts(flags, items, prices, elementBox);
+}
 
 QString missingPriceMessage(const QString& code)
 {

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 namespace invoices {
 
 struct ProstheticInvoiceFlags {
@@ -52,6 +56,11 @@ struct AmountResult {
 // exempt patient.
 AmountResult computeProstheticAmounts(const ProstheticInvoiceFlags& flags, const std::vector<ProstheticItemRow>& items,
                                       const std::vector<PriceRow>& prices, const QString& elementBox);
+
+// The same for the stored invoice `invoiceId`: its items (ProtSkupRacuni2, in table
+// order) at the prices of the list ProtRadDTPN.
+AmountResult computeProstheticAmounts(db::Database& pelko, qint64 invoiceId, const ProstheticInvoiceFlags& flags,
+                                      const QString& elementBox);
 
 // The message for an item whose code has no price row.
 QString missingPriceMessage(const QString& code);

@@ -220,18 +220,8 @@ bool protskuprac::computeAmounts()
     f.category = textOf(Data1->value(inv::Kat));
     f.indicator = textOf(Data1->value(inv::IndikatorKonvencije));
 
-    db::Database& pelko = Data1->database();
-    std::vector<ProstheticItemRow> items;
-    for (const auto& r : pelko.rows(QStringLiteral("SELECT Sifra, Kol, BrElem FROM ProtSkupRacuni2 WHERE IDRac = ? "
-                                                   "ORDER BY ID"),
-                                    {currentId()}))
-        items.push_back({textOf(r[0]).trimmed(), int(r[1].toInt()), textOf(r[2])});
-    std::vector<PriceRow> prices;
-    for (const auto& r : pelko.rows(
-             QStringLiteral("SELECT DTP, CijenaDr, CijenaTehn, CijenaDL022 FROM ProtRadDTPN ORDER BY ID")))
-        prices.push_back({textOf(r[0]).trimmed(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()});
-
-    const AmountResult result = invoices::computeProstheticAmounts(f, items, prices, Text6->text());
+    const AmountResult result =
+        invoices::computeProstheticAmounts(Data1->database(), currentId(), f, Text6->text());
     if (result.kind == AmountResult::Kind::MissingPrice) {
         ui::msg(missingPriceMessage(result.missingCode));
         return false;

@@ -2,7 +2,7 @@
 //   synthpractice FOLDER [--patients N] [--visits M] [--seed S] [--from dd.MM.yyyy] [--to dd.MM.yyyy]
 //                [--consumption R]  (a consumption log of R rows, with a drug table)
 // The folder is created when missing; its register and visit table are replaced.
-#include "synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include "app/allschemas.h"
 #include "startup/upgrades.h"

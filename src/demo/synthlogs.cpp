@@ -1,6 +1,6 @@
 // The consumption log of what the practice prescribed: rows of ordinary and
 // magistral prescriptions with their dictionaries and magistral entries.
-#include "synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include "platform/format.h"
 

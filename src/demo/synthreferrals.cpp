@@ -1,6 +1,6 @@
 // The referral log of the synthetic practice: paper and e-referrals of the
 // practice's patients to a handful of activities, spread over a span of days.
-#include "synthpractice.h"
+#include "demo/synthpractice.h"
 
 #include <QStringList>
 #include <array>

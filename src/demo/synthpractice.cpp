@@ -1,5 +1,5 @@
-#include "synthpractice.h"
-#include "synthrandom.h"
+#include "demo/synthpractice.h"
+#include "demo/synthrandom.h"
 
 #include "platform/schema/schema.h"
 #include "reception/visitstore.h"
@@ -341,11 +341,12 @@ void fillPractice(db::Database& pelko, db::Database& lista, const Options& o)
     }
     fillOldModelMonths(d, o);
     fillMonthlyReportRows(d, o);
+    fillPracticeData(d);
     // The stock of empty rows after the last visit.
     reception::appendEmptyVisitRows(d, reception::visitRowBlock);
     tx.commit();
     if (o.invoices > 0)
-        fillInvoices(d, o.invoices, o.invoiceItems, o.first, o.last, o.seed);
+        fillInvoices(d, lista, o.invoices, o.invoiceItems, o.first, o.last, o.seed);
 }
 
 

@@ -3,8 +3,8 @@
 // supplementary insurance, exempt visits, travel orders, ambulance transports,
 // aid certificates and group procedures. Drawn from a stream of its own, after
 // everything else, so that every row drawn before stays as it was.
-#include "synthpractice.h"
-#include "synthrandom.h"
+#include "demo/synthpractice.h"
+#include "demo/synthrandom.h"
 
 #include <QHash>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // the four procedure catalogues in their ten pairs of fields, the catalogues'
 // codes with points, and a few patients without a branch office or an insurance
 // category.
-#include "synthpractice.h"
-#include "synthrandom.h"
+#include "demo/synthpractice.h"
+#include "demo/synthrandom.h"
 
 #include <QStringList>
 #include <algorithm>

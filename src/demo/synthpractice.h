@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QString>
 
 namespace synth {
 
@@ -25,8 +26,21 @@ struct Options {
 
 // Writes the practice into a visit database and takes its procedures from the
 // DTP catalogue of a list database; both are at the current schema. The register
-// and the visit table are emptied first.
+// and the visit table are emptied first. The practice's own data comes with it
+// (fillPracticeData).
 void fillPractice(db::Database& pelko, db::Database& lista, const Options& o);
+
+// The code of the synthetic practice, in its data and in the names of its files
+// for the insurer.
+inline const QString practiceCode = QStringLiteral("123456789");
+
+// The practice's own data, so that every window can work on it: the practice with
+// its code, regional office, premises and cash-register marks and point values,
+// the doctor and the nurse with their codes, the private price list, the drugs and
+// materials with prices, the institution headings of private invoices and the
+// lists of the older catalogues. The lists are filled only when the private price
+// list is empty, so that a practice filled again keeps its own.
+void fillPracticeData(db::Database& pelko);
 
 // The referral log: that many referrals of the register's patients, issued on days
 // from first to last, of every kind (and a few paper ones without a kind). The
@@ -35,7 +49,15 @@ void fillReferralLog(db::Database& pelko, int rows, const QDate& first, const QD
 
 // Convention patients (category H) and supplementary cards in the register, and
 // that many invoices of the three kinds from first to last with about that many
-// items each; the invoice tables are emptied first.
+// items each, no code twice in one invoice; the invoice tables are emptied first.
+// Their amounts are worked out by the functions the invoice window uses: the
+// prosthetic amounts from the price list, the personal totals from the items at
+// the DTP catalogue's prices, and a group invoice's total from the drawer items it
+// marks (a group invoice only from 2017, when the drawers began; before, the row is
+// a prosthetic invoice). The DTP catalogue is read from the list database `lista`,
+// or from Lista.mdb beside the visit database.
+void fillInvoices(db::Database& pelko, db::Database& lista, int invoices, int itemsPerInvoice, const QDate& first,
+                  const QDate& last, quint64 seed);
 void fillInvoices(db::Database& pelko, int invoices, int itemsPerInvoice, const QDate& first, const QDate& last,
                   quint64 seed);
 
