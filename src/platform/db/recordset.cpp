@@ -88,16 +88,18 @@ QString reversedOrder(const QString& order)
 }
 }  // namespace
 
-Statement& StatementCache::get(const QString& sql)
+Statement& cachedStatement(QHash<QString, std::shared_ptr<Statement>>& cache, Database& db, const QString& sql)
 {
-    auto it = stmts_.find(sql);
-    if (it == stmts_.end()) {
-        if (stmts_.size() > 64) stmts_.clear();
-        it = stmts_.insert(sql, std::make_shared<Statement>(*db_, sql));
+    auto it = cache.find(sql);
+    if (it == cache.end()) {
+        if (cache.size() > 64) cache.clear();
+        it = cache.insert(sql, std::make_shared<Statement>(db, sql));
     }
     (*it)->reset();
     return **it;
 }
+
+Statement& StatementCache::get(const QString& sql) { return cachedStatement(stmts_, *db_, sql); }
 
 void Recordset::requireUpdatable() const
 {

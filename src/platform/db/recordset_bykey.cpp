@@ -6,17 +6,7 @@ namespace db {
 
 // ---- positioned by key ----
 
-Statement& Recordset::cached(const QString& sql) const
-{
-    auto it = stmts_.find(sql);
-    if (it == stmts_.end()) {
-        // Criteria of finds vary; the statements of moves and edits stay.
-        if (stmts_.size() > 64) stmts_.clear();
-        it = stmts_.insert(sql, std::make_shared<Statement>(*db_, sql));
-    }
-    (*it)->reset();
-    return **it;
-}
+Statement& Recordset::cached(const QString& sql) const { return cachedStatement(stmts_, *db_, sql); }
 
 QString Recordset::keyFilter() const
 {

@@ -44,6 +44,10 @@ private:
 
 QueryColumns describe(const Statement& query);
 
+// The statement of a text from a cache of prepared statements, reset and ready to
+// bind; a cache grown past 64 texts (finds' criteria vary) starts afresh.
+Statement& cachedStatement(QHash<QString, std::shared_ptr<Statement>>& cache, Database& db, const QString& sql);
+
 constexpr qint64 kBeforeAll = std::numeric_limits<qint64>::min();
 constexpr qint64 kAfterAll = std::numeric_limits<qint64>::max();
 

@@ -123,6 +123,9 @@ private:
     void rowWritten(int position);
     void fieldChanged(int field);
     const std::vector<db::Value>& row(int r) const;
+    // The current row's values, with the edits not yet written: read by `read` once
+    // per painting pass.
+    const std::vector<db::Value>& currentValues(const std::function<std::vector<db::Value>()>& read) const;
     // The shown text of a cell of a row already read (not the new-row line).
     QString shownText(const std::vector<db::Value>& values, int r, int c) const;
     mutable std::vector<db::Value> current_;

@@ -380,13 +380,8 @@ const std::vector<db::Value>& DataGridModel::lineValues(int line) const
     if (line < 0 || line >= int(wkeys_.size()))
         return none;
     const db::Bookmark key = wkeys_[size_t(line)];
-    if (data_->currentKey() == key) {
-        if (!currentRead_) {
-            current_ = data_->rowOfKey(key);  // with the edits not yet written
-            currentRead_ = passes_ > 0;
-        }
-        return current_;
-    }
+    if (data_->currentKey() == key)
+        return currentValues([&] { return data_->rowOfKey(key); });
     auto it = keyCache_.find(key);
     if (it == keyCache_.end()) {
         if (keyCache_.size() > 2000)
@@ -396,15 +391,19 @@ const std::vector<db::Value>& DataGridModel::lineValues(int line) const
     return *it;
 }
 
+const std::vector<db::Value>& DataGridModel::currentValues(const std::function<std::vector<db::Value>()>& read) const
+{
+    if (!currentRead_) {
+        current_ = read();
+        currentRead_ = passes_ > 0;
+    }
+    return current_;
+}
+
 const std::vector<db::Value>& DataGridModel::row(int r) const
 {
-    if (r == data_->knownPosition().value_or(-1)) {
-        if (!currentRead_) {
-            current_ = data_->rowAt(r);  // with the edits not yet written
-            currentRead_ = passes_ > 0;
-        }
-        return current_;
-    }
+    if (r == data_->knownPosition().value_or(-1))
+        return currentValues([&] { return data_->rowAt(r); });
     auto it = cache_.find(r);
     if (it == cache_.end()) {
         if (cache_.size() > 2000)
