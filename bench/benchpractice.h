@@ -6,6 +6,7 @@
 #include "demo/synthpractice.h"
 
 #include "app/allschemas.h"
+#include "core/loaders/practicedata_loader.h"
 #include "platform/db/database.h"
 #include "platform/schema/schema.h"
 #include "platform/text/collation.h"
@@ -53,17 +54,22 @@ inline void use(const QString& folder, int patients, int visits)
                d.scalar("SELECT count(*) FROM Popis").toInt() == patients &&
                d.scalar("SELECT count(*) FROM Pelko WHERE Br <= ? AND Prezime <> ''", {visits}).toInt() == visits &&
                (visits == 0 || (d.hasTable("SudjelovanjePacijenata") &&
-                                d.scalar("SELECT count(*) FROM SudjelovanjePacijenata").toInt() > 0));
+                                d.scalar("SELECT count(*) FROM SudjelovanjePacijenata").toInt() > 0)) &&
+               // A practice made before the generator filled the practice's codes
+               // writes no file for the insurer: it is made again.
+               d.hasTable("OpciUstanova") &&
+               !d.scalar("SELECT SifraUstanove FROM OpciUstanova").toString().trimmed().isEmpty();
     }
     if (have) {
         schema::ensureAll();
-        return;
+    } else {
+        for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
+        synth::Options o;
+        o.patients = patients;
+        o.visits = visits;
+        synth::generate(o);
     }
-    for (const QString& f : QDir().entryList({"*.mdb"})) QFile::remove(f);
-    synth::Options o;
-    o.patients = patients;
-    o.visits = visits;
-    synth::generate(o);
+    core::loadPracticeData();  // as the start window reads them
 }
 
 // The practice made ready the first time a benchmark asks for it in a run (made,
@@ -103,6 +109,7 @@ db::Database& temporaryPractice(int patients, Fill fill)
     o.patients = patients;
     o.visits = 0;
     synth::generate(o);
+    core::loadPracticeData();
     d = new db::Database("Pelko.mdb");
     fill(*d);
     return *d;
