@@ -2,13 +2,12 @@
 
 #include "core/drawers/drawers.h"
 #include "invoices/invoicecolumns.h"
+#include "invoices/invoiceregister.h"
 #include "platform/format.h"
-#include "platform/schema/schema.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 namespace invoices {
 
@@ -22,15 +21,6 @@ bool digitsOfLength(const QString& s, int n)
         if (!c.isDigit())
             return false;
     return true;
-}
-
-// A column of the register by its position, as the schema declares it.
-QString registerColumn(int position)
-{
-    const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), QStringLiteral("ProtSkupRacuni"));
-    if (!t || position < 0 || position >= int(t->columns.size()))
-        throw std::logic_error("ProtSkupRacuni has no column " + std::to_string(position));
-    return t->columns[size_t(position)].name;
 }
 
 // A field of the insurer's file ends at ':' and a record at the line's end.
@@ -191,7 +181,7 @@ bool storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
     QStringList sets;
     db::Params params;
     for (const auto& [position, value] : columns(number)) {
-        sets << db::quoteName(registerColumn(position)) + QStringLiteral(" = ?");
+        sets << db::quoteName(registerColumn(QStringLiteral("ProtSkupRacuni"), position)) + QStringLiteral(" = ?");
         params.push_back(value);
     }
     sets << QStringLiteral("God = ?");

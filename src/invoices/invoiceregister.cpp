@@ -24,32 +24,23 @@ InvoiceKind invoiceKind(const QString& patientText, int groupPrefix, int persona
     return InvoiceKind::Prosthetic;
 }
 
-namespace {
-
-// The column names of a register table, by position.
-QStringList columnNames(const QString& table)
+QString registerColumn(const QString& table, int position)
 {
-    QStringList names;
-    if (const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), table))
-        for (const schema::Column& c : t->columns)
-            names << c.name;
-    return names;
+    const schema::Table* t = schema::find(QStringLiteral("Pelko.mdb"), table);
+    if (!t || position < 0 || position >= int(t->columns.size()))
+        throw std::logic_error(table.toStdString() + " has no column " + std::to_string(position));
+    return t->columns[size_t(position)].name;
 }
-
-}  // namespace
 
 NewInvoice addNumberedRow(db::Database& pelko, const QString& table, int year,
                           const std::function<ColumnValues(int number)>& columns)
 {
-    const QStringList columnsByPosition = columnNames(table);
     const core::NumberedRow made =
         core::addNumberedRow(pelko, core::NumberSequence{table}, year, [&](qint64 number) {
             QStringList names{QStringLiteral("Broj"), QStringLiteral("God")};
             db::Params params{number, year};
             for (const auto& [position, value] : columns ? columns(int(number)) : ColumnValues{}) {
-                if (position < 0 || position >= columnsByPosition.size())
-                    throw std::logic_error(table.toStdString() + " has no column " + std::to_string(position));
-                const QString& name = columnsByPosition.at(position);
+                const QString name = registerColumn(table, position);
                 if (name == QLatin1String("ID") || name == QLatin1String("Broj") || name == QLatin1String("God"))
                     continue;
                 names << db::quoteName(name);

@@ -40,6 +40,10 @@ struct NewInvoice {
     int number = 0;
 };
 
+// The name of a register table's column at a position, as the schema declares it
+// (throws std::logic_error for a position the table does not have).
+QString registerColumn(const QString& table, int position);
+
 // Draws the business year's next number of a register laid out by column position
 // (the largest of the year plus 1, or 1) and adds the row with Broj and God set and
 // the columns that `columns` gives for that number, all in one immediate transaction.

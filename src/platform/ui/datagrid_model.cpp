@@ -30,16 +30,8 @@ void DataGridModel::setActive(bool on)
         disconnect(data_, &DataControl::rowWritten, this, nullptr);
         disconnect(data_, &DataControl::valueChanged, this, nullptr);
     }
-    beginResetModel();
     active_ = on;
-    windowed_ = false;
-    base_.reset();
-    cols_ = data_->fieldCount();
-    rows_ = shownRows();
-    cache_.clear();
-    keyCache_.clear();
-    endResetModel();
-    catchUpLater();
+    reset();
 }
 
 void DataGridModel::reset()
