@@ -127,8 +127,11 @@ bool storeGroupInvoice(db::Database& pelko, GroupInvoiceRun& run, qint64 reuseId
             for (size_t k = 1; k < count; ++k)
                 sql += QStringLiteral(", ?");
             // Only a row that is still unbilled takes the mark (the mark's own rows
-            // were unmarked just before).
-            return std::make_unique<db::Statement>(pelko, sql + QStringLiteral(") AND (RnBr IS NULL OR RnBr = '')"));
+            // were unmarked just before). The rows are found by their keys: the unary
+            // plus keeps the mark's index out of the plan, which would otherwise walk
+            // every unbilled row of the practice for each statement.
+            return std::make_unique<db::Statement>(pelko,
+                                                   sql + QStringLiteral(") AND (+RnBr IS NULL OR +RnBr = '')"));
         };
         std::unique_ptr<db::Statement> whole, rest;
         for (size_t from = 0; from < run.items.size(); from += perStatement) {

@@ -8,12 +8,14 @@
 #include "invoices/ladica.h"
 #include "support/drawerpractice.h"
 #include "support/recordingburner.h"
+#include "support/statementtrace.h"
 
 #include "invoices/groupinvoiceprint.h"
 
 #include "platform/print/fonts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -369,6 +371,52 @@ TEST_F(GroupInvoiceTest, AnItemBilledOnAnotherComputerMeanwhileStoresNothing)
     }
     EXPECT_EQ(marks(), (QStringList{"032017", "242017", "032017", "242017"}));
     EXPECT_EQ(headers(), before);
+}
+
+// The marks find the chosen rows by their keys: storing an invoice of a few thousand
+// items costs the same beside hundreds of thousands of unbilled rows that it never
+// chooses (rows before 2017 stay unbilled for ever) as it costs alone.
+TEST_F(GroupInvoiceTest, TheMarksFindTheirRowsByKeyWhateverElseIsUnbilled)
+{
+    constexpr int chosen = 3000;
+    const auto addRows = [&](int count, const char* year) {
+        pelko.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                                  "INSERT INTO Ladice (IDPac, Datum, DTP, Kol, Cijena, BrPosjete) "
+                                  "SELECT ?, ? || printf('-%02d-%02d', 1 + i % 12, 1 + i % 28), 'DM101', 1, 10, 1 FROM n")
+                       .arg(count),
+                   {ana, QString(year)});
+    };
+    addRows(chosen, "2017");
+    invoices::GroupInvoiceRun run;
+    run.monthMark = QStringLiteral("032017");
+    run.year = 2017;
+    run.settlementDate = QDate(2018, 1, 10);
+    for (const auto& r : pelko.rows("SELECT ID FROM Ladice ORDER BY ID")) {
+        invoices::GroupInvoiceItem item;
+        item.drawerId = r[0].toInt();
+        run.items.push_back(item);
+    }
+    run.total = 10.0 * chosen;
+    const auto storeOnce = [&] {
+        pelko.exec("UPDATE Ladice SET RnBr = NULL WHERE RnBr = '032017'");
+        pelko.exec("DELETE FROM ProtSkupRacuni");
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(invoices::storeGroupInvoice(pelko, run, 0, QStringLiteral("1"), QStringLiteral("1")));
+        return t.nsecsElapsed();
+    };
+    // The least of three stores, so that a moment of a busy machine does not count.
+    const auto fastest = [&] { return std::min({storeOnce(), storeOnce(), storeOnce()}); };
+    const qint64 alone = fastest();
+    addRows(300000, "2016");
+    const qint64 beside = fastest();
+    EXPECT_LT(beside, 2 * alone) << "alone " << alone / 1000000.0 << " ms, beside 300,000 unbilled rows "
+                                 << beside / 1000000.0 << " ms";
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice WHERE RnBr = '032017'").toInt(), chosen);
+    EXPECT_EQ(pelko.scalar("SELECT count(*) FROM Ladice WHERE RnBr IS NULL").toInt(), 300000);
+    // Whatever the practice holds: no statement of the store walks an index for its OR.
+    for (const auto& p : testsupport::plansOf(pelko, [&] { storeOnce(); }))
+        EXPECT_FALSE(p.walksAnOr()) << qPrintable(p.sql.left(160)) << "\n" << qPrintable(p.plan.join(u'\n'));
 }
 
 // Unbilled items that all are passed over make no invoice and no file.

@@ -88,9 +88,9 @@ TEST(TextComparison, LikeOverRowsMatchesAsTheOldPatternRulesDo)
     for (const QString& p : patterns) {
         SCOPED_TRACE(p.toStdString());
         QStringList expected;
-        // A text as the database gives it back (a leading byte-order mark is not kept).
+        // A text comes back as it was written (a leading U+FEFF included).
         for (const QString& t : texts + QStringList{"42"})
-            if (const QString stored = QString::fromUtf8(t.toUtf8()); oldtext::like(stored, p)) expected << stored;
+            if (oldtext::like(t, p)) expected << t;
         EXPECT_EQ(column(d, "SELECT Naziv FROM T WHERE Naziv LIKE ? ORDER BY rowid", {p}), expected);
     }
 }

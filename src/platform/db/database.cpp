@@ -2,6 +2,7 @@
 
 #include "platform/db/functions.h"
 #include "platform/db/sqlrewrite.h"
+#include "platform/db/utf8text.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -555,7 +556,7 @@ Value Statement::column(int i) const
     case SQLITE_NULL: return Value();
     default: {
         auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return Value(QString::fromUtf8(p, sqlite3_column_bytes(st_, i)));
+        return Value(utf8Text(p, sqlite3_column_bytes(st_, i)));
     }
     }
 }

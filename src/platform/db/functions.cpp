@@ -1,5 +1,6 @@
 #include "platform/db/functions.h"
 
+#include "platform/db/utf8text.h"
 #include "platform/db/value.h"
 #include "platform/text/collation.h"
 #include "platform/text/oldtext.h"
@@ -18,7 +19,7 @@ namespace {
 QString textArg(sqlite3_value* v)
 {
     auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+    return p ? utf8Text(p, sqlite3_value_bytes(v)) : QString();
 }
 
 void resultText(sqlite3_context* ctx, const QString& s)
@@ -89,11 +90,10 @@ bool matchStars(const LikePattern& lp, const std::vector<int>& w)
 // The weights of a text's UTF-16 units read straight from its UTF-8 bytes: a
 // search runs this for every name it passes. Only ASCII and well-formed two- and
 // three-byte sequences of the basic plane are read here; false for anything else
-// (the text is then converted as a whole, so that odd bytes and a leading
-// byte-order mark, which the conversion drops, weigh as they always did).
+// (the text is then converted as a whole, so that odd bytes weigh as they always
+// did). A leading U+FEFF is a character of the text like any other.
 bool utf8Weights(const unsigned char* text, int bytes, std::vector<int>& weights)
 {
-    if (bytes >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) return false;
     static const std::array<int, 128> ascii = [] {
         std::array<int, 128> w{};
         for (int c = 0; c < 128; ++c) w[size_t(c)] = collation::weight(char16_t(c));
@@ -143,7 +143,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int bytes = sqlite3_value_bytes(argv[1]);
     if (!utf8Weights(text, bytes, weights)) {
         weights.clear();
-        for (QChar c : QString::fromUtf8(reinterpret_cast<const char*>(text), bytes))
+        for (QChar c : utf8Text(reinterpret_cast<const char*>(text), bytes))
             weights.push_back(collation::weight(c.unicode()));
     }
     sqlite3_result_int(ctx, matchStars(*lp, weights) ? 1 : 0);

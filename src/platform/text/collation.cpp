@@ -60,18 +60,32 @@ inline char32_t next(const unsigned char*& p, const unsigned char* end)
     for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
     return cp;
 }
+// The next code point of a UTF-16 text; a lone surrogate stands for itself.
+inline char32_t next(QStringView s, qsizetype& i)
+{
+    const char16_t c = s[i++].unicode();
+    if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
+        return QChar::surrogateToUcs4(c, s[i++].unicode());
+    return c;
+}
 }  // namespace
 
 int weight(char16_t c) { return weightFast(c); }
 
+// Compares by code points, as the database's collation reads the same texts from
+// UTF-8: a character outside the basic plane is one code point, not the two
+// surrogates that would put it before U+E000..U+FFFF.
 int compare(QStringView a, QStringView b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        int wa = weightFast(a[i].unicode()), wb = weightFast(b[i].unicode());
+    const Table& t = table();
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        int wa = weightIn(t, next(a, i)), wb = weightIn(t, next(b, j));
         if (wa != wb) return wa < wb ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
 }
 
 int compareUtf8(const char* a, std::size_t na, const char* b, std::size_t nb)
