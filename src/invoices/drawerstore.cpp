@@ -219,11 +219,13 @@ LoadByChoiceResult loadVisitsByChoice(db::Database& pelko, const QString& monthM
     };
     std::vector<Visit> visits;
     {
+        // The month's year as well: the closed visits not drawn yet are then read
+        // from their index by year ending, not by a pass over the whole register.
         db::Statement st(pelko, QStringLiteral("SELECT Br, Datum, ID, %1 FROM Pelko WHERE CezihKrajPregleda <> 0 "
-                                               "AND (P9 IS NULL OR P9 <> '1') AND substr(Datum, -5) = ? "
-                                               "ORDER BY Br DESC")
+                                               "AND (P9 IS NULL OR P9 <> '1') AND substr(Datum, -2) = ? "
+                                               "AND substr(Datum, -5) = ? ORDER BY Br DESC")
                                     .arg(slotColumns()));
-        st.bind(1, monthEnding);
+        st.bindAll({monthEnding.right(2), monthEnding});
         while (st.step()) {
             Visit v{st.columnInt64(0), st.column(1).toString(), st.column(2), {}, {}};
             for (int k = 0; k < 16; ++k) {
@@ -333,10 +335,14 @@ int markPaidInPeriod(db::Database& pelko, const QString& mark, const QDate& from
 
 double unbilledUpTo(db::Database& pelko, const QDate& day)
 {
+    // As the unbilled total: the rows without a mark and those with an empty one are
+    // summed apart, each from its own stretch of the index by mark.
     return pelko
-        .scalar(QStringLiteral("SELECT sum(Cijena * Kol) FROM Ladice WHERE (RnBr IS NULL OR RnBr = '') "
-                               "AND Datum > ? AND Datum <= ?"),
-                {firstDrawerDay(), day})
+        .scalar(QStringLiteral("SELECT ifnull((SELECT sum(Cijena * Kol) FROM Ladice WHERE RnBr IS NULL "
+                               "AND Datum > ? AND Datum <= ?), 0) + "
+                               "ifnull((SELECT sum(Cijena * Kol) FROM Ladice WHERE RnBr = '' "
+                               "AND Datum > ? AND Datum <= ?), 0)"),
+                {firstDrawerDay(), day, firstDrawerDay(), day})
         .toDouble();
 }
 
