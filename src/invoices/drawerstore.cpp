@@ -336,14 +336,15 @@ int markPaidInPeriod(db::Database& pelko, const QString& mark, const QDate& from
 double unbilledUpTo(db::Database& pelko, const QDate& day)
 {
     // As the unbilled total: the rows without a mark and those with an empty one are
-    // summed apart, each from its own stretch of the index by mark.
-    return pelko
-        .scalar(QStringLiteral("SELECT ifnull((SELECT sum(Cijena * Kol) FROM Ladice WHERE RnBr IS NULL "
-                               "AND Datum > ? AND Datum <= ?), 0) + "
-                               "ifnull((SELECT sum(Cijena * Kol) FROM Ladice WHERE RnBr = '' "
-                               "AND Datum > ? AND Datum <= ?), 0)"),
-                {firstDrawerDay(), day, firstDrawerDay(), day})
-        .toDouble();
+    // summed apart, each from its own stretch of the index by mark, in whole numbers.
+    return double(pelko
+                      .scalar(QStringLiteral("SELECT (SELECT %1 FROM Ladice WHERE RnBr IS NULL AND Datum > ? "
+                                             "AND Datum <= ?) + (SELECT %1 FROM Ladice WHERE RnBr = '' "
+                                             "AND Datum > ? AND Datum <= ?)")
+                                  .arg(unbilledAmount),
+                              {firstDrawerDay(), day, firstDrawerDay(), day})
+                      .toInt()) /
+           amountUnit;
 }
 
 }  // namespace invoices
