@@ -59,17 +59,25 @@ const QString totalTriggers[] = {
                    "BEGIN UPDATE LadiceNenaplaceno SET Vrijedi = 0 WHERE Vrijedi <> 0; END"),
 };
 
-// The rows without a mark and those with an empty one are summed apart, each along
-// its own stretch of the index by mark: read as one condition with OR, both stretches
-// would be gathered and every key of them held in memory first.
+// The unbilled amount of the rows that `range` chooses. The rows without a mark and
+// those with an empty one are summed apart, each along its own stretch of the index
+// by mark: read as one condition with OR, both stretches would be gathered and every
+// key of them held in memory first.
+qint64 unbilledWhere(db::Database& pelko, const QString& range, const db::Params& params)
+{
+    db::Params twice = params;
+    twice.insert(twice.end(), params.begin(), params.end());
+    return pelko
+        .scalar(QStringLiteral("SELECT (SELECT %1 FROM Ladice WHERE RnBr IS NULL AND %2) + "
+                               "(SELECT %1 FROM Ladice WHERE RnBr = '' AND %2)")
+                    .arg(unbilledAmount, range),
+                twice)
+        .toInt();
+}
+
 qint64 unbilledOfAll(db::Database& pelko)
 {
-    return pelko
-        .scalar(QStringLiteral("SELECT (SELECT %1 FROM Ladice WHERE RnBr IS NULL AND Datum > ?) + "
-                               "(SELECT %1 FROM Ladice WHERE RnBr = '' AND Datum > ?)")
-                    .arg(unbilledAmount),
-                {firstDrawerDay(), firstDrawerDay()})
-        .toInt();
+    return unbilledWhere(pelko, QStringLiteral("Datum > ?"), {firstDrawerDay()});
 }
 
 // The rows above a key, read by the key's range (never through an index of all rows).
@@ -335,15 +343,7 @@ int markPaidInPeriod(db::Database& pelko, const QString& mark, const QDate& from
 
 double unbilledUpTo(db::Database& pelko, const QDate& day)
 {
-    // As the unbilled total: the rows without a mark and those with an empty one are
-    // summed apart, each from its own stretch of the index by mark, in whole numbers.
-    return double(pelko
-                      .scalar(QStringLiteral("SELECT (SELECT %1 FROM Ladice WHERE RnBr IS NULL AND Datum > ? "
-                                             "AND Datum <= ?) + (SELECT %1 FROM Ladice WHERE RnBr = '' "
-                                             "AND Datum > ? AND Datum <= ?)")
-                                  .arg(unbilledAmount),
-                              {firstDrawerDay(), day, firstDrawerDay(), day})
-                      .toInt()) /
+    return double(unbilledWhere(pelko, QStringLiteral("Datum > ? AND Datum <= ?"), {firstDrawerDay(), day})) /
            amountUnit;
 }
 

@@ -11,18 +11,26 @@
 
 namespace testsupport {
 
+// Runs a step with `seen(statement, its text)` called for every statement the
+// connection starts (the text of a trigger's statement begins with "--").
+template <typename Seen>
+void traceStatements(db::Database& db, const std::function<void()>& step, Seen seen)
+{
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* s, void* stmt, void* text) {
+            (*static_cast<Seen*>(s))(static_cast<sqlite3_stmt*>(stmt), static_cast<const char*>(text));
+            return 0;
+        },
+        &seen);
+    step();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+}
+
 inline QStringList statementsRunBy(db::Database& db, const std::function<void()>& step)
 {
     QStringList run;
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* list, void* stmt, void*) {
-            static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
-            return 0;
-        },
-        &run);
-    step();
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    traceStatements(db, step, [&](sqlite3_stmt* stmt, const char*) { run.append(QString::fromUtf8(sqlite3_sql(stmt))); });
     return run;
 }
 
@@ -39,30 +47,21 @@ struct PlannedStatement {
 // triggers run are left out: they are planned with their trigger) and its plan.
 inline std::vector<PlannedStatement> plansOf(db::Database& db, const std::function<void()>& step)
 {
-    struct Run {
-        QStringList order;
-        QSet<QString> seen;
-    } run;
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* r, void* stmt, void* text) {
-            if (QByteArray(static_cast<const char*>(text)).startsWith("--"))
-                return 0;
-            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-            auto* into = static_cast<Run*>(r);
-            const QString sql = QString::fromUtf8(expanded);
-            sqlite3_free(expanded);
-            if (!into->seen.contains(sql)) {
-                into->seen.insert(sql);
-                into->order.append(sql);
-            }
-            return 0;
-        },
-        &run);
-    step();
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    QStringList order;
+    QSet<QString> seen;
+    traceStatements(db, step, [&](sqlite3_stmt* stmt, const char* text) {
+        if (QByteArray(text).startsWith("--"))
+            return;
+        char* expanded = sqlite3_expanded_sql(stmt);
+        const QString sql = QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+        if (!seen.contains(sql)) {
+            seen.insert(sql);
+            order.append(sql);
+        }
+    });
     std::vector<PlannedStatement> planned;
-    for (const QString& sql : run.order) {
+    for (const QString& sql : order) {
         PlannedStatement p{sql, {}};
         try {
             for (const auto& r : db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
