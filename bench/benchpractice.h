@@ -8,6 +8,7 @@
 #include "app/allschemas.h"
 #include "core/loaders/practicedata_loader.h"
 #include "platform/db/database.h"
+#include "platform/paths.h"
 #include "platform/schema/schema.h"
 #include "platform/text/collation.h"
 
@@ -16,6 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace benchpractice {
 
@@ -346,16 +353,52 @@ public:
     std::map<std::string, std::map<std::string, double>> times, cpu;
 };
 
-// A raw twin's insurer file: the text in Windows-1250, written under a temporary
-// name and renamed into place, as the program writes its files.
+// A raw twin's file, written as the program writes its insurer files: under a
+// temporary name beside it, the bytes on disk, then the name taken in one step and
+// the folder synced. Returns what went wrong, empty when the file is in place.
+inline std::string writeRawFile(const std::string& path, const std::string& bytes)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string part = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".novi";
+    ::unlink(part.c_str());
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, paths::practiceFileMode);
+    if (fd < 0) return "no temporary file";
+    ::fchmod(fd, paths::practiceFileMode);
+    const char* p = bytes.data();
+    for (size_t left = bytes.size(); left > 0;) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return "short write";
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) return "no sync";
+    if (::rename(part.c_str(), path.c_str()) != 0) return "no rename";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+// A raw twin's insurer file from text in UTF-8: Windows-1250, written as above.
 inline void writeRawWin1250(const std::string& path, const std::string& text)
 {
     const QByteArray bytes = codec::toWin1250(QString::fromStdString(text));
-    const std::string part = path + ".tmp";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fclose(f);
-    std::rename(part.c_str(), path.c_str());
+    if (const std::string error = writeRawFile(path, bytes.toStdString()); !error.empty())
+        throw std::runtime_error(path + ": " + error);
+}
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The Croatian collation for a raw connection of a twin.

@@ -10,7 +10,6 @@
 #include "core/state/sharedstate.h"
 #include "insurance/sudjelpac.h"
 #include "platform/codec.h"
-#include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "platform/ui/registry.h"
 #include "portal/handover.h"
@@ -22,13 +21,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,11 +72,6 @@ void removeMonthFiles()
     for (const QString& f : dir.entryList({stem, u'.' + stem}, QDir::Files | QDir::Hidden)) dir.remove(f);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString monthFilePath() { return QDir(kFolder).filePath(monthFileName()); }
 
@@ -252,32 +242,8 @@ std::string writeRaw(benchpractice::Raw& raw)
     if (!error.empty()) return error;
     if (text.empty()) return "no rows";
 
-    const std::string folder = QDir(kFolder).absolutePath().toStdString(), file = monthFileName().toStdString();
-    const std::string path = folder + '/' + file, part = folder + "/." + file + ".novi";
     if (!QDir().mkpath(kFolder)) return "no folder";
-    ::unlink(part.c_str());
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, paths::practiceFileMode);
-    if (fd < 0) return "no temporary file";
-    ::fchmod(fd, paths::practiceFileMode);
-    const char* p = text.data();
-    for (size_t left = text.size(); left > 0;) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return "short write";
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return "no sync";
-    if (::rename(part.c_str(), path.c_str()) != 0) return "no rename";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return benchpractice::writeRawFile(QDir(kFolder).absoluteFilePath(monthFileName()).toStdString(), text);
 }
 
 // The program's file and the twin's compared once before the timing: the twin
@@ -293,13 +259,13 @@ void MonthFile_raw(benchmark::State& state)
         state.SkipWithError("the program wrote no file");
         return;
     }
-    const QByteArray program = readAll(path);
+    const QByteArray program = benchpractice::readAll(path);
     removeMonthFiles();
     if (const std::string error = writeRaw(raw); !error.empty()) {
         state.SkipWithError(("the raw twin wrote no file: " + error).c_str());
         return;
     }
-    const QByteArray twin = readAll(path);
+    const QByteArray twin = benchpractice::readAll(path);
     if (twin != program || program.isEmpty()) {
         const std::string why = "the raw twin writes other bytes: " + std::to_string(twin.size()) +
                                 " against the program's " + std::to_string(program.size());

@@ -104,11 +104,6 @@ void removeFiles()
     for (const QString& f : dir.entryList({QStringLiteral("DTP_*")}, QDir::Files)) dir.remove(f);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void GroupFile_layer(benchmark::State& state)
 {
@@ -204,12 +199,7 @@ void writeRaw(benchpractice::Raw& raw, const invoices::GroupInvoiceRun& r, const
     sqlite3_reset(patient);
     const std::string head = "10DTP:" + practiceCode + ':' + practiceName + ':' + number + ':' + settlement +
                              ":1050000:" + doctorCode + ':' + std::to_string(count) + ':' + amount(total) + ":\r\n";
-    const QByteArray bytes = codec::toWin1250(QString::fromStdString(head + items));
-    const std::string path = filePath().toStdString(), part = path + ".tmp";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fclose(f);
-    std::rename(part.c_str(), path.c_str());
+    benchpractice::writeRawWin1250(filePath().toStdString(), head + items);
 }
 
 void GroupFileFromDrawers_raw(benchmark::State& state)
@@ -222,10 +212,10 @@ void GroupFileFromDrawers_raw(benchmark::State& state)
     // The twin writes what the program writes.
     removeFiles();
     invoices::writeGroupDtpInvoiceFile(r, practice);
-    const QByteArray program = readAll(filePath());
+    const QByteArray program = benchpractice::readAll(filePath());
     removeFiles();
     writeRaw(raw, r, code, name, doctor);
-    if (readAll(filePath()) != program) {
+    if (benchpractice::readAll(filePath()) != program) {
         state.SkipWithError("the raw twin writes other bytes");
         return;
     }

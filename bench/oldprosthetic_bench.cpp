@@ -183,11 +183,6 @@ void writeExportRaw(benchpractice::Raw& raw, const std::string& path)
     benchpractice::writeRawWin1250(path, out);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void ExportThirtyInvoices_raw(benchmark::State& state)
 {
@@ -195,9 +190,9 @@ void ExportThirtyInvoices_raw(benchmark::State& state)
     benchpractice::Raw raw;
     const std::string path = exportPath().toStdString();
     // The twin writes what the program writes.
-    const QByteArray program = readAll(exportPath());
+    const QByteArray program = benchpractice::readAll(exportPath());
     writeExportRaw(raw, path);
-    if (program.isEmpty() || readAll(exportPath()) != program) {
+    if (program.isEmpty() || benchpractice::readAll(exportPath()) != program) {
         state.SkipWithError("the raw twin writes other bytes");
         return;
     }

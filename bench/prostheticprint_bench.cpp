@@ -190,11 +190,6 @@ QStringList batchSlots(db::Database& pelko)
 
 const QString batchFile = QStringLiteral("56787022.P17");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void BatchFileOfThirty_layer(benchmark::State& state)
 {
@@ -303,9 +298,9 @@ void BatchFileOfThirty_raw(benchmark::State& state)
         for (const QStringList& record : batch.records)
             writer.writeInsurerRecord(record);
         writer.close();
-        const QByteArray program = readAll(path);
+        const QByteArray program = benchpractice::readAll(path);
         writeBatchRaw(raw, numbers, path.toStdString());
-        if (readAll(path) != program) {
+        if (benchpractice::readAll(path) != program) {
             state.SkipWithError("the raw twin writes other bytes");
             return;
         }
